@@ -1,0 +1,28 @@
+#pragma once
+
+// Configuration of the built-in ADS transport: where a controller's AMS Net ID is reached
+// and which Net ID this process presents. Process-wide; every call is thread-safe and takes
+// effect for the next connection the transport opens.
+
+#include <chrono>
+#include <string>
+
+#include "orvmotion/Export.h"
+
+namespace Orvane::Motion::Ads {
+
+// Sends requests for the 6-byte `netId` to host:tcpPort. Replaces an earlier route for it.
+ORVMOTION_API void AddRoute(const unsigned char* netId, const std::string& host,
+                            unsigned short tcpPort = 48898);
+
+// Forgets the route for `netId`; the Net ID then goes to a.b.c.d:48898 again.
+ORVMOTION_API void RemoveRoute(const unsigned char* netId);
+
+// The source Net ID of this process. Default: the local IPv4 address of the connection
+// followed by .1.1.
+ORVMOTION_API void SetLocalNetId(const unsigned char* netId);
+
+// Request timeout (default 5000 ms) and connect timeout (default 1000 ms).
+ORVMOTION_API void SetTimeouts(std::chrono::milliseconds request, std::chrono::milliseconds connect);
+
+}  // namespace Orvane::Motion::Ads

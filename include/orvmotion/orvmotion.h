@@ -1,0 +1,17 @@
+#pragma once
+
+// Everything an application needs: include this and link orvmotion.
+
+#include "orvmotion/AdsRoute.h"
+#include "orvmotion/Alignment.h"
+#include "orvmotion/AngleAdjustment.h"
+#include "orvmotion/Axis2D.h"
+#include "orvmotion/Axis3D.h"
+#include "orvmotion/AxisComponents.h"
+#include "orvmotion/Export.h"
+#include "orvmotion/IO.h"
+#include "orvmotion/PowerMeter.h"
+#include "orvmotion/Profile.h"
+#include "orvmotion/ProfileData.h"
+#include "orvmotion/System.h"
+#include "orvmotion/Version.h"

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the tools need. Safe to run again:
+# it asks apt only for what is missing.
+set -euo pipefail
+
+packages=(
+    build-essential cmake pkg-config
+    libasio-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libcli11-dev libfmt-dev nlohmann-json3-dev
+    clang-14 libclang-rt-14-dev doxygen
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+        missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+echo "installing: ${missing[*]}"
+"${sudo_cmd[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"

@@ -1,0 +1,43 @@
+#pragma once
+
+// What a virtual controller is: its address, version and unit counts, and how it answers.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace Orvane::Sim {
+
+struct ControllerConfig {
+    std::string listenHost = "127.0.0.1";
+    std::uint16_t listenPort = 0;  // 0 picks a free port; VirtualController::Port() tells it
+    std::array<std::uint8_t, 6> netId{127, 0, 0, 1, 1, 1};
+    std::string versionText = "1.3.11";
+
+    std::uint16_t axes = 12;
+    std::uint16_t alignmentUnits = 2;
+    std::uint16_t powerMeters = 4;
+    std::uint16_t profileUnits = 1;
+    std::uint16_t angleAdjustmentUnits = 1;
+    std::uint16_t digitalInputs = 2;
+    std::uint16_t digitalOutputs = 2;
+    std::uint16_t analogInputs = 4;
+    std::uint16_t analogOutputs = 4;
+
+    // Packets per unit in each recording list (1000 points a packet).
+    std::uint16_t profilePacketsPerUnit = 10;
+
+    // Refuse (0x710) any spelling of a name that is not exactly the declared one.
+    bool strictNames = false;
+    // An overlong read by handle answers with the symbol's bytes instead of 0x705.
+    bool shortReadOnOverlong = false;
+
+    // Journal as JSON lines; empty for none.
+    std::string recordFile;
+
+    // Optical model: seed and relative amplitude of the noise (0 = none).
+    std::uint64_t noiseSeed = 1;
+    double noiseAmplitude = 0.0;
+};
+
+}  // namespace Orvane::Sim

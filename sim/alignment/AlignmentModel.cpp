@@ -1,0 +1,17 @@
+#include "sim/StandardModels.h"
+
+namespace Orvane::Sim {
+namespace {
+
+// Placeholder until this feature's behaviour is built.
+class AlignmentModel final : public ControllerModel {
+public:
+    void Install(SimContext&) override {}
+    void Tick(SimContext&, double) override {}
+};
+
+}  // namespace
+
+std::unique_ptr<ControllerModel> MakeAlignmentModel() { return std::make_unique<AlignmentModel>(); }
+
+}  // namespace Orvane::Sim

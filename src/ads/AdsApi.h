@@ -1,0 +1,62 @@
+#pragma once
+
+// The platform seam: the five ADS client calls the link uses, with the platform's
+// signatures. Any backend must provide exactly these, with these contracts:
+//  - AdsPortOpenEx: a new local AMS port (non-zero) per call; sends nothing.
+//  - AdsPortCloseEx: forgets the port; kAdsErrPortNotOpen for a port it does not know.
+//  - The three requests block until the answer, a failure or the request timeout, never
+//    throw, and return 0 or an ADS error code. pnRead, where given, receives the data bytes
+//    delivered, which never exceed the length asked for.
+// The native backend (AMS/TCP, this directory) is the one built here; a Windows build may
+// link the platform's DLL in its place (ORVMOTION_ADS_BACKEND=platform).
+
+#include <cstdint>
+
+#if defined(_WIN32)
+#define ORVADS_CALL __stdcall
+#else
+#define ORVADS_CALL
+#endif
+
+struct AmsNetId {
+    unsigned char b[6];
+};
+
+struct AmsAddr {
+    AmsNetId netId;
+    unsigned short port;
+};
+
+constexpr unsigned long ADSIGRP_SYM_HNDBYNAME = 0xF003;
+constexpr unsigned long ADSIGRP_SYM_VALBYNAME = 0xF004;
+constexpr unsigned long ADSIGRP_SYM_VALBYHND = 0xF005;
+constexpr unsigned long ADSIGRP_SYM_RELEASEHND = 0xF006;
+
+// Result codes the link and the tests name.
+constexpr long kAdsErrNoError = 0;
+constexpr long kAdsErrTargetPortNotFound = 0x6;
+constexpr long kAdsErrTargetMachineNotFound = 0x7;
+constexpr long kAdsErrTcpSend = 0x1A;
+constexpr long kAdsErrHostUnreachable = 0x1B;
+constexpr long kAdsErrServiceNotSupported = 0x701;
+constexpr long kAdsErrInvalidSize = 0x705;
+constexpr long kAdsErrSymbolNotFound = 0x710;
+constexpr long kAdsErrClientInvalidParameter = 0x741;
+constexpr long kAdsErrClientTimeout = 0x745;
+constexpr long kAdsErrPortNotOpen = 0x748;
+constexpr long kAdsErrInvalidResponse = 0x754;
+
+extern "C" {
+long ORVADS_CALL AdsPortOpenEx();
+long ORVADS_CALL AdsPortCloseEx(long port);
+long ORVADS_CALL AdsSyncReadReqEx2(long port, AmsAddr* pAddr, unsigned long nIndexGroup,
+                                   unsigned long nIndexOffset, unsigned long nLength,
+                                   void* pData, unsigned long* pnRead);
+long ORVADS_CALL AdsSyncWriteReqEx(long port, AmsAddr* pAddr, unsigned long nIndexGroup,
+                                   unsigned long nIndexOffset, unsigned long nLength,
+                                   void* pData);
+long ORVADS_CALL AdsSyncReadWriteReqEx2(long port, AmsAddr* pAddr, unsigned long nIndexGroup,
+                                        unsigned long nIndexOffset, unsigned long nReadLength,
+                                        void* pReadData, unsigned long nWriteLength,
+                                        void* pWriteData, unsigned long* pnRead);
+}

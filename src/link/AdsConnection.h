@@ -1,0 +1,151 @@
+#pragma once
+
+// The one process-wide link to the controller. It owns the ADS port, the controller
+// information, the status snapshot and the supervisor thread that connects, refreshes and
+// reconnects. Every exported class reaches it through GetInstance().
+//
+// Threads and locks: linkMutex_ serialises every ADS exchange, the settle pause after each
+// command write, the status read and the accessors' copies. versionMutex_ (the parsed
+// version) and systemErrorMutex_ (RaiseSystemError) are small locks that may be taken while
+// linkMutex_ is held, never the other way round. No public call takes linkMutex_ twice.
+// connected_, running_ and the error flags are atomics read without a lock.
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ads/AdsApi.h"
+#include "link/ErrorLog.h"
+#include "link/LinkTypes.h"
+#include "link/Stopwatch.h"
+#include "orvmotion/ProfileData.h"
+
+class AdsConnection {
+public:
+    static AdsConnection& GetInstance();
+
+    AdsConnection(const AdsConnection&) = delete;
+    AdsConnection& operator=(const AdsConnection&) = delete;
+
+    // Copies the 6-byte Net ID (port 851) and starts the supervisor if none runs yet; a
+    // later call keeps the one supervisor and makes it reconnect to the new address.
+    void SetAddress(const unsigned char* netId);
+
+    // System errors, indexed by System::ErrorCode (1 "Connection lost.", 2 "Version check
+    // error."). Raising logs and flushes once until cleared.
+    void RaiseSystemError(int code);
+    void ClearSystemError(int code);
+    int GetCurrentErrorCode() const;
+    bool IsError() const;
+    bool IsConnected() const { return connected_.load(); }
+
+    // Controller information of the last successful connection.
+    SystemInfo GetSystemInfo() const;
+    UnitCounts GetUnitCounts() const;
+    std::string GetVersionText() const;
+    // Missing components count as 0; an unknown version (empty) compares as 0.0.0.
+    bool IsVersionAtLeast(std::vector<std::uint16_t> required) const;
+    StatusLayout GetStatusLayout() const;
+
+    // Snapshot. Reads at most once per poll period; never raises AdsException. A number
+    // outside the list (1-based) raises std::runtime_error("Exception : argument out of
+    // range") and reads nothing.
+    bool UpdateStatus();
+    AxisState GetAxisState(std::uint64_t axisNumber);
+    std::uint16_t GetAxisComponentsCode(std::uint64_t axisNumber);
+    std::uint16_t GetAxis2DCode(std::uint64_t groupNumber);
+    std::uint16_t GetAxis3DCode(std::uint64_t stageIndex);
+    std::uint16_t GetAlignmentStatus(std::uint64_t unit);
+    std::uint32_t GetAlignmentErrorAxis(std::uint64_t unit);
+    std::uint16_t GetAlignmentAligningStatus(std::uint64_t unit);
+    std::uint16_t GetAngleAdjustmentStatus(std::uint64_t unit);
+    std::uint32_t GetAngleAdjustmentErrorAxis(std::uint64_t unit);
+    std::uint16_t GetAngleAdjustmentAdjustingStatus(std::uint64_t unit);
+    PowerMeterInfo GetPowerMeterInfo(std::uint64_t unit);  // checked against systemInfo
+    double GetAnalogInfo(std::uint16_t channel);
+    double GetOpticalPower(std::uint16_t channel);  // checked against systemInfo
+    std::uint16_t GetProfileStatus(std::uint64_t unit);
+    bool IsEmergencyAsserted();
+
+    // Checked read of `length` bytes of `symbol` (handle, read, release under linkMutex_).
+    // Raises AdsException("AdsError : ", code) on the first failing step.
+    void CheckedRead(const char* symbol, void* buffer, std::uint32_t length);
+
+    // Unchecked write of a command record, then the settle pause, all under linkMutex_.
+    // Never raises; failures only reach GetLastAdsError().
+    void WriteCommand(const char* symbol, const void* record, std::uint32_t length);
+
+    // Profile transfer; raise AdsException when a read fails. Packet 0, a packet past the
+    // last, a unit outside the header array and an unknown kind read no data.
+    Orvane::Motion::ProfileData RequestAlignmentProfileData(std::uint64_t unit, std::uint64_t kind,
+                                                            std::uint64_t packet);
+    std::uint32_t GetAlignmentProfilePacketSumIndex(std::uint64_t unit, std::uint64_t kind);
+    Orvane::Motion::ProfileData RequestAngleAdjustmentProfileData(std::uint64_t unit,
+                                                                  std::uint64_t kind,
+                                                                  std::uint64_t packet);
+    std::uint32_t GetAngleAdjustmentProfilePacketSumIndex(std::uint64_t unit, std::uint64_t kind);
+    Orvane::Motion::ProfileData RequestProfileData(std::uint64_t unit, std::uint64_t packet);
+    std::uint32_t GetProfilePacketSumIndex(std::uint64_t unit);
+
+    std::int32_t GetLastAdsError() const { return lastAdsError_.load(); }
+    std::int32_t GetSettleTime() const { return settleTime_; }
+    std::int32_t GetPollPeriod() const { return pollPeriod_; }
+
+private:
+    AdsConnection();
+    ~AdsConnection();
+
+    void Supervise();
+    bool TryConnect();
+    bool Connect();
+    void ConfigureStatusLayout();
+    bool RefreshStatus();
+    void ClosePort();
+
+    std::mutex linkMutex_;
+    std::condition_variable refreshDone_;
+    Stopwatch refreshClock_;
+    std::atomic<bool> refreshing_{false};
+    std::atomic<bool> connected_{false};
+    std::atomic<bool> running_{true};
+    std::int32_t settleTime_ = 2;
+    std::int32_t pollPeriod_ = 10;
+    std::array<std::atomic<bool>, 3> systemErrors_{};
+    std::mutex systemErrorMutex_;
+    ErrorLog errorLog_;
+    AmsAddr amsAddress_{};
+    long port_ = 0;
+    std::atomic<std::int32_t> lastAdsError_{0};
+    SystemInfo systemInfo_{};
+
+    std::vector<AxisState> axisStates_;
+    std::vector<std::uint16_t> axisComponentsCodes_;
+    std::vector<std::uint16_t> axis2DCodes_;
+    std::vector<std::uint16_t> axis3DCodes_;
+    std::vector<AlignmentStatusEntry> alignmentStatuses_;
+    std::vector<std::uint16_t> aligningStatuses_;
+    std::vector<std::uint16_t> profileStatuses_;
+    std::vector<AngleAdjustmentStatusEntry> angleAdjustmentStatuses_;
+    std::vector<std::uint16_t> adjustingStatuses_;
+    std::vector<double> analogInputValues_;
+    std::vector<PowerMeterInfo> powerMeterInfos_;
+    std::vector<double> opticalPowers_;
+    bool emergencyAsserted_ = false;
+
+    StatusLayout statusLayout_{};
+    mutable std::mutex versionMutex_;
+    std::vector<std::uint16_t> controllerVersion_;
+    std::string versionText_;
+    UnitCounts unitCounts_{};
+
+    // The supervisor: joined by the destructor, woken at once from its sleep.
+    std::mutex supervisorMutex_;
+    std::condition_variable supervisorWake_;
+    std::thread supervisor_;
+    std::atomic<bool> addressChanged_{false};
+};
