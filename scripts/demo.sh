@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build/demo -DCMAKE_BUILD_TYPE=Release -DORVMOTION_BUILD_TESTS=OFF \
     -DORVMOTION_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build/demo -j "$(nproc)"
+cmake --build build/demo -j "$(nproc)" --target orvmotion-demo orvmotion-tool
 exec build/demo/examples/orvmotion-demo "$@"

@@ -3,6 +3,7 @@
 // What a virtual controller is: its address, version and unit counts, and how it answers.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,8 @@ struct ControllerConfig {
 
     // Journal as JSON lines; empty for none.
     std::string recordFile;
+    // Entries the in-memory journal keeps; the oldest go first.
+    std::size_t journalLimit = 200000;
 
     // Optical model: seed and relative amplitude of the noise (0 = none).
     std::uint64_t noiseSeed = 1;

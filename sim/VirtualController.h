@@ -27,6 +27,8 @@ struct JournalEntry {
     std::vector<std::uint8_t> bytes;   // written bytes; for a read, the bytes answered
     std::uint32_t length = 0;          // bytes asked for or written
     std::uint32_t result = 0;          // ADS result answered
+    std::string declared;  // declared name it resolved to ("" when none), with the indexes
+                           // for an array element
 };
 
 // One answer that goes wrong on purpose.
@@ -54,7 +56,8 @@ public:
     std::uint16_t Port() const;
     const ControllerConfig& Config() const;
 
-    // Runs `change` on the state under the controller's lock, then republishes.
+    // Runs `change` on the state under the controller's lock, then republishes. `change`
+    // (and `action` below) must not call back into the controller.
     void Modify(const std::function<void(ControllerState&)>& change);
     ControllerState Snapshot() const;
     // Runs `action` with the full model context under the controller's lock.
@@ -76,7 +79,9 @@ public:
     void GoOnline();
     void SetAnswerDelay(std::chrono::milliseconds delay);
     void SetStalled(bool stalled);  // accept and read, never answer
-    void FailSymbol(const std::string& name, std::uint32_t adsCode);  // handle requests fail
+    // Handle requests for the symbol (any spelling, any element of it) fail with `adsCode`;
+    // code 0 clears that symbol's failure.
+    void FailSymbol(const std::string& name, std::uint32_t adsCode);
     void ClearSymbolFailures();
     void MisbehaveOnce(Misbehaviour what);  // the next answer
     std::size_t ConnectionCount() const;

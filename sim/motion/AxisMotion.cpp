@@ -1,16 +1,22 @@
 #include "sim/AxisMotion.h"
 
+#include <cmath>
+
 namespace Orvane::Sim {
 
-// Placeholder until the motion model exists: moves arrive at once.
-bool RequestAxisMove(ControllerState& state, std::size_t axisIndex, double target, double) {
-    if (axisIndex >= state.axes.size()) return false;
-    state.axes[axisIndex].position = target;
+// The motion model takes the request over on its next tick, once the axis stands.
+bool RequestAxisMove(ControllerState& state, std::size_t axisIndex, double target, double speed) {
+    if (axisIndex >= state.axes.size() || !std::isfinite(target)) return false;
+    SimAxis& axis = state.axes[axisIndex];
+    if (!axis.servoOn || axis.servoAlarm) return false;
+    axis.moveRequest = {true, target, speed};
     return true;
 }
 
 bool IsAxisSettled(const ControllerState& state, std::size_t axisIndex) {
-    return axisIndex >= state.axes.size() || !state.axes[axisIndex].moving;
+    if (axisIndex >= state.axes.size()) return true;
+    const SimAxis& axis = state.axes[axisIndex];
+    return !axis.moveRequest.pending && !axis.moving;
 }
 
 }  // namespace Orvane::Sim

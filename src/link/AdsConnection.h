@@ -4,17 +4,24 @@
 // information, the status snapshot and the supervisor thread that connects, refreshes and
 // reconnects. Every exported class reaches it through GetInstance().
 //
-// Threads and locks: linkMutex_ serialises every ADS exchange, the settle pause after each
-// command write, the status read and the accessors' copies. versionMutex_ (the parsed
-// version) and systemErrorMutex_ (RaiseSystemError) are small locks that may be taken while
-// linkMutex_ is held, never the other way round. No public call takes linkMutex_ twice.
-// connected_, running_ and the error flags are atomics read without a lock.
+// Threads and locks: every public call may be made from any thread.
+//  - linkMutex_ serialises every ADS exchange, the settle pause after each command write, the
+//    status read and the accessors' copies; it guards port_, amsAddress_ and the snapshot.
+//  - infoMutex_ guards the controller information (systemInfo_, versionText_,
+//    controllerVersion_, unitCounts_, statusLayout_); writers hold linkMutex_ as well, so
+//    code under linkMutex_ may read them directly.
+//  - systemErrorMutex_ serialises RaiseSystemError from the flag test through the flush.
+//  - supervisorMutex_ guards the supervisor thread object and its sleep.
+// Order: infoMutex_ and systemErrorMutex_ may be taken while linkMutex_ is held, never the
+// other way round. Nothing takes linkMutex_ twice. connected_, running_, refreshing_ and the
+// error flags are atomics read without a lock.
 
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,8 +32,10 @@
 #include "link/Stopwatch.h"
 #include "orvmotion/ProfileData.h"
 
+struct ProfileVariables;
+
 class AdsConnection {
-public:
+  public:
     static AdsConnection& GetInstance();
 
     AdsConnection(const AdsConnection&) = delete;
@@ -44,11 +53,13 @@ public:
     bool IsError() const;
     bool IsConnected() const { return connected_.load(); }
 
-    // Controller information of the last successful connection.
+    // Controller information of the last successful connection (defaults before). No traffic;
+    // they do not wait for linkMutex_.
     SystemInfo GetSystemInfo() const;
     UnitCounts GetUnitCounts() const;
     std::string GetVersionText() const;
-    // Missing components count as 0; an unknown version (empty) compares as 0.0.0.
+    // Component-wise; missing components count as 0, so an unknown version (empty) compares
+    // as 0.0.0. Safe to call with linkMutex_ held.
     bool IsVersionAtLeast(std::vector<std::uint16_t> required) const;
     StatusLayout GetStatusLayout() const;
 
@@ -80,8 +91,11 @@ public:
     // Never raises; failures only reach GetLastAdsError().
     void WriteCommand(const char* symbol, const void* record, std::uint32_t length);
 
-    // Profile transfer; raise AdsException when a read fails. Packet 0, a packet past the
-    // last, a unit outside the header array and an unknown kind read no data.
+    // Profile transfer (kinds as Alignment/AngleAdjustment::ProfileDataType). Each holds
+    // linkMutex_ over its header and data reads and raises AdsException when a read fails.
+    // Packet 0 and a packet past the last give the header, dataCount = total points and no
+    // data. A kind outside the table, or a unit outside the per-unit header array, raises
+    // std::runtime_error("Exception : argument out of range") before any traffic.
     Orvane::Motion::ProfileData RequestAlignmentProfileData(std::uint64_t unit, std::uint64_t kind,
                                                             std::uint64_t packet);
     std::uint32_t GetAlignmentProfilePacketSumIndex(std::uint64_t unit, std::uint64_t kind);
@@ -96,7 +110,7 @@ public:
     std::int32_t GetSettleTime() const { return settleTime_; }
     std::int32_t GetPollPeriod() const { return pollPeriod_; }
 
-private:
+  private:
     AdsConnection();
     ~AdsConnection();
 
@@ -105,7 +119,29 @@ private:
     bool Connect();
     void ConfigureStatusLayout();
     bool RefreshStatus();
-    void ClosePort();
+    void DecodeStatus(std::span<const std::uint8_t> image);
+    void ClosePortLocked();  // linkMutex_ held
+    // Sleeps up to `milliseconds`; returns early when the link stops or the address changes.
+    void SupervisorSleep(std::int32_t milliseconds, std::uint64_t& seenGeneration);
+
+    // The exchanges of the checked read and the unchecked write; linkMutex_ held. `name` is
+    // the buffer sent for the handle request (the name, its NUL, any padding). ReadLocked
+    // returns the bytes delivered, never more than value.size().
+    std::size_t ReadLocked(std::span<const char> name, std::span<std::uint8_t> value);
+    void WriteLocked(std::span<const char> name, std::span<const std::uint8_t> value);
+    long StoreResult(long result);
+
+    // Profile transfer; linkMutex_ held.
+    struct ProfileHeader {
+        std::array<std::int16_t, 5> values{};
+        std::uint32_t totalPoints = 0;
+    };
+    bool UsesPerUnitProfileFormat(const ProfileVariables& variables) const;
+    ProfileHeader ReadProfileHeaderLocked(const ProfileVariables& variables, std::uint64_t unit);
+    std::uint32_t CountProfilePackets(std::uint32_t totalPoints) const;
+    std::uint32_t ProfilePacketCount(const ProfileVariables* variables, std::uint64_t unit);
+    Orvane::Motion::ProfileData RequestProfilePacket(const ProfileVariables* variables,
+                                                     std::uint64_t unit, std::uint64_t packet);
 
     std::mutex linkMutex_;
     std::condition_variable refreshDone_;
@@ -138,14 +174,16 @@ private:
     bool emergencyAsserted_ = false;
 
     StatusLayout statusLayout_{};
-    mutable std::mutex versionMutex_;
+    mutable std::mutex infoMutex_;
     std::vector<std::uint16_t> controllerVersion_;
     std::string versionText_;
     UnitCounts unitCounts_{};
 
-    // The supervisor: joined by the destructor, woken at once from its sleep.
+    // The supervisor: one per process, joined by the destructor and woken at once from its
+    // sleep.
     std::mutex supervisorMutex_;
     std::condition_variable supervisorWake_;
     std::thread supervisor_;
-    std::atomic<bool> addressChanged_{false};
+    // Counts SetAddress calls; an attempt started under an older address reports no error.
+    std::atomic<std::uint64_t> addressGeneration_{0};
 };

@@ -8,14 +8,14 @@
 #include <string>
 
 class AdsException : public virtual std::exception {
-public:
+  public:
     AdsException(std::string message, std::int32_t adsErrorCode)
         : adsErrorCode_(adsErrorCode), message_(std::move(message)) {}
 
     virtual std::int32_t GetAdsErrorCode() const noexcept { return adsErrorCode_; }
     const char* what() const noexcept override { return message_.c_str(); }
 
-private:
+  private:
     std::int32_t adsErrorCode_;
     std::string message_;
 };

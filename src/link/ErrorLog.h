@@ -6,7 +6,7 @@
 #include <string>
 
 class ErrorLog {
-public:
+  public:
     explicit ErrorLog(std::string fileName = "error.log") : fileName_(std::move(fileName)) {}
 
     // Prefixes "%Y/%m/%d %X: " (local time) and appends the line to the pending text.
@@ -14,7 +14,7 @@ public:
     // Appends the pending text to the file; a file that cannot be written is ignored.
     void Flush();
 
-private:
+  private:
     std::string pending_;
     std::string fileName_;
 };

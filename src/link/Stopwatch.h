@@ -1,17 +1,26 @@
 #pragma once
 
 // Time since the last restart, in whole milliseconds. Monotonic, so a clock set backwards
-// cannot freeze the status refresh. Not synchronised: the link guards it.
+// cannot freeze the status refresh. One atomic holds the state, so any thread may read it
+// while another restarts or stops it.
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <limits>
 
 class Stopwatch {
-public:
+  public:
+    // Starts counting from now.
     void restart();
-    double elapsed() const;  // 0 until the first restart
+    // Stops; elapsed() reads 0 until the next restart.
+    void stop();
+    bool isRunning() const;
+    // Whole milliseconds since the last restart; 0 while stopped.
+    double elapsed() const;
 
-private:
-    bool running_ = false;
-    std::chrono::steady_clock::time_point start_{};
-    std::chrono::milliseconds accumulated_{0};
+  private:
+    static constexpr std::int64_t kStopped = std::numeric_limits<std::int64_t>::min();
+    // steady_clock ticks of the last restart, or kStopped.
+    std::atomic<std::int64_t> startTicks_{kStopped};
 };

@@ -1,0 +1,165 @@
+// The read triple of the link (handle by name, read 440 bytes by handle, release) against
+// the virtual controller over loopback, next to the floor: three raw TCP round trips of the
+// same sizes against a trivial echo server. Prints the medians of both and their ratio after
+// the run; use --benchmark_repetitions=N --benchmark_enable_random_interleaving=true on a
+// busy machine so that both see the same load.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <asio.hpp>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ads/AdsApi.h"
+#include "orvmotion/AdsRoute.h"
+#include "sim/VirtualController.h"
+
+namespace {
+
+using asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kSymbol = "Main.machine.aggregateStatus";
+constexpr unsigned long kReadLength = 440;
+
+// Frame sizes of the triple on the wire (AMS/TCP + AMS header = 38 bytes).
+constexpr std::size_t kNameLength = 29;  // kSymbol with its NUL
+struct RoundTrip {
+    std::uint32_t request;
+    std::uint32_t answer;
+};
+constexpr std::array<RoundTrip, 3> kTripleSizes{{
+    {38 + 16 + kNameLength, 38 + 8 + 4},  // handle by name
+    {38 + 12, 38 + 8 + kReadLength},      // read by handle
+    {38 + 12 + 4, 38 + 4},                // release
+}};
+
+// Microseconds per iteration of each run, for the summary.
+std::vector<double> tripleMicros;
+std::vector<double> floorMicros;
+
+double PerIteration(Clock::time_point start, const benchmark::State& state) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() /
+           static_cast<double>(state.iterations());
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Reads a request whose first 4 bytes give its length and the next 4 the answer's length,
+// and answers with that many bytes; one connection, blocking calls, Nagle off.
+class EchoServer {
+  public:
+    EchoServer() : acceptor_(io_, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~EchoServer() {
+        asio::error_code ignored;
+        acceptor_.close(ignored);
+        thread_.join();
+    }
+    std::uint16_t Port() const { return acceptor_.local_endpoint().port(); }
+
+  private:
+    void Serve() {
+        asio::error_code error;
+        tcp::socket socket(io_);
+        acceptor_.accept(socket, error);
+        if (error) return;
+        socket.set_option(tcp::no_delay(true));
+        std::vector<std::uint8_t> buffer(64 * 1024);
+        for (;;) {
+            if (asio::read(socket, asio::buffer(buffer.data(), 8), error) != 8) return;
+            std::uint32_t requestLength = 0;
+            std::uint32_t answerLength = 0;
+            std::memcpy(&requestLength, buffer.data(), 4);
+            std::memcpy(&answerLength, buffer.data() + 4, 4);
+            asio::read(socket, asio::buffer(buffer.data() + 8, requestLength - 8), error);
+            if (error) return;
+            asio::write(socket, asio::buffer(buffer.data(), answerLength), error);
+            if (error) return;
+        }
+    }
+
+    asio::io_context io_;
+    tcp::acceptor acceptor_;
+    std::thread thread_;
+};
+
+void BM_TcpFloor(benchmark::State& state) {
+    EchoServer server;
+    asio::io_context io;
+    tcp::socket socket(io);
+    socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), server.Port()));
+    socket.set_option(tcp::no_delay(true));
+    std::vector<std::uint8_t> buffer(64 * 1024);
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        for (const RoundTrip& trip : kTripleSizes) {
+            std::memcpy(buffer.data(), &trip.request, 4);
+            std::memcpy(buffer.data() + 4, &trip.answer, 4);
+            asio::write(socket, asio::buffer(buffer.data(), trip.request));
+            asio::read(socket, asio::buffer(buffer.data(), trip.answer));
+        }
+    }
+    floorMicros.push_back(PerIteration(start, state));
+    socket.close();
+}
+
+void BM_ReadTriple(benchmark::State& state) {
+    Orvane::Sim::ControllerConfig config;
+    Orvane::Sim::VirtualController controller(config);
+    controller.Start();
+    Orvane::Motion::Ads::AddRoute(config.netId.data(), "127.0.0.1", controller.Port());
+    AmsAddr address{};
+    std::memcpy(address.netId.b, config.netId.data(), 6);
+    address.port = 851;
+    const long port = AdsPortOpenEx();
+    char name[kNameLength];
+    std::memcpy(name, kSymbol, kNameLength);
+    std::array<std::uint8_t, kReadLength> value{};
+    long failures = 0;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        std::uint32_t handle = 0;
+        unsigned long read = 0;
+        failures += AdsSyncReadWriteReqEx2(port, &address, ADSIGRP_SYM_HNDBYNAME, 0, 4, &handle,
+                                           kNameLength, name, &read) != 0;
+        failures += AdsSyncReadReqEx2(port, &address, ADSIGRP_SYM_VALBYHND, handle, kReadLength,
+                                      value.data(), &read) != 0;
+        failures += AdsSyncWriteReqEx(port, &address, ADSIGRP_SYM_RELEASEHND, 0, 4, &handle) != 0;
+    }
+    tripleMicros.push_back(PerIteration(start, state));
+    if (failures != 0) state.SkipWithError("a request of the triple failed");
+    AdsPortCloseEx(port);
+    controller.Stop();
+}
+
+BENCHMARK(BM_TcpFloor)->UseRealTime();
+BENCHMARK(BM_ReadTriple)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!tripleMicros.empty() && !floorMicros.empty()) {
+        const double triple = Median(tripleMicros);
+        const double floor = Median(floorMicros);
+        std::printf("read triple %.1f us, TCP floor %.1f us, ratio %.2f (target <= 1.30)\n", triple,
+                    floor, triple / floor);
+    }
+    return 0;
+}

@@ -1,0 +1,105 @@
+// The link against the virtual controller over loopback: a state query on a fresh
+// snapshot, one command write, one profile packet.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "link/AdsConnection.h"
+#include "orvmotion/AdsRoute.h"
+#include "orvmotion/System.h"
+#include "sim/VirtualController.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// One controller without models for the whole run, the link connected to it.
+Orvane::Sim::VirtualController& Controller() {
+    static auto controller = [] {
+        Orvane::Sim::ControllerConfig config;
+        config.strictNames = true;
+        auto made = std::make_unique<Orvane::Sim::VirtualController>(config);
+        made->Start();
+        auto netId = config.netId;
+        Orvane::Motion::Ads::AddRoute(netId.data(), "127.0.0.1", made->Port());
+        Orvane::Motion::System::GetInstance().SetAddress(netId.data());
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!Orvane::Motion::System::GetInstance().IsConnected() &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(2ms);
+        }
+        Orvane::Sim::Recording recording;
+        for (int i = 0; i < 10000; ++i) {
+            const double x = i;
+            recording.points.push_back({x, x + 1, x + 2, x + 3, x + 4});
+        }
+        made->SetRecording(Orvane::Sim::RecordingKind::Profile, 1, std::move(recording));
+        return made;
+    }();
+    return *controller;
+}
+
+// Includes the status read the link makes whenever its snapshot is 10 ms old, amortised
+// over the calls in between: what an application polling one axis pays.
+void BM_GetAxisState(benchmark::State& state) {
+    Controller();
+    auto& link = AdsConnection::GetInstance();
+    const std::size_t readsBefore = Controller().ReadCount("Main.machine.aggregateStatus");
+    std::uint64_t axis = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(link.GetAxisState(axis));
+        axis = axis % 12 + 1;
+    }
+    if (state.thread_index() == 0) {
+        state.counters["statusReads"] = static_cast<double>(
+            Controller().ReadCount("Main.machine.aggregateStatus") - readsBefore);
+    }
+}
+BENCHMARK(BM_GetAxisState)->Threads(1)->Threads(8)->UseRealTime();
+
+void BM_WriteCommand(benchmark::State& state) {
+    Controller();
+    auto& link = AdsConnection::GetInstance();
+    std::array<std::uint8_t, 16> record{};
+    record[0] = 1;
+    record[2] = 3;
+    const auto begin = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        link.WriteCommand("Main.machine.axisCompCommand", record.data(), record.size());
+    }
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begin;
+    // Time per command over the 2 ms settle time.
+    state.counters["ratioToSettle"] =
+        took.count() / static_cast<double>(state.iterations()) / link.GetSettleTime();
+}
+BENCHMARK(BM_WriteCommand)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Three loopback round trips (handle, read, release) of a small read: the command's cost
+// besides its settle pause.
+void BM_CheckedRead(benchmark::State& state) {
+    Controller();
+    auto& link = AdsConnection::GetInstance();
+    std::array<std::uint8_t, 102> buffer{};
+    for (auto _ : state) link.CheckedRead("Main.machine.systemInfo", buffer.data(), 102);
+}
+BENCHMARK(BM_CheckedRead)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ProfilePacket(benchmark::State& state) {
+    Controller();
+    auto& link = AdsConnection::GetInstance();
+    std::uint64_t packet = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(link.RequestProfileData(1, packet));
+        packet = packet % 10 + 1;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 40000);
+}
+BENCHMARK(BM_ProfilePacket)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,20 @@
+var searchData=
+[
+  ['addroute_0',['AddRoute',['../AdsRoute_8h.html#a35b508c24bd7c713a194fcfc7edd84c4',1,'Orvane::Motion::Ads']]],
+  ['adjustingstatuscode_1',['AdjustingStatusCode',['../classOrvane_1_1Motion_1_1AngleAdjustment.html#af11bb7b2abaa8b1d7aaee1ab7488c916',1,'Orvane::Motion::AngleAdjustment']]],
+  ['adsroute_2eh_2',['AdsRoute.h',['../AdsRoute_8h.html',1,'']]],
+  ['analogchannel_3',['analogChannel',['../structOrvane_1_1Motion_1_1AngleAdjustment_1_1AngleAdjustParameter.html#a0b07e27461f3e1e15ae310782e8f7c45',1,'Orvane::Motion::AngleAdjustment::AngleAdjustParameter']]],
+  ['analogchannel1_4',['analogChannel1',['../structOrvane_1_1Motion_1_1Profile_1_1ProfileParameter.html#a228d1d4f20d576eeef5d9e91efd23322',1,'Orvane::Motion::Profile::ProfileParameter']]],
+  ['analogchannel2_5',['analogChannel2',['../structOrvane_1_1Motion_1_1Profile_1_1ProfileParameter.html#adce0fb8ad00c68506ef20a0038c4d191',1,'Orvane::Motion::Profile::ProfileParameter']]],
+  ['analogiotype_6',['AnalogIOType',['../classOrvane_1_1Motion_1_1IO.html#af110a12f13ca49d3b2c27565b6c8f08f',1,'Orvane::Motion::IO']]],
+  ['analogparam_7',['analogParam',['../structOrvane_1_1Motion_1_1AngleAdjustment_1_1AngleAdjustParameter.html#a1122bcafe62c9678ab6c24fa36932a58',1,'Orvane::Motion::AngleAdjustment::AngleAdjustParameter']]],
+  ['angleadjustment_8',['AngleAdjustment',['../classOrvane_1_1Motion_1_1AngleAdjustment.html#ae4403f91d60971cba8f493a52970e1b4',1,'Orvane::Motion::AngleAdjustment::AngleAdjustment()'],['../classOrvane_1_1Motion_1_1AngleAdjustment.html',1,'Orvane::Motion::AngleAdjustment']]],
+  ['angleadjustment_2eh_9',['AngleAdjustment.h',['../AngleAdjustment_8h.html',1,'']]],
+  ['angleadjustparameter_10',['AngleAdjustParameter',['../structOrvane_1_1Motion_1_1AngleAdjustment_1_1AngleAdjustParameter.html',1,'Orvane::Motion::AngleAdjustment']]],
+  ['axiscomponents_11',['AxisComponents',['../classOrvane_1_1Motion_1_1AxisComponents.html#afab49a3a00efc58fb04fb87fd742ae7a',1,'Orvane::Motion::AxisComponents::AxisComponents()'],['../classOrvane_1_1Motion_1_1AxisComponents.html',1,'Orvane::Motion::AxisComponents']]],
+  ['axiscomponents_2eh_12',['AxisComponents.h',['../AxisComponents_8h.html',1,'']]],
+  ['axiserror_13',['AxisError',['../classOrvane_1_1Motion_1_1AngleAdjustment.html#aad52b0d7ce506dce07179b3692593ffba13f2d47041fbdc437eeda423b83c2022',1,'Orvane::Motion::AngleAdjustment::AxisError()'],['../classOrvane_1_1Motion_1_1Profile.html#ac3cec26e262d77e53f40b772eb28d1beafef30fc9838b788e160a6cff66b9fb60',1,'Orvane::Motion::Profile::AxisError()']]],
+  ['axisid1_14',['axisID1',['../structOrvane_1_1Motion_1_1Profile_1_1ProfileParameter.html#ac712e2d6cd9ba22be0952cbf61c810d7',1,'Orvane::Motion::Profile::ProfileParameter']]],
+  ['axisid2_15',['axisID2',['../structOrvane_1_1Motion_1_1Profile_1_1ProfileParameter.html#a3758c5e50a5ff88fc6ca27ed493251c5',1,'Orvane::Motion::Profile::ProfileParameter']]],
+  ['axisid3_16',['axisID3',['../structOrvane_1_1Motion_1_1Profile_1_1ProfileParameter.html#a89bed9ec131cc83bf77abbbe783727d7',1,'Orvane::Motion::Profile::ProfileParameter']]]
+];

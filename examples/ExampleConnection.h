@@ -1,0 +1,59 @@
+#pragma once
+
+// Shared by the examples: connect to the controller named on the command line,
+//   example NET-ID [HOST[:PORT]] ...
+// where HOST[:PORT] says where the Net ID is reached (default: its first four numbers as
+// the IPv4 address, port 48898). Returns false with a message when it cannot connect.
+
+#include <orvmotion/AdsRoute.h>
+#include <orvmotion/Diagnostics.h>
+#include <orvmotion/System.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace Example {
+
+inline bool ParseNetId(const char* text, std::array<unsigned char, 6>& netId) {
+    unsigned int b[6];
+    char end = 0;
+    if (std::sscanf(text, "%u.%u.%u.%u.%u.%u%c", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &end) !=
+        6) {
+        return false;
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (b[i] > 255) return false;
+        netId[i] = static_cast<unsigned char>(b[i]);
+    }
+    return true;
+}
+
+inline bool Connect(const char* netIdText, const char* route) {
+    std::array<unsigned char, 6> netId{};
+    if (!ParseNetId(netIdText, netId)) {
+        std::fprintf(stderr, "'%s' is not an AMS Net ID (A.B.C.D.E.F)\n", netIdText);
+        return false;
+    }
+    if (route) {
+        std::string host = route;
+        unsigned short port = 48898;
+        if (const auto colon = host.rfind(':'); colon != std::string::npos) {
+            port = static_cast<unsigned short>(std::stoul(host.substr(colon + 1)));
+            host.resize(colon);
+        }
+        Orvane::Motion::Ads::AddRoute(netId.data(), host, port);
+    }
+    Orvane::Motion::System::GetInstance().SetAddress(netId.data());
+    // Connected and holding a first status read of the controller.
+    if (!Orvane::Motion::Diagnostics::WaitUntilReady(std::chrono::seconds(7))) {
+        const long code = Orvane::Motion::Diagnostics::GetLinkState().lastAdsError;
+        std::fprintf(stderr, "not connected to %s: %s\n", netIdText,
+                     Orvane::Motion::Diagnostics::DescribeAdsError(code).c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Example

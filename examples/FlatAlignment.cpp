@@ -1,0 +1,96 @@
+// Runs a flat search on alignment unit 1 over stage axes X = 1 and Y = 2, then saves the
+// recorded field-search profile as CSV.
+//   orvmotion-example-flat NET-ID HOST[:PORT] [FILE.csv]
+
+#include <orvmotion/Alignment.h>
+#include <orvmotion/AxisComponents.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <thread>
+
+#include "ExampleConnection.h"
+
+using Orvane::Motion::Alignment;
+using Orvane::Motion::AxisComponents;
+using namespace std::chrono_literals;
+
+namespace {
+
+template <class Condition>
+bool WaitFor(Condition condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// Every packet of the field search, one CSV row per point.
+unsigned long SaveFieldSearch(Alignment& unit, const char* fileName) {
+    std::ofstream file(fileName);
+    file << "packet,point,column1,column2,column3,column4,column5\n";
+    file.precision(17);
+    const unsigned long packets = unit.GetProfilePacketSumIndex(Alignment::FieldSearch);
+    unsigned long points = 0;
+    for (unsigned long packet = 1; packet <= packets; ++packet) {
+        const Alignment::ProfileData data = unit.RequestProfileData(Alignment::FieldSearch, packet);
+        for (unsigned int i = 0; i < data.dataCount && i < data.kPointsPerPacket; ++i) {
+            file << packet << ',' << ++points << ',' << data.column1[i] << ',' << data.column2[i]
+                 << ',' << data.column3[i] << ',' << data.column4[i] << ',' << data.column5[i]
+                 << '\n';
+        }
+    }
+    return points;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3 || argc > 4) {
+        std::fprintf(stderr, "usage: %s NET-ID HOST[:PORT] [FILE.csv]\n", argv[0]);
+        return 2;
+    }
+    const char* fileName = argc == 4 ? argv[3] : "flat-profile.csv";
+    if (!Example::Connect(argv[1], argv[2])) return 3;
+
+    for (unsigned long number : {1ul, 2ul}) {
+        AxisComponents axis(number);
+        axis.TurnOnServo();
+        if (!WaitFor([&] { return axis.IsServoOn(); }, 5s)) {
+            std::fprintf(stderr, "servo of axis %lu does not turn on\n", number);
+            return 1;
+        }
+    }
+
+    Alignment unit(1);
+    Alignment::FlatParameter flat;  // the library's defaults, then the search's own values
+    flat.xAxisID = 1;
+    flat.yAxisID = 2;
+    flat.axisParamAX = flat.axisParamAY = 30.0;  // field
+    flat.axisParamBX = flat.axisParamBY = 2.0;   // pitch
+    flat.axisParamDX = flat.axisParamDY = 10.0;  // peak width
+    if (unit.SetFlat(flat) != Alignment::NoError || unit.StartFlat() != Alignment::NoError) {
+        std::fprintf(stderr, "flat search refused\n");
+        return 1;
+    }
+    // The search starts within a poll period or two; then it runs until the unit reports done.
+    WaitFor([&] { return unit.GetStatus() == Alignment::Aligning; }, 1s);
+    if (!WaitFor([&] { return unit.GetStatus() != Alignment::Aligning; }, 120s)) {
+        unit.Stop();
+        std::fprintf(stderr, "flat search did not end within 120 s; stopped\n");
+        return 4;
+    }
+    std::printf("flat search ended: error code %d, status %d\n",
+                static_cast<int>(unit.GetErrorCode()), static_cast<int>(unit.GetStatus()));
+    try {
+        std::printf("%lu points saved to %s\n", SaveFieldSearch(unit, fileName), fileName);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "profile read failed: %s\n", error.what());
+        return 3;
+    }
+    return unit.GetErrorCode() == Alignment::NoError ? 0 : 1;
+}

@@ -1,0 +1,118 @@
+// orvmotion-demo: a scripted session against a virtual controller this program starts
+// itself: connect, servo on, origin return, move near the fibre, flat search, focus search,
+// save every recorded profile as CSV, print a summary, stop the controller.
+//   orvmotion-demo [--out FOLDER]   (default ./demo-output)
+
+#include <orvmotion/Diagnostics.h>
+#include <orvmotion/System.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "DemoController.h"
+#include "ProfileFiles.h"
+#include "Searches.h"
+#include "Stage.h"
+
+namespace {
+
+// Near the fibre but off its axis, so the searches have something to find.
+constexpr Demo::Position kStart{4.0, -4.0, -10.0};
+
+void Step(int number, const std::string& text) {
+    std::printf("[%d] %s\n", number, text.c_str());
+}
+
+std::string PositionText(const Demo::Position& p) {
+    char text[96];
+    std::snprintf(text, sizeof text, "X %.3f  Y %.3f  Z %.3f", p.x, p.y, p.z);
+    return text;
+}
+
+std::string PowerText(double milliwatt) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.6g", milliwatt);
+    return text;
+}
+
+bool Report(int number, const char* name, const Demo::SearchOutcome& outcome) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%s: %.1f s, power %s -> %s, found at %s", name,
+                  outcome.seconds, PowerText(outcome.powerBefore).c_str(),
+                  PowerText(outcome.powerAfter).c_str(),
+                  PositionText(Demo::StagePosition()).c_str());
+    Step(number, text);
+    if (!outcome.failure.empty())
+        std::fprintf(stderr, "    %s %s\n", name, outcome.failure.c_str());
+    return outcome.failure.empty();
+}
+
+int Run(const std::filesystem::path& folder) {
+    Demo::DemoController controller;
+    Step(1, "virtual controller on 127.0.0.1:" + std::to_string(controller.Port()));
+
+    Orvane::Motion::System::GetInstance().SetAddress(controller.NetId().data());
+    if (!Orvane::Motion::Diagnostics::WaitUntilReady(std::chrono::seconds(5))) {
+        std::fprintf(stderr, "the link did not connect to the virtual controller\n");
+        return 1;
+    }
+    const auto info = Orvane::Motion::Diagnostics::GetControllerInfo();
+    Step(2, "connected: controller version " + info.versionText + ", " +
+                std::to_string(info.reported.axes) + " axes");
+
+    for (const auto& [number, text, action] :
+         {std::tuple{3, "servo on, axes 1-3", &Demo::ServoOnStage},
+          std::tuple{4, "origin return of the stage", &Demo::HomeStage}}) {
+        if (const std::string failure = action(); !failure.empty()) {
+            std::fprintf(stderr, "%s\n", failure.c_str());
+            return 1;
+        }
+        Step(number, text);
+    }
+    if (const std::string failure = Demo::MoveStage(kStart); !failure.empty()) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        return 1;
+    }
+    Step(5, "near the fibre at " + PositionText(Demo::StagePosition()) + ", power " +
+                PowerText(Demo::ChannelPower()));
+
+    bool sound = Report(6, "flat search", Demo::RunFlatSearch());
+    sound = Report(7, "focus search", Demo::RunFocusSearch()) && sound;
+
+    const std::vector<Demo::SavedProfile> profiles = Demo::SaveAlignmentProfiles(folder);
+    Step(8, "recorded profiles saved in " + folder.string() + "/");
+    std::printf("\n    %-16s %8s %8s  %s\n", "profile", "packets", "points", "file");
+    for (const Demo::SavedProfile& profile : profiles) {
+        std::printf("    %-16s %8lu %8lu  %s\n", profile.kind.c_str(), profile.packets,
+                    profile.points, profile.file.empty() ? "-" : profile.file.string().c_str());
+    }
+    std::printf("\n");
+
+    controller.Stop();
+    Step(9, "virtual controller stopped");
+    return sound ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path folder = "demo-output";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
+            folder = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: %s [--out FOLDER]\n", argv[0]);
+            return 2;
+        }
+    }
+    try {
+        return Run(folder);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "demo failed: %s\n", error.what());
+        return 1;
+    }
+}

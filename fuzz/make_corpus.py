@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Writes the committed seed corpora of the two fuzz targets (run from anywhere; the files
+are small and deterministic, so running it again changes nothing)."""
+
+import pathlib
+import struct
+
+HERE = pathlib.Path(__file__).resolve().parent
+CONTROLLER = bytes([127, 0, 0, 1, 1, 1])
+CLIENT = bytes([10, 0, 0, 5, 1, 1])
+PLC_PORT = 851
+CLIENT_PORT = 32905
+
+READ_DEVICE_INFO, READ, WRITE, READ_STATE, WRITE_CONTROL, ADD_NOTE, DEL_NOTE, READ_WRITE = (
+    1, 2, 3, 4, 5, 6, 7, 9)
+
+
+def ams(target, tport, source, sport, command, flags, data, invoke, error=0, reserved=0,
+        tcp_length=None, data_length=None):
+    length = 32 + len(data) if tcp_length is None else tcp_length
+    n = len(data) if data_length is None else data_length
+    return (struct.pack("<HI", reserved, length) + target + struct.pack("<H", tport) + source +
+            struct.pack("<HHHIII", sport, command, flags, n, error, invoke) + data)
+
+
+def answer(command, data, invoke=1, **kw):
+    return ams(CLIENT, CLIENT_PORT, CONTROLLER, PLC_PORT, command, 0x0005, data, invoke, **kw)
+
+
+def request(command, data, invoke=1, **kw):
+    return ams(CONTROLLER, PLC_PORT, CLIENT, CLIENT_PORT, command, 0x0004, data, invoke, **kw)
+
+
+def u32(*values):
+    return struct.pack("<" + "I" * len(values), *values)
+
+
+def name(text, pad=None):
+    raw = text.encode() + b"\0"
+    return raw if pad is None else raw.ljust(pad, b"\0")
+
+
+def answers():
+    handle = answer(READ_WRITE, u32(0, 4, 0x1234))
+    status = answer(READ, u32(0, 440) + bytes(range(256)) + bytes(184), invoke=2)
+    release = answer(WRITE, u32(0), invoke=3)
+    info = bytearray(102)
+    info[2:4] = struct.pack("<H", 12)
+    info[10:16] = b"1.3.11"
+    system_info = answer(READ, u32(0, 102) + bytes(info), invoke=2)
+    seeds = {
+        "handle": handle,
+        "read_status": status,
+        "release": release,
+        "read_system_info": system_info,
+        "write_ok": answer(WRITE, u32(0)),
+        "read_state": answer(READ_STATE, u32(0) + struct.pack("<HH", 5, 0)),
+        "device_info": answer(READ_DEVICE_INFO, u32(0) + bytes([3, 1]) +
+                              struct.pack("<H", 4024) + b"Plc30 App".ljust(16, b"\0")),
+        "symbol_not_found": answer(READ_WRITE, u32(0x710, 0)),
+        "size_error": answer(READ, u32(0x705, 0)),
+        "router_error": answer(READ, b"", error=0x745),
+        "router_error_with_data": answer(READ, u32(0, 4, 9), error=0x7),
+        "result_only_read": answer(READ, u32(0)),
+        "empty_data": answer(WRITE, b""),
+        "read_length_beyond_data": answer(READ, u32(0, 1000) + bytes(16)),
+        "read_length_max": answer(READ, u32(0, 0xFFFFFFFF) + bytes(8)),
+        "short_data": answer(READ, u32(0, 8) + bytes(8)),
+        "request_flags": ams(CLIENT, CLIENT_PORT, CONTROLLER, PLC_PORT, READ, 0x0004,
+                             u32(0, 4, 1), 1),
+        "unknown_command": answer(0x55, u32(0, 1, 2)),
+        "three_in_a_row": handle + status + release,
+        "handle_split_after_header": handle + status[:20],
+        "truncated_3": handle[:3],
+        "truncated_6": handle[:6],
+        "truncated_20": handle[:20],
+        "truncated_38": handle[:38],
+        "truncated_mid_data": status[:100],
+        "length_below_32": answer(WRITE, u32(0), tcp_length=31),
+        "length_zero": answer(WRITE, b"", tcp_length=0),
+        "length_huge": answer(READ, u32(0, 4), tcp_length=0xFFFFFFF0),
+        "length_9mib": answer(READ, u32(0, 4), tcp_length=9 * 1024 * 1024),
+        "length_40k_short": answer(READ, u32(0, 40000), tcp_length=32 + 40008),
+        "data_length_disagrees": answer(READ, u32(0, 4, 7), data_length=200),
+        "router_frame": answer(WRITE, u32(0), reserved=0x1000),
+        "good_then_garbage": handle + b"\xff" * 40,
+        "wrong_sender": ams(CLIENT, CLIENT_PORT, bytes(6), PLC_PORT, READ_WRITE, 0x0005,
+                            u32(0, 4, 1), 1),
+        "profile_packet_4k": answer(READ, u32(0, 4000) + bytes(4000)),
+    }
+    return seeds
+
+
+def requests():
+    handle = request(READ_WRITE, u32(0xF003, 0, 4, 29) + name("Main.machine.aggregateStatus"))
+    read = request(READ, u32(0xF005, 0x1234, 440), invoke=2)
+    release = request(WRITE, u32(0xF006, 0, 4, 0x1234), invoke=3)
+    command = request(WRITE, u32(0xF005, 0x99, 16) + struct.pack("<HHId", 1, 3, 0, 10.0))
+    seeds = {
+        "handle_by_name": handle,
+        "read_by_handle": read,
+        "release": release,
+        "command_write": command,
+        "handle_padded_100": request(READ_WRITE, u32(0xF003, 0, 4, 100) +
+                                     name("Main.machine.mProfileDataStructList[1][1]", 100)),
+        "handle_no_nul": request(READ_WRITE, u32(0xF003, 0, 4, 23) +
+                                 b"Main.machine.systemInfo"),
+        "handle_empty_name": request(READ_WRITE, u32(0xF003, 0, 4, 0)),
+        "handle_read_length_0": request(READ_WRITE, u32(0xF003, 0, 0, 24) +
+                                        name("Main.machine.systemInfo")),
+        "value_by_name": request(READ_WRITE, u32(0xF004, 0, 102, 24) +
+                                 name("Main.machine.systemInfo")),
+        "readwrite_on_value": request(READ_WRITE, u32(0xF005, 1, 4, 4, 0)),
+        "read_state": request(READ_STATE, b""),
+        "device_info": request(READ_DEVICE_INFO, b""),
+        "write_control": request(WRITE_CONTROL, struct.pack("<HHI", 5, 0, 0)),
+        "add_notification": request(ADD_NOTE, u32(0xF005, 1, 4, 3, 0, 0) + bytes(16)),
+        "delete_notification": request(DEL_NOTE, u32(7)),
+        "unknown_command": request(0x77, u32(1, 2, 3)),
+        "router_port_connect": struct.pack("<HI", 0x1000, 2) + b"\0\0",
+        "sequence": handle + read + release,
+        "read_huge_length": request(READ, u32(0xF005, 1, 0xFFFFFFFF)),
+        "write_length_beyond_data": request(WRITE, u32(0xF005, 1, 4000) + bytes(16)),
+        "readwrite_length_beyond_data": request(READ_WRITE, u32(0xF003, 0, 4, 0xFFFFFFFF) +
+                                                b"Main"),
+        "read_short_fields": request(READ, u32(0xF005, 1)),
+        "write_no_fields": request(WRITE, b""),
+        "truncated_3": handle[:3],
+        "truncated_6": handle[:6],
+        "truncated_37": handle[:37],
+        "truncated_mid_name": handle[:50],
+        "length_below_32": request(WRITE, u32(0), tcp_length=12),
+        "length_zero": request(WRITE, b"", tcp_length=0),
+        "length_huge": request(READ, u32(0xF005, 1, 4), tcp_length=0xFFFFFFFF),
+        "length_2mib": request(READ, u32(0xF005, 1, 4), tcp_length=2 * 1024 * 1024),
+        "data_length_disagrees": request(READ, u32(0xF005, 1, 4), data_length=1000),
+        "good_then_garbage": command + b"\x00\x00\x10\x00\x00\x00" + bytes(20),
+        "response_flags": ams(CONTROLLER, PLC_PORT, CLIENT, CLIENT_PORT, READ, 0x0005,
+                              u32(0xF005, 1, 4), 1),
+        "wrong_port": ams(CONTROLLER, 852, CLIENT, CLIENT_PORT, READ, 0x0004,
+                          u32(0xF005, 1, 4), 1),
+    }
+    return seeds
+
+
+def write(directory, seeds):
+    out = HERE / directory / "corpus"
+    out.mkdir(parents=True, exist_ok=True)
+    for key, data in seeds.items():
+        (out / (key + ".bin")).write_bytes(data)
+
+
+if __name__ == "__main__":
+    write("frame_reader", answers())
+    write("request_parser", requests())

@@ -1,0 +1,123 @@
+#pragma once
+
+// Link-level facts for tools and troubleshooting that the controller classes do not expose:
+// what the controller reported at the last connection, the state of the link, the names of
+// ADS result codes, and the probes to run one after another when a controller does not
+// answer. Every call is thread-safe and none raises. The fact queries send nothing; each
+// probe opens its own TCP connection or ADS port, sends only what it names and closes it
+// again, so it works whether or not System::SetAddress was called.
+
+#include <chrono>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "orvmotion/Export.h"
+
+namespace Orvane::Motion::Diagnostics {
+
+// Numbers of units, channels and ports of each kind.
+struct ControllerCounts {
+    unsigned short axes = 0;
+    unsigned short alignmentUnits = 0;
+    unsigned short powerMeterChannels = 0;
+    unsigned short profileUnits = 0;
+    unsigned short angleAdjustmentUnits = 0;
+    unsigned short digitalInputs = 0;
+    unsigned short digitalOutputs = 0;
+    unsigned short analogInputs = 0;
+    unsigned short analogOutputs = 0;
+};
+
+// The controller as the link saw it at its last successful connection.
+struct ControllerInfo {
+    std::string versionText;             // "" before the first connection
+    ControllerCounts reported;           // from "Main.machine.systemInfo"; all 0 before the first
+                                         // connection, the five counts from angle adjustment on 0
+                                         // below version 1.3.0
+    ControllerCounts bounds;             // the highest numbers the classes accept (their defaults
+                                         // until the first connection)
+    unsigned int profilePacketSize = 0;  // points per profile packet
+};
+
+// The controller information of the last connection. No traffic.
+ORVMOTION_API ControllerInfo GetControllerInfo();
+
+// The state of the one link of the process.
+struct LinkState {
+    bool connected = false;
+    int systemError = 0;    // a System::ErrorCode value
+    long lastAdsError = 0;  // result of the link's latest ADS call, 0 after a success
+};
+
+// Connected flag, system error and last ADS result of the link. No traffic.
+ORVMOTION_API LinkState GetLinkState();
+
+// Waits up to `limit` until the link is connected and its status snapshot holds a read made
+// on this connection (IsConnected turns true a poll period before the first status read).
+// Returns false when the limit passed first. Sends at most one status read.
+ORVMOTION_API bool WaitUntilReady(std::chrono::milliseconds limit);
+
+// The link's version test against the controller of the last connection (false before it).
+// No traffic.
+ORVMOTION_API bool IsVersionAtLeast(unsigned short major, unsigned short minor,
+                                    unsigned short patch);
+
+// The lowest controller version the library works with without a version error.
+inline constexpr unsigned short kMinimumVersion[3] = {1, 0, 14};
+
+// The numbers of the first "digits(.digits)+" run of a version text, as the link parses
+// it; empty when the text has none.
+ORVMOTION_API std::vector<unsigned short> ParseVersion(const std::string& versionText);
+
+// The name of an ADS result code ("SymbolNotFound" for 0x710, "NoError" for 0); "" for a
+// code without a name.
+ORVMOTION_API std::string AdsErrorName(long code);
+
+// One line for people: "SymbolNotFound (0x710): symbol not found", or "ADS error 0x1234"
+// for a code without a name.
+ORVMOTION_API std::string DescribeAdsError(long code);
+
+// The ADS result code that an exception raised by a failed controller read carries (its
+// what() reads "AdsError : "); 0 for any other exception.
+ORVMOTION_API long AdsErrorOf(const std::exception& error);
+
+// The name of an ADS state ("Run" for 5, "Stop" for 6); "" for an unknown state.
+ORVMOTION_API std::string AdsStateName(unsigned short adsState);
+
+// Whether a TCP connection to host:port opens within `timeout`.
+struct TcpProbe {
+    bool reachable = false;
+    std::string detail;  // why not: "connection refused", "no answer within 1000 ms", ...
+};
+ORVMOTION_API TcpProbe ProbeTcp(const std::string& host, unsigned short port,
+                                std::chrono::milliseconds timeout);
+
+// ReadDeviceInfo of the PLC runtime (AMS port 851) of `netId` (6 bytes). Sends one request.
+struct DeviceInfo {
+    long result = 0;  // 0, or the ADS error code
+    unsigned char major = 0;
+    unsigned char minor = 0;
+    unsigned short build = 0;
+    std::string name;
+};
+ORVMOTION_API DeviceInfo ReadDeviceInfo(const unsigned char* netId);
+
+// ReadState of the PLC runtime of `netId`. Sends one request.
+struct PlcState {
+    long result = 0;
+    unsigned short adsState = 0;  // 5 run, 6 stop
+    unsigned short deviceState = 0;
+};
+ORVMOTION_API PlcState ReadPlcState(const unsigned char* netId);
+
+// Reads "Main.machine.systemInfo" of `netId` by handle (handle, read, release), as the link
+// does when it connects. Counts are given as the controller sent them.
+struct SystemInfoProbe {
+    long result = 0;
+    std::string versionText;
+    ControllerCounts counts;
+};
+ORVMOTION_API SystemInfoProbe ReadSystemInfo(const unsigned char* netId);
+
+}  // namespace Orvane::Motion::Diagnostics

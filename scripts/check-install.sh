@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Installs orvmotion into a temporary prefix and builds every example against the installed
+# package: with find_package(orvmotion) as a project of its own, and one example with a
+# one-line pkg-config compile. Checks that only public headers are installed and that the
+# API reference builds without a Doxygen warning. Leaves nothing behind.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+echo "== build and install into $prefix"
+cmake -S . -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DORVMOTION_BUILD_TESTS=OFF -DORVMOTION_BUILD_BENCHMARKS=OFF \
+    -DORVMOTION_BUILD_EXAMPLES=OFF >/dev/null
+cmake --build "$work/build" -j "$jobs" >/dev/null
+cmake --install "$work/build" >/dev/null
+
+echo "== installed files"
+libdir=$(find "$prefix" -name 'liborvmotion.so.*' -printf '%h\n' | head -n 1)
+[ -n "$libdir" ] || { echo "no liborvmotion.so installed"; exit 1; }
+soname=$(objdump -p "$libdir"/liborvmotion.so.*.*.* | awk '/SONAME/ {print $2}')
+[[ "$soname" =~ ^liborvmotion\.so\.[0-9]+$ ]] || { echo "bad SONAME '$soname'"; exit 1; }
+for tool in orvmotion orvmotion-sim; do
+    [ -x "$prefix/bin/$tool" ] || { echo "missing $prefix/bin/$tool"; exit 1; }
+done
+"$prefix/bin/orvmotion" --version >/dev/null
+public=$(cd include && find orvmotion -name '*.h' | sort)
+installed=$(cd "$prefix/include" && find . -type f | sed 's|^\./||' | sort)
+if [ "$public" != "$installed" ]; then
+    echo "installed headers differ from include/orvmotion:"
+    diff <(echo "$public") <(echo "$installed") || true
+    exit 1
+fi
+[ -f "$libdir/cmake/orvmotion/orvmotionConfigVersion.cmake" ] || { echo "no version file"; exit 1; }
+
+echo "== examples against the installed package (find_package)"
+cmake -S examples -B "$work/examples" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/examples" -j "$jobs" >/dev/null
+for example in move flat io; do
+    [ -x "$work/examples/orvmotion-example-$example" ] || { echo "example $example missing"; exit 1; }
+done
+
+echo "== one example with pkg-config"
+export PKG_CONFIG_PATH="$libdir/pkgconfig"
+c++ -std=c++20 examples/ReadIo.cpp -o "$work/read-io" $(pkg-config --cflags --libs orvmotion) \
+    -Wl,-rpath,"$libdir"
+# Without arguments it prints its usage and exits 2: proof that it loads the installed library.
+status=0
+"$work/read-io" >/dev/null 2>&1 || status=$?
+[ "$status" -eq 2 ] || { echo "read-io ended with $status instead of its usage (2)"; exit 1; }
+
+echo "== API reference"
+if command -v doxygen >/dev/null; then
+    rm -rf "$work/api"
+    mkdir -p "$work/api"
+    (cat Doxyfile; echo "OUTPUT_DIRECTORY = $work/api"; echo "WARN_LOGFILE = $work/api/warnings.log") |
+        doxygen - >/dev/null
+    if [ -s "$work/api/warnings.log" ]; then
+        echo "Doxygen warnings ($(wc -l <"$work/api/warnings.log")):"
+        sed "s|$root/||" "$work/api/warnings.log" | head -n 40
+        exit 1
+    fi
+else
+    echo "doxygen not installed: skipped"
+fi
+echo "install check passed"

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Sanitizer runs of the test suite (g++):
+#   asan  AddressSanitizer + UndefinedBehaviorSanitizer (leaks included), the whole suite;
+#   tsan  ThreadSanitizer, the transport, link and fault tests.
+# Any sanitizer report fails the run, also one from a child process whose exit status a test
+# does not look at: every report is also written to a log file, and any such file is a failure.
+# Usage: scripts/sanitize.sh [asan|tsan|all]   (default all)
+# Environment: ASAN_BUILD_DIR (default build/asan), TSAN_BUILD_DIR (default build/tsan),
+#              SANITIZE_JOBS (default 8).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+which="${1:-all}"
+jobs="${SANITIZE_JOBS:-8}"
+reports="$(mktemp -d)"
+trap 'rm -rf "$reports"' EXIT
+
+configure_and_build() {  # build dir, sanitizer flags
+    cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc \
+        -DCMAKE_CXX_FLAGS="$2 -fno-omit-frame-pointer -g" \
+        -DCMAKE_EXE_LINKER_FLAGS="$2" -DCMAKE_SHARED_LINKER_FLAGS="$2" \
+        -DORVMOTION_BUILD_BENCHMARKS=OFF -DORVMOTION_BUILD_EXAMPLES=OFF >/dev/null
+    cmake --build "$1" -j "$jobs"
+}
+
+# ctest in a subdirectory of the build tree runs only the tests defined there.
+run_ctest() {  # directory, per-test timeout
+    timeout 3000 ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout "$2"
+}
+
+check_reports() {  # name
+    if compgen -G "$reports/$1.*" >/dev/null; then
+        echo "$1: sanitizer reports:" >&2
+        for report in "$reports/$1".*; do
+            echo "---- $report" >&2
+            head -n 80 "$report" >&2
+        done
+        return 1
+    fi
+    echo "$1: no sanitizer report"
+}
+
+run_asan() {
+    local build="${ASAN_BUILD_DIR:-build/asan}"
+    configure_and_build "$build" "-fsanitize=address,undefined -fno-sanitize-recover=all"
+    local status=0
+    ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:log_path=$reports/asan" \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/asan-ubsan" \
+        run_ctest "$build" 600 || status=1
+    check_reports asan || status=1
+    return "$status"
+}
+
+run_tsan() {
+    local build="${TSAN_BUILD_DIR:-build/tsan}"
+    configure_and_build "$build" "-fsanitize=thread"
+    local status=0
+    for area in ads link faults; do
+        [ -d "$build/tests/$area" ] || continue
+        # Death tests fork; under ThreadSanitizer they must re-run the binary instead.
+        GTEST_DEATH_TEST_STYLE=threadsafe \
+        TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:log_path=$reports/tsan" \
+            run_ctest "$build/tests/$area" 900 || status=1
+    done
+    check_reports tsan || status=1
+    return "$status"
+}
+
+status=0
+case "$which" in
+    asan) run_asan || status=1 ;;
+    tsan) run_tsan || status=1 ;;
+    all)
+        run_asan || status=1
+        run_tsan || status=1
+        ;;
+    *)
+        echo "usage: $0 [asan|tsan|all]" >&2
+        exit 2
+        ;;
+esac
+[ "$status" -eq 0 ] && echo "sanitizers: clean" || echo "sanitizers: FAILED" >&2
+exit "$status"

@@ -1,0 +1,56 @@
+#include "sim/core/AmsFrame.h"
+
+#include <algorithm>
+
+#include "sim/core/ByteOrder.h"
+
+namespace Orvane::Sim {
+
+std::optional<AmsHeader> DecodeAmsHeader(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < kAmsHeaderSize) return std::nullopt;
+    AmsHeader header;
+    std::copy_n(bytes.begin(), 6, header.targetNetId.begin());
+    header.targetPort = GetLe<std::uint16_t>(bytes, 6);
+    std::copy_n(bytes.begin() + 8, 6, header.sourceNetId.begin());
+    header.sourcePort = GetLe<std::uint16_t>(bytes, 14);
+    header.commandId = GetLe<std::uint16_t>(bytes, 16);
+    header.stateFlags = GetLe<std::uint16_t>(bytes, 18);
+    header.dataLength = GetLe<std::uint32_t>(bytes, 20);
+    header.errorCode = GetLe<std::uint32_t>(bytes, 24);
+    header.invokeId = GetLe<std::uint32_t>(bytes, 28);
+    return header;
+}
+
+std::vector<std::uint8_t> EncodeAmsFrame(const AmsHeader& header,
+                                         std::span<const std::uint8_t> data) {
+    std::vector<std::uint8_t> frame(kAmsTcpHeaderSize + kAmsHeaderSize + data.size());
+    std::span<std::uint8_t> out(frame);
+    PutLe<std::uint16_t>(out, 0, 0);
+    PutLe<std::uint32_t>(out, 2, static_cast<std::uint32_t>(kAmsHeaderSize + data.size()));
+    std::span<std::uint8_t> ams = out.subspan(kAmsTcpHeaderSize);
+    std::copy(header.targetNetId.begin(), header.targetNetId.end(), ams.begin());
+    PutLe<std::uint16_t>(ams, 6, header.targetPort);
+    std::copy(header.sourceNetId.begin(), header.sourceNetId.end(), ams.begin() + 8);
+    PutLe<std::uint16_t>(ams, 14, header.sourcePort);
+    PutLe<std::uint16_t>(ams, 16, header.commandId);
+    PutLe<std::uint16_t>(ams, 18, header.stateFlags);
+    PutLe<std::uint32_t>(ams, 20, static_cast<std::uint32_t>(data.size()));
+    PutLe<std::uint32_t>(ams, 24, header.errorCode);
+    PutLe<std::uint32_t>(ams, 28, header.invokeId);
+    std::copy(data.begin(), data.end(), ams.begin() + kAmsHeaderSize);
+    return frame;
+}
+
+AmsHeader AnswerHeaderFor(const AmsHeader& request, std::uint32_t errorCode) {
+    AmsHeader answer = request;
+    answer.targetNetId = request.sourceNetId;
+    answer.targetPort = request.sourcePort;
+    answer.sourceNetId = request.targetNetId;
+    answer.sourcePort = request.targetPort;
+    answer.stateFlags = kStateFlagsResponse;
+    answer.dataLength = 0;
+    answer.errorCode = errorCode;
+    return answer;
+}
+
+}  // namespace Orvane::Sim

@@ -1,0 +1,290 @@
+#include "sim/core/AmsServer.h"
+
+#include <array>
+#include <deque>
+#include <future>
+#include <stdexcept>
+
+#include "sim/core/ByteOrder.h"
+
+namespace Orvane::Sim {
+
+using asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+class AmsServer::Session : public std::enable_shared_from_this<Session> {
+  public:
+    Session(AmsServer& server, tcp::socket socket, ConnectionId id)
+        : server_(server), socket_(std::move(socket)), timer_(server.io_), id_(id) {}
+
+    void Begin() { Read(); }
+
+    void Close() {
+        if (closed_) return;
+        closed_ = true;
+        asio::error_code ignored;
+        socket_.shutdown(tcp::socket::shutdown_both, ignored);
+        socket_.close(ignored);
+        timer_.cancel();
+        outgoing_.clear();
+        server_.core_.ConnectionClosed(id_);
+        server_.Forget(shared_from_this());
+    }
+
+  private:
+    struct Outgoing {
+        Clock::time_point due;
+        std::vector<std::uint8_t> bytes;
+        bool closeAfter = false;
+    };
+
+    void Read() {
+        auto self = shared_from_this();
+        socket_.async_read_some(asio::buffer(buffer_),
+                                [self](asio::error_code error, std::size_t received) {
+                                    if (self->closed_) return;
+                                    if (error) {
+                                        self->Close();
+                                        return;
+                                    }
+                                    self->parser_.Append(std::span(self->buffer_.data(), received));
+                                    while (auto request = self->parser_.Next()) {
+                                        self->Answer(*request);
+                                        if (self->closed_) return;
+                                    }
+                                    if (self->parser_.Broken()) {
+                                        self->Close();
+                                        return;
+                                    }
+                                    self->Read();
+                                });
+    }
+
+    void Answer(const AmsRequest& request) {
+        Sim::Answer answer = server_.core_.Handle(request, id_);
+        if (!answer.send || server_.stalled_) return;
+        const auto misbehaviour = server_.TakeMisbehaviour(answer);
+        Outgoing out{Clock::now() + std::chrono::milliseconds(server_.delayMs_.load()), {}, false};
+        if (!misbehaviour) {
+            out.bytes = EncodeAmsFrame(answer.header, answer.payload);
+        } else {
+            switch (*misbehaviour) {
+                case Misbehaviour::MalformedFrame:
+                    out.bytes.assign(kAmsTcpHeaderSize + 8, 0);
+                    PutLe<std::uint32_t>(out.bytes, 2, 8);
+                    break;
+                case Misbehaviour::HugeLength:
+                    out.bytes.assign(kAmsTcpHeaderSize, 0);
+                    PutLe<std::uint32_t>(out.bytes, 2, 1u << 30);
+                    out.closeAfter = true;
+                    break;
+                case Misbehaviour::WrongInvokeId:
+                    answer.header.invokeId += 0x40000000u;
+                    out.bytes = EncodeAmsFrame(answer.header, answer.payload);
+                    break;
+                case Misbehaviour::WrongSender:
+                    answer.header.sourceNetId[3] =
+                        static_cast<std::uint8_t>(answer.header.sourceNetId[3] + 1);
+                    out.bytes = EncodeAmsFrame(answer.header, answer.payload);
+                    break;
+                case Misbehaviour::ShortData: {
+                    // The head still announces every byte; only half of them follow.
+                    constexpr std::size_t kHead = 8;
+                    const std::size_t data = answer.payload.size() - kHead;
+                    answer.payload.resize(kHead + data / 2);
+                    out.bytes = EncodeAmsFrame(answer.header, answer.payload);
+                    break;
+                }
+                case Misbehaviour::DropConnection:
+                    Close();
+                    return;
+            }
+        }
+        pendingBytes_ += out.bytes.size();
+        if (pendingBytes_ > kMaxPendingOutput) {
+            Close();
+            return;
+        }
+        outgoing_.push_back(std::move(out));
+        Pump();
+    }
+
+    void Pump() {
+        if (closed_ || writing_ || waiting_ || outgoing_.empty()) return;
+        auto self = shared_from_this();
+        if (outgoing_.front().due > Clock::now()) {
+            waiting_ = true;
+            timer_.expires_at(outgoing_.front().due);
+            timer_.async_wait([self](asio::error_code) {
+                self->waiting_ = false;
+                self->Pump();
+            });
+            return;
+        }
+        writing_ = true;
+        asio::async_write(socket_, asio::buffer(outgoing_.front().bytes),
+                          [self](asio::error_code error, std::size_t) {
+                              self->writing_ = false;
+                              if (self->closed_) return;
+                              if (error) {
+                                  self->Close();
+                                  return;
+                              }
+                              const bool closeAfter = self->outgoing_.front().closeAfter;
+                              self->pendingBytes_ -= self->outgoing_.front().bytes.size();
+                              self->outgoing_.pop_front();
+                              if (closeAfter) {
+                                  self->Close();
+                                  return;
+                              }
+                              self->Pump();
+                          });
+    }
+
+    AmsServer& server_;
+    tcp::socket socket_;
+    asio::steady_timer timer_;
+    const ConnectionId id_;
+    std::array<std::uint8_t, 64 * 1024> buffer_{};
+    RequestParser parser_;
+    std::deque<Outgoing> outgoing_;
+    std::size_t pendingBytes_ = 0;
+    bool writing_ = false;
+    bool waiting_ = false;
+    bool closed_ = false;
+};
+
+AmsServer::AmsServer(ControllerCore& core, const ControllerConfig& config)
+    : core_(core), config_(config), acceptor_(io_) {}
+
+AmsServer::~AmsServer() {
+    Stop();
+}
+
+void AmsServer::Listen(std::uint16_t port) {
+    asio::error_code error;
+    const auto address = asio::ip::make_address(config_.listenHost, error);
+    if (error) throw std::runtime_error("bad listen address " + config_.listenHost);
+    const tcp::endpoint endpoint(address, port);
+    tcp::acceptor acceptor(io_);
+    acceptor.open(endpoint.protocol(), error);
+    if (!error) acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+    if (!error) acceptor.bind(endpoint, error);
+    if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+    if (error) {
+        throw std::runtime_error("cannot listen on " + config_.listenHost + ":" +
+                                 std::to_string(port) + ": " + error.message());
+    }
+    port_ = acceptor.local_endpoint().port();
+    acceptor_ = std::move(acceptor);
+    Accept();
+}
+
+void AmsServer::Start() {
+    std::lock_guard lock(lifecycle_);
+    if (running_) return;
+    io_.restart();
+    Listen(config_.listenPort);
+    running_ = true;
+    work_.emplace(io_.get_executor());
+    thread_ = std::thread([this] { io_.run(); });
+}
+
+void AmsServer::Stop() {
+    std::lock_guard lock(lifecycle_);
+    if (!running_) return;
+    RunOnIoThread([this] {
+        asio::error_code ignored;
+        acceptor_.close(ignored);
+        auto sessions = sessions_;
+        for (const auto& session : sessions) session->Close();
+        // The io thread ends once the aborted operations have run, so a connection accepted
+        // but not yet handed over is closed too.
+        work_.reset();
+    });
+    thread_.join();
+    running_ = false;
+}
+
+void AmsServer::Accept() {
+    acceptor_.async_accept([this](asio::error_code error, tcp::socket socket) {
+        if (!acceptor_.is_open()) {
+            asio::error_code ignored;
+            socket.close(ignored);
+            return;
+        }
+        if (error) {
+            if (error == asio::error::operation_aborted || !acceptor_.is_open()) return;
+            Accept();
+            return;
+        }
+        if (sessions_.size() >= kMaxConnections) {
+            asio::error_code ignored;
+            socket.close(ignored);
+        } else {
+            asio::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
+            auto session = std::make_shared<Session>(*this, std::move(socket), nextConnection_++);
+            sessions_.insert(session);
+            connectionCount_ = sessions_.size();
+            session->Begin();
+        }
+        Accept();
+    });
+}
+
+void AmsServer::Forget(const std::shared_ptr<Session>& session) {
+    sessions_.erase(session);
+    connectionCount_ = sessions_.size();
+}
+
+void AmsServer::RunOnIoThread(const std::function<void()>& action) {
+    if (io_.get_executor().running_in_this_thread()) {
+        action();
+        return;
+    }
+    std::promise<void> done;
+    auto finished = done.get_future();
+    asio::post(io_, [&] {
+        try {
+            action();
+            done.set_value();
+        } catch (...) {
+            done.set_exception(std::current_exception());
+        }
+    });
+    finished.get();
+}
+
+void AmsServer::GoOffline() {
+    std::lock_guard lock(lifecycle_);
+    if (!running_) return;
+    RunOnIoThread([this] {
+        asio::error_code ignored;
+        acceptor_.close(ignored);
+        auto sessions = sessions_;
+        for (const auto& session : sessions) session->Close();
+    });
+}
+
+void AmsServer::GoOnline() {
+    std::lock_guard lock(lifecycle_);
+    if (!running_) return;
+    RunOnIoThread([this] {
+        if (!acceptor_.is_open()) Listen(port_);
+    });
+}
+
+void AmsServer::MisbehaveOnce(Misbehaviour what) {
+    std::lock_guard lock(misbehaviourMutex_);
+    misbehaviour_ = what;
+}
+
+std::optional<Misbehaviour> AmsServer::TakeMisbehaviour(const Answer& answer) {
+    std::lock_guard lock(misbehaviourMutex_);
+    if (!misbehaviour_) return std::nullopt;
+    if (*misbehaviour_ == Misbehaviour::ShortData && !answer.carriesReadData) return std::nullopt;
+    return std::exchange(misbehaviour_, std::nullopt);
+}
+
+}  // namespace Orvane::Sim

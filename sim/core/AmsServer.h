@@ -1,0 +1,78 @@
+#pragma once
+
+// The AMS/TCP side of the virtual controller: accepts connections on the configured host,
+// cuts each stream into requests, has the core answer them and sends the answers back,
+// delayed, swallowed or spoilt as the test asked. One io thread; the controller's lock is
+// taken only inside ControllerCore::Handle, never around socket I/O. Thread-safe.
+
+#include <asio.hpp>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "sim/VirtualController.h"
+#include "sim/core/ControllerCore.h"
+
+namespace Orvane::Sim {
+
+// Connections one controller serves at once; more are accepted and closed.
+inline constexpr std::size_t kMaxConnections = 256;
+// Answers one connection may have waiting for its client; beyond it the client is dropped.
+inline constexpr std::size_t kMaxPendingOutput = 16 * 1024 * 1024;
+
+class AmsServer {
+  public:
+    AmsServer(ControllerCore& core, const ControllerConfig& config);
+    ~AmsServer();
+
+    // Binds and listens, then serves on its own thread. Throws std::runtime_error when the
+    // address cannot be bound.
+    void Start();
+    void Stop();
+    std::uint16_t Port() const { return port_; }
+
+    void GoOffline();
+    // Listens again on the same port; throws std::runtime_error when it is taken.
+    void GoOnline();
+    void SetAnswerDelay(std::chrono::milliseconds delay) { delayMs_ = delay.count(); }
+    void SetStalled(bool stalled) { stalled_ = stalled; }
+    void MisbehaveOnce(Misbehaviour what);
+    std::size_t ConnectionCount() const { return connectionCount_; }
+
+  private:
+    class Session;
+    friend class Session;
+
+    void Listen(std::uint16_t port);
+    void Accept();
+    void RunOnIoThread(const std::function<void()>& action);
+    void Forget(const std::shared_ptr<Session>& session);
+    // The pending misbehaviour if it applies to this answer (consumed then).
+    std::optional<Misbehaviour> TakeMisbehaviour(const Answer& answer);
+
+    ControllerCore& core_;
+    const ControllerConfig& config_;
+    asio::io_context io_;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
+    asio::ip::tcp::acceptor acceptor_;
+    std::thread thread_;
+    std::atomic<std::uint16_t> port_{0};
+    // Start, Stop, GoOffline and GoOnline one at a time, so none waits on a stopped io thread.
+    std::mutex lifecycle_;
+    bool running_ = false;
+    std::set<std::shared_ptr<Session>> sessions_;  // io thread only
+    ConnectionId nextConnection_ = 1;              // io thread only
+    std::atomic<std::size_t> connectionCount_{0};
+    std::atomic<std::int64_t> delayMs_{0};
+    std::atomic<bool> stalled_{false};
+    std::mutex misbehaviourMutex_;
+    std::optional<Misbehaviour> misbehaviour_;
+};
+
+}  // namespace Orvane::Sim

@@ -1,0 +1,414 @@
+#include "sim/core/ControllerCore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <stdexcept>
+
+#include "sim/core/ByteOrder.h"
+#include "sim/core/ControllerVariables.h"
+#include "sim/core/RecordingLayout.h"
+
+namespace Orvane::Sim {
+namespace {
+
+constexpr std::uint8_t kDeviceMajor = 3;
+constexpr std::uint8_t kDeviceMinor = 1;
+constexpr std::uint16_t kDeviceBuild = 4024;
+constexpr char kDeviceName[16] = "Plc30 App";
+constexpr std::uint16_t kAdsStateRun = 5;
+constexpr std::uint16_t kDeviceNotification = 8;
+
+std::vector<std::uint8_t> ResultOnly(std::uint32_t result) {
+    std::vector<std::uint8_t> payload;
+    AppendLe<std::uint32_t>(payload, result);
+    return payload;
+}
+
+// Read and ReadWrite answers: Result, length, data; the head is sent on errors too.
+std::vector<std::uint8_t> DataAnswer(std::uint32_t result, std::span<const std::uint8_t> data) {
+    std::vector<std::uint8_t> payload;
+    AppendLe<std::uint32_t>(payload, result);
+    AppendLe<std::uint32_t>(payload, static_cast<std::uint32_t>(data.size()));
+    payload.insert(payload.end(), data.begin(), data.end());
+    return payload;
+}
+
+std::string NameUpToNul(const std::vector<std::uint8_t>& bytes) {
+    const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
+    return std::string(bytes.begin(), end);
+}
+
+void Report(const char* where, const std::exception& error) {
+    std::cerr << "virtual controller: a model failed in " << where << ": " << error.what()
+              << std::endl;
+}
+
+}  // namespace
+
+ControllerCore::ControllerCore(ControllerConfig config)
+    : config_(std::move(config)),
+      version_(config_.versionText),
+      layout_(StatusLayout::For(config_, version_)),
+      start_(std::chrono::steady_clock::now()),
+      state_(InitialState(config_)),
+      journal_(config_.journalLimit, config_.recordFile, start_) {
+    DeclareControllerVariables(symbols_, config_, version_, layout_);
+    Publish();
+}
+
+void ControllerCore::AddModel(std::unique_ptr<ControllerModel> model) {
+    std::lock_guard lock(mutex_);
+    if (installed_) throw std::logic_error("models are added before the controller starts");
+    models_.push_back(std::move(model));
+}
+
+void ControllerCore::Install() {
+    std::lock_guard lock(mutex_);
+    if (installed_) return;
+    installed_ = true;
+    for (auto& model : models_) model->Install(*this);
+    Publish();
+}
+
+void ControllerCore::Tick(double seconds) {
+    std::lock_guard lock(mutex_);
+    // A failing model must not stop the others, nor flood the log once a millisecond.
+    for (std::size_t i = 0; i < models_.size(); ++i) {
+        try {
+            models_[i]->Tick(*this, seconds);
+        } catch (const std::exception& error) {
+            if (failedTicks_.insert(i).second) Report("a tick", error);
+        }
+    }
+    Publish();
+}
+
+void ControllerCore::Modify(const std::function<void(ControllerState&)>& change) {
+    std::lock_guard lock(mutex_);
+    change(state_);
+    Publish();
+}
+
+ControllerState ControllerCore::Snapshot() const {
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+void ControllerCore::WithContext(const std::function<void(SimContext&)>& action) {
+    std::lock_guard lock(mutex_);
+    action(*this);
+    Publish();
+}
+
+std::vector<std::uint8_t> ControllerCore::ReadSymbolLocked(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    return ReadSymbol(name);
+}
+
+void ControllerCore::WriteSymbolLocked(const std::string& name,
+                                       const std::vector<std::uint8_t>& bytes) {
+    std::lock_guard lock(mutex_);
+    WriteSymbol(name, bytes);
+}
+
+void ControllerCore::SetRecordingLocked(RecordingKind kind, std::uint16_t unit,
+                                        Recording recording) {
+    std::lock_guard lock(mutex_);
+    SetRecording(kind, unit, std::move(recording));
+}
+
+void ControllerCore::FailSymbol(const std::string& name, std::uint32_t adsCode) {
+    std::lock_guard lock(mutex_);
+    if (adsCode == 0) {
+        failures_.erase(ToLowerAscii(name));  // a "failure" with code 0 would answer no handle
+    } else {
+        failures_[ToLowerAscii(name)] = adsCode;
+    }
+}
+
+void ControllerCore::ClearSymbolFailures() {
+    std::lock_guard lock(mutex_);
+    failures_.clear();
+}
+
+bool ControllerCore::IsVersionAtLeast(std::uint16_t major, std::uint16_t minor,
+                                      std::uint16_t patch) const {
+    return version_.IsAtLeast(major, minor, patch);
+}
+
+double ControllerCore::Now() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void ControllerCore::OnWrite(const std::string& name, WriteHook hook) {
+    const auto index = symbols_.Find(name);
+    if (!index) throw std::invalid_argument("no controller variable " + name);
+    hooks_[*index].push_back(std::move(hook));
+}
+
+std::vector<std::uint8_t> ControllerCore::ReadSymbol(std::string_view name) const {
+    const auto ref = symbols_.Resolve(name, false);
+    if (!ref) throw std::invalid_argument("no controller variable " + std::string(name));
+    const auto& bytes = symbols_.At(ref->symbol).bytes;
+    const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(ref->offset);
+    return {begin, begin + static_cast<std::ptrdiff_t>(ref->size)};
+}
+
+void ControllerCore::WriteSymbol(std::string_view name, std::span<const std::uint8_t> bytes) {
+    const auto ref = symbols_.Resolve(name, false);
+    if (!ref) throw std::invalid_argument("no controller variable " + std::string(name));
+    if (bytes.size() > ref->size) {
+        throw std::invalid_argument(std::to_string(bytes.size()) + " bytes do not fit " +
+                                    ref->canonicalName);
+    }
+    auto& target = symbols_.At(ref->symbol).bytes;
+    std::copy(bytes.begin(), bytes.end(),
+              target.begin() + static_cast<std::ptrdiff_t>(ref->offset));
+}
+
+void ControllerCore::SetRecording(RecordingKind kind, std::uint16_t unit, Recording recording) {
+    LayRecording(symbols_, config_, version_, kind, unit, recording);
+    recordings_[{kind, unit}] = std::move(recording);
+}
+
+Recording ControllerCore::GetRecording(RecordingKind kind, std::uint16_t unit) const {
+    const auto found = recordings_.find({kind, unit});
+    return found == recordings_.end() ? Recording{} : found->second;
+}
+
+void ControllerCore::Publish() {
+    PublishState(symbols_, layout_, state_);
+}
+
+void ControllerCore::Note(JournalEntry::Kind kind, std::string symbol, std::string declared,
+                          std::vector<std::uint8_t> bytes, std::uint32_t length,
+                          std::uint32_t result) {
+    JournalEntry entry;
+    entry.kind = kind;
+    entry.time = std::chrono::steady_clock::now();
+    entry.symbol = std::move(symbol);
+    entry.bytes = std::move(bytes);
+    entry.length = length;
+    entry.result = result;
+    entry.declared = std::move(declared);
+    journal_.Add(std::move(entry));
+}
+
+Answer ControllerCore::Handle(const AmsRequest& request, ConnectionId connection) {
+    Answer answer;
+    const AmsHeader& header = request.header;
+    // Router commands and stray answers are not requests to the PLC.
+    if (request.tcpCommand != 0 || (header.stateFlags & kResponseBit) != 0 ||
+        header.commandId == kDeviceNotification) {
+        return answer;
+    }
+    answer.send = true;
+    if (header.targetNetId != config_.netId) {
+        answer.header = AnswerHeaderFor(header, AdsResult::TargetMachineNotFound);
+        return answer;
+    }
+    if (header.targetPort != kPlcAmsPort) {
+        answer.header = AnswerHeaderFor(header, AdsResult::TargetPortNotFound);
+        return answer;
+    }
+    answer.header = AnswerHeaderFor(header);
+    std::lock_guard lock(mutex_);
+    bool carriesReadData = false;
+    answer.payload = Serve(header, request.data, connection, carriesReadData);
+    answer.carriesReadData = carriesReadData && answer.payload.size() > 8;
+    return answer;
+}
+
+std::vector<std::uint8_t> ControllerCore::Serve(const AmsHeader& header,
+                                                const std::vector<std::uint8_t>& data,
+                                                ConnectionId connection, bool& carriesReadData) {
+    const AdsCall call = DecodeAdsCall(header.commandId, data);
+    switch (header.commandId) {
+        case AdsCommand::ReadDeviceInfo: {
+            std::vector<std::uint8_t> payload = ResultOnly(0);
+            AppendLe<std::uint8_t>(payload, kDeviceMajor);
+            AppendLe<std::uint8_t>(payload, kDeviceMinor);
+            AppendLe<std::uint16_t>(payload, kDeviceBuild);
+            payload.insert(payload.end(), kDeviceName, kDeviceName + sizeof kDeviceName);
+            return payload;
+        }
+        case AdsCommand::ReadState: {
+            std::vector<std::uint8_t> payload = ResultOnly(0);
+            AppendLe<std::uint16_t>(payload, kAdsStateRun);
+            AppendLe<std::uint16_t>(payload, 0);
+            return payload;
+        }
+        case AdsCommand::Read:
+            if (!call.wellFormed) return DataAnswer(AdsResult::InvalidSize, {});
+            if (call.indexGroup == IndexGroup::ValueByHandle) {
+                return ReadByHandle(call, carriesReadData);
+            }
+            return DataAnswer(AdsResult::ServiceNotSupported, {});
+        case AdsCommand::Write:
+            if (!call.wellFormed) return ResultOnly(AdsResult::InvalidSize);
+            if (call.indexGroup == IndexGroup::ValueByHandle) return WriteByHandle(call);
+            if (call.indexGroup == IndexGroup::ReleaseHandle) return Release(call);
+            return ResultOnly(AdsResult::ServiceNotSupported);
+        case AdsCommand::ReadWrite:
+            if (!call.wellFormed) return DataAnswer(AdsResult::InvalidSize, {});
+            if (call.indexGroup == IndexGroup::HandleByName) return HandleByName(call, connection);
+            if (call.indexGroup == IndexGroup::ValueByHandle) {
+                return DataAnswer(AdsResult::SymbolNotFound, {});
+            }
+            return DataAnswer(AdsResult::ServiceNotSupported, {});
+        case AdsCommand::AddDeviceNotification: {
+            std::vector<std::uint8_t> payload = ResultOnly(AdsResult::ServiceNotSupported);
+            AppendLe<std::uint32_t>(payload, 0);
+            return payload;
+        }
+        default:
+            return ResultOnly(AdsResult::ServiceNotSupported);
+    }
+}
+
+std::optional<std::uint32_t> ControllerCore::InjectedFailure(
+    std::string_view spelled, const std::optional<SymbolRef>& ref) const {
+    if (failures_.empty()) return std::nullopt;
+    std::vector<std::string> keys{ToLowerAscii(spelled)};
+    if (ref) {
+        keys.push_back(ToLowerAscii(ref->canonicalName));
+        keys.push_back(ToLowerAscii(symbols_.At(ref->symbol).name));
+    }
+    for (const auto& key : keys) {
+        const auto found = failures_.find(key);
+        if (found != failures_.end()) return found->second;
+    }
+    return std::nullopt;
+}
+
+std::uint32_t ControllerCore::NextHandle() {
+    do {
+        ++lastHandle_;
+    } while (lastHandle_ == 0 || handles_.count(lastHandle_) != 0);
+    return lastHandle_;
+}
+
+std::vector<std::uint8_t> ControllerCore::HandleByName(const AdsCall& call,
+                                                       ConnectionId connection) {
+    const std::string spelled = NameUpToNul(call.writeData);
+    const auto ref =
+        spelled.empty() ? std::nullopt : symbols_.Resolve(spelled, config_.strictNames);
+    const auto length = static_cast<std::uint32_t>(call.writeData.size());
+    auto fail = [&](std::uint32_t code) {
+        Note(JournalEntry::Kind::HandleRequest, spelled, ref ? ref->canonicalName : "", {}, length,
+             code);
+        return DataAnswer(code, {});
+    };
+    if (call.readLength < 4) return fail(AdsResult::InvalidSize);
+    if (const auto injected = InjectedFailure(spelled, ref)) return fail(*injected);
+    if (!ref) return fail(AdsResult::SymbolNotFound);
+    if (handles_.size() >= kMaxHandles ||
+        handlesPerConnection_[connection] >= kMaxHandlesPerConnection) {
+        return fail(AdsResult::NoMemory);
+    }
+    const std::uint32_t handle = NextHandle();
+    handles_.emplace(handle, OpenHandle{*ref, spelled, connection});
+    ++handlesPerConnection_[connection];
+    std::vector<std::uint8_t> handleBytes;
+    AppendLe<std::uint32_t>(handleBytes, handle);
+    Note(JournalEntry::Kind::HandleRequest, spelled, ref->canonicalName, handleBytes, length, 0);
+    return DataAnswer(0, handleBytes);
+}
+
+std::vector<std::uint8_t> ControllerCore::ReadByHandle(const AdsCall& call, bool& carriesReadData) {
+    const auto found = handles_.find(call.indexOffset);
+    if (found == handles_.end()) {
+        Note(JournalEntry::Kind::Read, "", "", {}, call.readLength, AdsResult::SymbolNotFound);
+        return DataAnswer(AdsResult::SymbolNotFound, {});
+    }
+    const OpenHandle& open = found->second;
+    std::size_t length = call.readLength;
+    if (length > open.target.size) {
+        if (!config_.shortReadOnOverlong) {
+            Note(JournalEntry::Kind::Read, open.spelled, open.target.canonicalName, {},
+                 call.readLength, AdsResult::InvalidSize);
+            return DataAnswer(AdsResult::InvalidSize, {});
+        }
+        length = open.target.size;
+    }
+    const auto& bytes = symbols_.At(open.target.symbol).bytes;
+    const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(open.target.offset);
+    std::vector<std::uint8_t> data(begin, begin + static_cast<std::ptrdiff_t>(length));
+    auto payload = DataAnswer(0, data);
+    carriesReadData = !data.empty();
+    Note(JournalEntry::Kind::Read, open.spelled, open.target.canonicalName, std::move(data),
+         call.readLength, 0);
+    return payload;
+}
+
+std::vector<std::uint8_t> ControllerCore::WriteByHandle(const AdsCall& call) {
+    const auto length = static_cast<std::uint32_t>(call.writeData.size());
+    const auto found = handles_.find(call.indexOffset);
+    if (found == handles_.end()) {
+        Note(JournalEntry::Kind::Write, "", "", call.writeData, length, AdsResult::SymbolNotFound);
+        return ResultOnly(AdsResult::SymbolNotFound);
+    }
+    const OpenHandle open = found->second;
+    if (call.writeData.size() > open.target.size) {
+        Note(JournalEntry::Kind::Write, open.spelled, open.target.canonicalName, call.writeData,
+             length, AdsResult::InvalidSize);
+        return ResultOnly(AdsResult::InvalidSize);
+    }
+    auto& bytes = symbols_.At(open.target.symbol).bytes;
+    std::copy(call.writeData.begin(), call.writeData.end(),
+              bytes.begin() + static_cast<std::ptrdiff_t>(open.target.offset));
+    Note(JournalEntry::Kind::Write, open.spelled, open.target.canonicalName, call.writeData, length,
+         0);
+    // Hooks belong to whole variables; a write into one array element is just data.
+    if (open.target.offset == 0 && open.target.size == bytes.size()) {
+        RunHooks(open.target.symbol, call.writeData);
+    }
+    return ResultOnly(0);
+}
+
+std::vector<std::uint8_t> ControllerCore::Release(const AdsCall& call) {
+    const auto length = static_cast<std::uint32_t>(call.writeData.size());
+    if (call.writeData.size() != 4) {
+        Note(JournalEntry::Kind::Release, "", "", call.writeData, length, AdsResult::InvalidSize);
+        return ResultOnly(AdsResult::InvalidSize);
+    }
+    const auto handle = GetLe<std::uint32_t>(call.writeData, 0);
+    const auto found = handles_.find(handle);
+    if (found == handles_.end()) {
+        Note(JournalEntry::Kind::Release, "", "", call.writeData, length,
+             AdsResult::SymbolNotFound);
+        return ResultOnly(AdsResult::SymbolNotFound);
+    }
+    Note(JournalEntry::Kind::Release, "", found->second.target.canonicalName, call.writeData,
+         length, 0);
+    auto count = handlesPerConnection_.find(found->second.connection);
+    if (count != handlesPerConnection_.end() && --count->second == 0) {
+        handlesPerConnection_.erase(count);
+    }
+    handles_.erase(found);
+    return ResultOnly(0);
+}
+
+void ControllerCore::ConnectionClosed(ConnectionId connection) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(handles_,
+                  [&](const auto& entry) { return entry.second.connection == connection; });
+    handlesPerConnection_.erase(connection);
+}
+
+void ControllerCore::RunHooks(std::size_t symbol, std::span<const std::uint8_t> bytes) {
+    const auto found = hooks_.find(symbol);
+    if (found != hooks_.end()) {
+        for (auto& hook : found->second) {
+            try {
+                hook(*this, bytes);
+            } catch (const std::exception& error) {
+                Report(symbols_.At(symbol).name.c_str(), error);
+            }
+        }
+    }
+    Publish();
+}
+
+}  // namespace Orvane::Sim

@@ -1,0 +1,144 @@
+#pragma once
+
+// The controller behind the sockets: the process image, symbol handles, the journal, the
+// models and the ADS services, answering one decoded request at a time. Thread-safe: every
+// public call takes the controller's lock except the SimContext calls, which models make
+// while the lock is already held (from a write hook or a tick).
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "sim/SimContext.h"
+#include "sim/core/ControllerVersion.h"
+#include "sim/core/Journal.h"
+#include "sim/core/RequestParser.h"
+#include "sim/core/StatusLayout.h"
+#include "sim/core/SymbolTable.h"
+
+namespace Orvane::Sim {
+
+using ConnectionId = std::uint64_t;
+
+namespace AdsResult {
+inline constexpr std::uint32_t TargetPortNotFound = 0x6;
+inline constexpr std::uint32_t TargetMachineNotFound = 0x7;
+inline constexpr std::uint32_t ServiceNotSupported = 0x701;
+inline constexpr std::uint32_t InvalidSize = 0x705;
+inline constexpr std::uint32_t NoMemory = 0x70A;
+inline constexpr std::uint32_t SymbolNotFound = 0x710;
+}  // namespace AdsResult
+
+namespace IndexGroup {
+inline constexpr std::uint32_t HandleByName = 0xF003;
+inline constexpr std::uint32_t ValueByHandle = 0xF005;
+inline constexpr std::uint32_t ReleaseHandle = 0xF006;
+}  // namespace IndexGroup
+
+// Bounds of what one client can make the controller keep.
+inline constexpr std::size_t kMaxHandlesPerConnection = 4096;
+inline constexpr std::size_t kMaxHandles = 65536;
+
+// What goes back for one request.
+struct Answer {
+    bool send = false;  // false: the frame gets no answer (not an ADS request)
+    AmsHeader header;
+    std::vector<std::uint8_t> payload;
+    bool carriesReadData = false;  // a Read answer with data after its head
+};
+
+class ControllerCore final : public SimContext {
+  public:
+    // Declares every variable for the configured version. Throws std::runtime_error when
+    // the record file cannot be opened.
+    explicit ControllerCore(ControllerConfig config);
+
+    // Throws std::logic_error once the models are installed.
+    void AddModel(std::unique_ptr<ControllerModel> model);
+    // Calls every model's Install once, then publishes.
+    void Install();
+
+    // Serves one request of `connection`: its answer, or send = false for frames that are
+    // not requests. Runs the write hooks of what it wrote. Never throws on client input.
+    Answer Handle(const AmsRequest& request, ConnectionId connection);
+    // Releases the handles the connection left open.
+    void ConnectionClosed(ConnectionId connection);
+    // Advances every model by `seconds`, then publishes.
+    void Tick(double seconds);
+
+    // The test calls of VirtualController: each takes the lock; those that may change the
+    // state republish. `change` and `action` must not call back into the controller.
+    void Modify(const std::function<void(ControllerState&)>& change);
+    ControllerState Snapshot() const;
+    void WithContext(const std::function<void(SimContext&)>& action);
+    std::vector<std::uint8_t> ReadSymbolLocked(const std::string& name) const;
+    void WriteSymbolLocked(const std::string& name, const std::vector<std::uint8_t>& bytes);
+    void SetRecordingLocked(RecordingKind kind, std::uint16_t unit, Recording recording);
+
+    // Handle requests for `name` (any spelling, any element) answer `adsCode`; 0 clears it.
+    void FailSymbol(const std::string& name, std::uint32_t adsCode);
+    void ClearSymbolFailures();
+
+    Journal& History() { return journal_; }  // thread-safe on its own
+
+    // SimContext, called with the lock held.
+    const ControllerConfig& Config() const override { return config_; }
+    ControllerState& State() override { return state_; }
+    bool IsVersionAtLeast(std::uint16_t major, std::uint16_t minor,
+                          std::uint16_t patch) const override;
+    double Now() const override;
+    void OnWrite(const std::string& name, WriteHook hook) override;
+    std::vector<std::uint8_t> ReadSymbol(std::string_view name) const override;
+    void WriteSymbol(std::string_view name, std::span<const std::uint8_t> bytes) override;
+    void SetRecording(RecordingKind kind, std::uint16_t unit, Recording recording) override;
+    Recording GetRecording(RecordingKind kind, std::uint16_t unit) const override;
+
+  private:
+    struct OpenHandle {
+        SymbolRef target;
+        std::string spelled;
+        ConnectionId connection = 0;
+    };
+
+    std::vector<std::uint8_t> Serve(const AmsHeader& header, const std::vector<std::uint8_t>& data,
+                                    ConnectionId connection, bool& carriesReadData);
+    std::vector<std::uint8_t> HandleByName(const AdsCall& call, ConnectionId connection);
+    std::vector<std::uint8_t> ReadByHandle(const AdsCall& call, bool& carriesReadData);
+    std::vector<std::uint8_t> WriteByHandle(const AdsCall& call);
+    std::vector<std::uint8_t> Release(const AdsCall& call);
+    std::optional<std::uint32_t> InjectedFailure(std::string_view spelled,
+                                                 const std::optional<SymbolRef>& ref) const;
+    std::uint32_t NextHandle();
+    void RunHooks(std::size_t symbol, std::span<const std::uint8_t> bytes);
+    void Publish();
+    void Note(JournalEntry::Kind kind, std::string symbol, std::string declared,
+              std::vector<std::uint8_t> bytes, std::uint32_t length, std::uint32_t result);
+
+    mutable std::mutex mutex_;
+    const ControllerConfig config_;
+    const ControllerVersion version_;
+    const StatusLayout layout_;
+    const std::chrono::steady_clock::time_point start_;
+    SymbolTable symbols_;
+    ControllerState state_;
+    std::vector<std::unique_ptr<ControllerModel>> models_;
+    bool installed_ = false;
+    std::set<std::size_t> failedTicks_;  // models whose tick failure was reported
+    std::unordered_map<std::size_t, std::vector<WriteHook>> hooks_;
+    std::unordered_map<std::uint32_t, OpenHandle> handles_;
+    std::unordered_map<ConnectionId, std::size_t> handlesPerConnection_;
+    std::uint32_t lastHandle_ = 0;
+    std::unordered_map<std::string, std::uint32_t> failures_;  // lower-case name -> code
+    std::map<std::pair<RecordingKind, std::uint16_t>, Recording> recordings_;
+    Journal journal_;
+};
+
+}  // namespace Orvane::Sim

@@ -1,0 +1,51 @@
+#pragma once
+
+// The record of what clients asked: every handle request, read, write and release, in
+// arrival order, with read counts per declared symbol. Optionally mirrored to a file as
+// JSON lines. Thread-safe (its own mutex, taken under the controller's lock).
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "sim/VirtualController.h"
+
+namespace Orvane::Sim {
+
+class Journal {
+  public:
+    // Bytes of written and read data the journal keeps at most, whatever its entry limit.
+    static constexpr std::size_t kMaxBytesHeld = 64 * 1024 * 1024;
+
+    // `recordFile` empty: no file. Throws std::runtime_error when the file cannot be opened.
+    Journal(std::size_t limit, const std::string& recordFile,
+            std::chrono::steady_clock::time_point start);
+
+    void Add(JournalEntry entry);
+    std::vector<JournalEntry> Entries() const;
+    // Value writes whose declared symbol (or its array) is `declared`.
+    std::vector<JournalEntry> WritesTo(const std::string& declared) const;
+    // Reads by handle of the declared symbol `declared` (an element counts for its array).
+    std::size_t ReadCount(const std::string& declared) const;
+    void Clear();
+
+    // One JSON object for the entry, without a line end.
+    static std::string ToJsonLine(const JournalEntry& entry,
+                                  std::chrono::steady_clock::time_point start);
+
+  private:
+    mutable std::mutex mutex_;
+    std::size_t limit_;
+    std::chrono::steady_clock::time_point start_;
+    std::deque<JournalEntry> entries_;
+    std::size_t bytesHeld_ = 0;
+    std::map<std::string, std::size_t> readCounts_;
+    std::ofstream file_;
+};
+
+}  // namespace Orvane::Sim

@@ -1,0 +1,176 @@
+#include "sim/SimulatorMain.h"
+
+#include <arpa/inet.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "sim/VirtualController.h"
+
+namespace Orvane::Sim {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: orvmotion-sim [--listen HOST:PORT] [--net-id A.B.C.D.E.F]\n"
+    "                     [--controller-version TEXT] [--axes N] [--alignment-units N]\n"
+    "                     [--power-meters N] [--profile-units N] [--angle-adjustment-units N]\n"
+    "                     [--digital-inputs N] [--digital-outputs N] [--analog-inputs N]\n"
+    "                     [--analog-outputs N] [--strict-names] [--record FILE]\n";
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::optional<unsigned long> ParseNumber(std::string_view text, unsigned long max) {
+    unsigned long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::uint16_t ParseCount(const std::string& option, const std::string& text) {
+    const auto value = ParseNumber(text, 0xFFFF);
+    if (!value) throw UsageError(option + " needs a number from 0 to 65535, not '" + text + "'");
+    return static_cast<std::uint16_t>(*value);
+}
+
+void ParseListen(const std::string& text, ControllerConfig& config) {
+    const auto colon = text.rfind(':');
+    const auto port = colon == std::string::npos
+                          ? std::nullopt
+                          : ParseNumber(std::string_view(text).substr(colon + 1), 0xFFFF);
+    if (colon == 0 || !port) throw UsageError("--listen needs HOST:PORT, not '" + text + "'");
+    config.listenHost = text.substr(0, colon);
+    in_addr ipv4{};
+    in6_addr ipv6{};
+    if (inet_pton(AF_INET, config.listenHost.c_str(), &ipv4) != 1 &&
+        inet_pton(AF_INET6, config.listenHost.c_str(), &ipv6) != 1) {
+        throw UsageError("--listen needs a numeric IP address, not '" + config.listenHost + "'");
+    }
+    config.listenPort = static_cast<std::uint16_t>(*port);
+}
+
+void ParseNetId(const std::string& text, ControllerConfig& config) {
+    std::array<std::uint8_t, 6> netId{};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < netId.size(); ++i) {
+        const auto dot = text.find('.', start);
+        const bool last = i + 1 == netId.size();
+        if (last != (dot == std::string::npos)) {
+            throw UsageError("--net-id needs six numbers A.B.C.D.E.F, not '" + text + "'");
+        }
+        const auto piece =
+            std::string_view(text).substr(start, last ? std::string::npos : dot - start);
+        const auto value = ParseNumber(piece, 255);
+        if (!value) throw UsageError("--net-id needs numbers from 0 to 255, not '" + text + "'");
+        netId[i] = static_cast<std::uint8_t>(*value);
+        start = dot + 1;
+    }
+    config.netId = netId;
+}
+
+ControllerConfig ParseArguments(int argc, char** argv) {
+    ControllerConfig config;
+    config.listenPort = 48898;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        std::optional<std::string> inlineValue;
+        if (const auto equals = option.find('=');
+            option.rfind("--", 0) == 0 && equals != std::string::npos) {
+            inlineValue = option.substr(equals + 1);
+            option.resize(equals);
+        }
+        auto value = [&]() -> std::string {
+            if (inlineValue) return *inlineValue;
+            if (i + 1 >= argc) throw UsageError(option + " needs a value");
+            return argv[++i];
+        };
+        if (option == "--strict-names") {
+            if (inlineValue) throw UsageError("--strict-names takes no value");
+            config.strictNames = true;
+        } else if (option == "--listen") {
+            ParseListen(value(), config);
+        } else if (option == "--net-id") {
+            ParseNetId(value(), config);
+        } else if (option == "--controller-version") {
+            config.versionText = value();
+            if (config.versionText.size() > 81) {
+                throw UsageError("--controller-version takes at most 81 characters");
+            }
+        } else if (option == "--record") {
+            config.recordFile = value();
+            if (config.recordFile.empty()) throw UsageError("--record needs a file name");
+        } else if (option == "--axes") {
+            config.axes = ParseCount(option, value());
+        } else if (option == "--alignment-units") {
+            config.alignmentUnits = ParseCount(option, value());
+        } else if (option == "--power-meters") {
+            config.powerMeters = ParseCount(option, value());
+        } else if (option == "--profile-units") {
+            config.profileUnits = ParseCount(option, value());
+        } else if (option == "--angle-adjustment-units") {
+            config.angleAdjustmentUnits = ParseCount(option, value());
+        } else if (option == "--digital-inputs") {
+            config.digitalInputs = ParseCount(option, value());
+        } else if (option == "--digital-outputs") {
+            config.digitalOutputs = ParseCount(option, value());
+        } else if (option == "--analog-inputs") {
+            config.analogInputs = ParseCount(option, value());
+        } else if (option == "--analog-outputs") {
+            config.analogOutputs = ParseCount(option, value());
+        } else {
+            throw UsageError("unknown argument '" + option + "'");
+        }
+    }
+    return config;
+}
+
+}  // namespace
+
+int RunSimulatorMain(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+    }
+    ControllerConfig config;
+    try {
+        config = ParseArguments(argc, argv);
+    } catch (const UsageError& error) {
+        std::cerr << "orvmotion-sim: " << error.what() << "\n" << kUsage;
+        return 2;
+    }
+
+    // Every thread started from here on inherits the blocked signals; this one waits for them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    try {
+        VirtualController controller(config);
+        for (auto& model : MakeStandardModels()) controller.AddModel(std::move(model));
+        controller.Start();
+        std::cout << "listening on " << config.listenHost << ":" << controller.Port() << std::endl;
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        controller.Stop();
+    } catch (const std::exception& error) {
+        std::cerr << "orvmotion-sim: " << error.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace Orvane::Sim

@@ -1,0 +1,160 @@
+#include "sim/VirtualController.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "sim/core/AmsServer.h"
+#include "sim/core/ControllerCore.h"
+
+namespace Orvane::Sim {
+
+namespace {
+constexpr auto kTickPeriod = std::chrono::milliseconds(1);
+}
+
+class VirtualController::Impl {
+  public:
+    explicit Impl(ControllerConfig config)
+        : config_(std::move(config)), core_(config_), server_(core_, config_) {}
+
+    ~Impl() { Stop(); }
+
+    void Start() {
+        std::lock_guard lock(lifecycle_);
+        if (started_) return;
+        core_.Install();
+        server_.Start();
+        stopTicking_ = false;
+        ticker_ = std::thread([this] { TickLoop(); });
+        started_ = true;
+    }
+
+    void Stop() {
+        std::lock_guard lock(lifecycle_);
+        if (!started_) return;
+        {
+            std::lock_guard tickLock(tickMutex_);
+            stopTicking_ = true;
+        }
+        tickWake_.notify_all();
+        ticker_.join();
+        server_.Stop();
+        started_ = false;
+    }
+
+    void TickLoop() {
+        auto last = std::chrono::steady_clock::now();
+        auto next = last + kTickPeriod;
+        std::unique_lock lock(tickMutex_);
+        while (!tickWake_.wait_until(lock, next, [this] { return stopTicking_; })) {
+            lock.unlock();
+            const auto now = std::chrono::steady_clock::now();
+            core_.Tick(std::chrono::duration<double>(now - last).count());
+            last = now;
+            // Late ticks are not caught up in a burst: the models get the elapsed time.
+            next = std::max(next + kTickPeriod, now);
+            lock.lock();
+        }
+    }
+
+    const ControllerConfig config_;
+    ControllerCore core_;
+    AmsServer server_;
+    std::mutex lifecycle_;
+    bool started_ = false;
+    std::thread ticker_;
+    std::mutex tickMutex_;
+    std::condition_variable tickWake_;
+    bool stopTicking_ = false;
+};
+
+VirtualController::VirtualController(ControllerConfig config)
+    : impl_(std::make_unique<Impl>(std::move(config))) {}
+
+VirtualController::~VirtualController() = default;
+
+void VirtualController::Start() {
+    impl_->Start();
+}
+void VirtualController::Stop() {
+    impl_->Stop();
+}
+std::uint16_t VirtualController::Port() const {
+    return impl_->server_.Port();
+}
+const ControllerConfig& VirtualController::Config() const {
+    return impl_->config_;
+}
+
+void VirtualController::Modify(const std::function<void(ControllerState&)>& change) {
+    impl_->core_.Modify(change);
+}
+
+ControllerState VirtualController::Snapshot() const {
+    return impl_->core_.Snapshot();
+}
+
+void VirtualController::WithContext(const std::function<void(SimContext&)>& action) {
+    impl_->core_.WithContext(action);
+}
+
+std::vector<std::uint8_t> VirtualController::ReadSymbol(const std::string& name) const {
+    return impl_->core_.ReadSymbolLocked(name);
+}
+
+void VirtualController::WriteSymbol(const std::string& name,
+                                    const std::vector<std::uint8_t>& bytes) {
+    impl_->core_.WriteSymbolLocked(name, bytes);
+}
+
+void VirtualController::SetRecording(RecordingKind kind, std::uint16_t unit, Recording recording) {
+    impl_->core_.SetRecordingLocked(kind, unit, std::move(recording));
+}
+
+std::vector<JournalEntry> VirtualController::Journal() const {
+    return impl_->core_.History().Entries();
+}
+
+std::vector<JournalEntry> VirtualController::WritesTo(const std::string& name) const {
+    return impl_->core_.History().WritesTo(name);
+}
+
+std::size_t VirtualController::ReadCount(const std::string& name) const {
+    return impl_->core_.History().ReadCount(name);
+}
+
+void VirtualController::ClearJournal() {
+    impl_->core_.History().Clear();
+}
+
+void VirtualController::GoOffline() {
+    impl_->server_.GoOffline();
+}
+void VirtualController::GoOnline() {
+    impl_->server_.GoOnline();
+}
+void VirtualController::SetAnswerDelay(std::chrono::milliseconds delay) {
+    impl_->server_.SetAnswerDelay(delay);
+}
+void VirtualController::SetStalled(bool stalled) {
+    impl_->server_.SetStalled(stalled);
+}
+void VirtualController::FailSymbol(const std::string& name, std::uint32_t adsCode) {
+    impl_->core_.FailSymbol(name, adsCode);
+}
+void VirtualController::ClearSymbolFailures() {
+    impl_->core_.ClearSymbolFailures();
+}
+void VirtualController::MisbehaveOnce(Misbehaviour what) {
+    impl_->server_.MisbehaveOnce(what);
+}
+std::size_t VirtualController::ConnectionCount() const {
+    return impl_->server_.ConnectionCount();
+}
+
+void VirtualController::AddModel(std::unique_ptr<ControllerModel> model) {
+    impl_->core_.AddModel(std::move(model));
+}
+
+}  // namespace Orvane::Sim

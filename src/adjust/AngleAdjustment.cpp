@@ -1,0 +1,127 @@
+#include "orvmotion/AngleAdjustment.h"
+
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "adjust/AngleAdjustmentCommand.h"
+#include "adjust/AngleAdjustmentParameterBlock.h"
+#include "adjust/AngleAdjustmentParameterStore.h"
+#include "adjust/AxisChecks.h"
+#include "adjust/RefuseConstruction.h"
+#include "link/AdsConnection.h"
+
+namespace Orvane::Motion {
+namespace {
+
+AdsConnection& Link() {
+    return AdsConnection::GetInstance();
+}
+
+// Every operation but construction and assignment needs 1.3.0; the message goes to
+// standard output without a line end before it is raised.
+AdsConnection& LinkFromVersion130() {
+    AdsConnection& link = Link();
+    if (!link.IsVersionAtLeast({1, 3, 0})) {
+        const std::string message =
+            "System Ver." + link.GetVersionText() + " does not support this method.";
+        std::cout << message << std::flush;
+        throw std::runtime_error(message);
+    }
+    return link;
+}
+
+}  // namespace
+
+AngleAdjustment::AngleAdjustment(unsigned long unitNumber) : unitNumber_(0) {
+    try {
+        const UnitCounts counts = Link().GetUnitCounts();
+        if (unitNumber == 0 || unitNumber > counts.angleAdjustmentCount ||
+            counts.digitalOutputCount == 0) {
+            throw std::runtime_error("Exception : invalid operation");
+        }
+        unitNumber_ = static_cast<unsigned int>(unitNumber);
+    } catch (const std::exception& refusal) {
+        RefuseConstruction(refusal.what());
+    }
+}
+
+AngleAdjustment& AngleAdjustment::operator=(const AngleAdjustment& other) {
+    unitNumber_ = other.unitNumber_;
+    return *this;
+}
+
+AngleAdjustment& AngleAdjustment::operator=(AngleAdjustment&& other) {
+    unitNumber_ = other.unitNumber_;
+    return *this;
+}
+
+AngleAdjustment::ErrorCode AngleAdjustment::SetParameter(AngleAdjustParameter parameter) {
+    AdsConnection& link = LinkFromVersion130();
+    const AngleAdjustmentParameterBlock block = MakeAngleAdjustmentBlock(parameter);
+    StoreAngleAdjustmentParameter(link, unitNumber_, block);
+    SendAngleAdjustmentCommand(link, kAngleAdjustmentSet, static_cast<std::uint16_t>(unitNumber_),
+                               block);
+    return CheckAngleAdjustmentBlock(block, link.GetUnitCounts());
+}
+
+AngleAdjustment::ErrorCode AngleAdjustment::SetParameter(AngleAdjustParameter parameter,
+                                                         RotationCenter rotationCenter) {
+    AdsConnection& link = LinkFromVersion130();
+    AngleAdjustmentParameterBlock block = MakeAngleAdjustmentBlock(parameter);
+    ApplyRotationCenter(block, rotationCenter);
+    StoreAngleAdjustmentParameter(link, unitNumber_, block);
+    SendAngleAdjustmentCommand(link, kAngleAdjustmentSet, static_cast<std::uint16_t>(unitNumber_),
+                               block);
+    return CheckAngleAdjustmentBlock(block, link.GetUnitCounts());
+}
+
+AngleAdjustment::ErrorCode AngleAdjustment::Start() {
+    AdsConnection& link = LinkFromVersion130();
+    const AngleAdjustmentParameterBlock block = GetAngleAdjustmentParameter(link, unitNumber_);
+    if (CheckAngleAdjustmentBlock(block, link.GetUnitCounts()) != NoError) {
+        return InvalidParameterError;
+    }
+    if (link.GetAngleAdjustmentStatus(unitNumber_) == Adjusting) return BusyError;
+    SendAngleAdjustmentCommand(link, kAngleAdjustmentStart, static_cast<std::uint16_t>(unitNumber_),
+                               block);
+    return NoError;
+}
+
+AngleAdjustment::ErrorCode AngleAdjustment::Stop() {
+    AdsConnection& link = LinkFromVersion130();
+    const AngleAdjustmentParameterBlock block = GetAngleAdjustmentParameter(link, unitNumber_);
+    const ErrorCode result = CheckAngleAdjustmentAxes(link, block);
+    SendAngleAdjustmentCommand(link, kAngleAdjustmentStop, static_cast<std::uint16_t>(unitNumber_),
+                               block);
+    return result;
+}
+
+AngleAdjustment::Status AngleAdjustment::GetStatus() {
+    return static_cast<Status>(LinkFromVersion130().GetAngleAdjustmentStatus(unitNumber_));
+}
+
+AngleAdjustment::AdjustingStatusCode AngleAdjustment::GetAdjustingStatus() {
+    return static_cast<AdjustingStatusCode>(
+        LinkFromVersion130().GetAngleAdjustmentAdjustingStatus(unitNumber_));
+}
+
+unsigned long AngleAdjustment::GetErrorAxisID() {
+    return LinkFromVersion130().GetAngleAdjustmentErrorAxis(unitNumber_);
+}
+
+AngleAdjustment::ProfileData AngleAdjustment::RequestProfileData(ProfileDataType type,
+                                                                 unsigned long packetIndex) {
+    AdsConnection& link = LinkFromVersion130();
+    // The kind travels as its whole value: the link refuses kinds it has no variables for.
+    return link.RequestAngleAdjustmentProfileData(
+        unitNumber_, static_cast<std::uint32_t>(static_cast<int>(type)), packetIndex);
+}
+
+unsigned long AngleAdjustment::GetProfilePacketSumIndex(ProfileDataType type) {
+    AdsConnection& link = LinkFromVersion130();
+    return link.GetAngleAdjustmentProfilePacketSumIndex(
+        unitNumber_, static_cast<std::uint32_t>(static_cast<int>(type)));
+}
+
+}  // namespace Orvane::Motion

@@ -1,0 +1,117 @@
+#include "orvmotion/Profile.h"
+
+#include <mutex>
+#include <stdexcept>
+
+#include "adjust/AxisChecks.h"
+#include "adjust/ProfileCommand.h"
+#include "adjust/ProfileParameterBlock.h"
+#include "adjust/ProfileParameterStore.h"
+#include "adjust/RefuseConstruction.h"
+#include "link/AdsConnection.h"
+
+namespace Orvane::Motion {
+namespace {
+
+AdsConnection& Link() {
+    return AdsConnection::GetInstance();
+}
+
+// Objects constructed in this process; never decreases, so a profile number is never
+// handed out twice.
+struct ConstructionCount {
+    std::mutex mutex;
+    unsigned short count = 0;
+};
+
+ConstructionCount& Constructed() {
+    static ConstructionCount constructed;
+    return constructed;
+}
+
+constexpr double kCommandValue = 0.0;
+
+}  // namespace
+
+Profile::Profile() : profileNumber_(0) {
+    try {
+        const UnitCounts counts = Link().GetUnitCounts();
+        ConstructionCount& constructed = Constructed();
+        std::lock_guard lock(constructed.mutex);
+        if (constructed.count >= counts.profileCount) {
+            throw std::runtime_error("Exception : invalid operation");
+        }
+        profileNumber_ = ++constructed.count;
+    } catch (const std::exception& refusal) {
+        RefuseConstruction(refusal.what());
+    }
+}
+
+Profile& Profile::operator=(const Profile& other) {
+    profileNumber_ = other.profileNumber_;
+    return *this;
+}
+
+Profile& Profile::operator=(Profile&& other) {
+    profileNumber_ = other.profileNumber_;
+    return *this;
+}
+
+Profile::ErrorCode Profile::SetProfile(ProfileParameter parameter) {
+    AdsConnection& link = Link();
+    const ProfileParameterBlock block = MakeProfileBlock(parameter);
+    StoreProfileParameter(block);
+    SendProfileCommand(link, kProfileSet, static_cast<std::uint16_t>(profileNumber_), kCommandValue,
+                       block);
+    return CheckProfileBlock(block, link.GetUnitCounts());
+}
+
+Profile::ErrorCode Profile::SetProfile(ProfileParameter parameter, RotationCenter rotationCenter) {
+    AdsConnection& link = Link();
+    ProfileParameterBlock block = MakeProfileBlock(parameter);
+    ApplyRotationCenter(block, rotationCenter);
+    StoreProfileParameter(block);
+    SendProfileCommand(link, kProfileSet, static_cast<std::uint16_t>(profileNumber_), kCommandValue,
+                       block);
+    return CheckProfileBlock(block, link.GetUnitCounts());
+}
+
+Profile::ErrorCode Profile::Start() {
+    AdsConnection& link = Link();
+    const ProfileParameterBlock block = GetProfileParameter();
+    if (CheckProfileBlock(block, link.GetUnitCounts()) != NoError) return InvalidParameterError;
+    if (CheckProfileStartAxes(link, block) != NoError) return AxisError;
+    if (link.GetProfileStatus(profileNumber_) == Scanning) return BusyError;
+    SendProfileCommand(link, kProfileStart, static_cast<std::uint16_t>(profileNumber_),
+                       kCommandValue, block);
+    return NoError;
+}
+
+Profile::ErrorCode Profile::Stop() {
+    AdsConnection& link = Link();
+    const ProfileParameterBlock block = GetProfileParameter();
+    const ErrorCode result = CheckProfileStopAxes(link, block);
+    SendProfileCommand(link, kProfileStop, static_cast<std::uint16_t>(profileNumber_),
+                       kCommandValue, block);
+    return result;
+}
+
+Profile::Status Profile::GetProfileStatus() {
+    return static_cast<Status>(Link().GetProfileStatus(profileNumber_));
+}
+
+unsigned long Profile::GetProfilePacketSumIndex() {
+    return Link().GetProfilePacketSumIndex(profileNumber_);
+}
+
+Profile::ProfileData Profile::RequestProfileData(unsigned long packetIndex) {
+    // The controller numbers packets from 1; packet 0 has nothing to read.
+    if (packetIndex == 0) return ProfileData{};
+    return Link().RequestProfileData(profileNumber_, packetIndex);
+}
+
+Profile::ProfileData Profile::RequestProfileData(unsigned long packetIndex, bool) {
+    return RequestProfileData(packetIndex);
+}
+
+}  // namespace Orvane::Motion

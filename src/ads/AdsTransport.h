@@ -1,0 +1,43 @@
+#pragma once
+
+// The native ADS transport behind the five calls: checks a request's port and address,
+// finds the one connection for the target's endpoint (making a new one when there is none
+// or the last one broke) and runs the request on it. Process-wide, never destroyed, so that
+// the link may still call it during static destruction; thread-safe.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "ads/AdsApi.h"
+#include "ads/AmsConnection.h"
+#include "ads/AmsFrame.h"
+#include "ads/TransportConfig.h"
+
+namespace Orvane::Motion::Ads {
+
+// The largest data a request may carry or ask for, so that no frame exceeds kMaxFrameSize.
+constexpr std::size_t kMaxReadLength = kMaxFrameSize - kFrameHeaderSize - 8;
+constexpr std::size_t kMaxWriteLength = kMaxFrameSize - kFrameHeaderSize - kMaxRequestFieldsSize;
+
+class AdsTransport {
+  public:
+    static AdsTransport& Instance();
+
+    // kAdsErrClientNoAmsAddr for a null address, kAdsErrPortNotOpen for a port that is not
+    // open, else 0.
+    static long CheckTarget(long port, const AmsAddr* address);
+
+    // Fills in target and source of `request` and runs it. Returns the ADS result or the
+    // transport's failure code; sends one request frame (after connecting if needed).
+    long Execute(long port, const AmsAddr& address, AdsRequest& request);
+
+  private:
+    std::shared_ptr<AmsConnection> ConnectionFor(const Endpoint& endpoint);
+
+    std::mutex mutex_;
+    std::map<Endpoint, std::shared_ptr<AmsConnection>> connections_;
+};
+
+}  // namespace Orvane::Motion::Ads

@@ -1,0 +1,64 @@
+#include "ads/TransportConfig.h"
+
+#include <algorithm>
+
+namespace Orvane::Motion::Ads {
+
+namespace {
+
+std::chrono::milliseconds Bounded(std::chrono::milliseconds value) {
+    constexpr std::chrono::milliseconds kLongest = std::chrono::hours(24);
+    return std::clamp(value, std::chrono::milliseconds(0), kLongest);
+}
+
+}  // namespace
+
+Endpoint DefaultEndpoint(const NetId& netId) {
+    return {std::to_string(netId[0]) + "." + std::to_string(netId[1]) + "." +
+                std::to_string(netId[2]) + "." + std::to_string(netId[3]),
+            kDefaultTcpPort};
+}
+
+TransportConfig& TransportConfig::Instance() {
+    static TransportConfig* instance = new TransportConfig;  // outlives every static caller
+    return *instance;
+}
+
+void TransportConfig::AddRoute(const NetId& netId, const std::string& host, std::uint16_t tcpPort) {
+    std::lock_guard lock(mutex_);
+    routes_[netId] = Endpoint{host, tcpPort};
+}
+
+void TransportConfig::RemoveRoute(const NetId& netId) {
+    std::lock_guard lock(mutex_);
+    routes_.erase(netId);
+}
+
+Endpoint TransportConfig::Resolve(const NetId& netId) const {
+    std::lock_guard lock(mutex_);
+    const auto route = routes_.find(netId);
+    return route != routes_.end() ? route->second : DefaultEndpoint(netId);
+}
+
+void TransportConfig::SetLocalNetId(const NetId& netId) {
+    std::lock_guard lock(mutex_);
+    localNetId_ = netId;
+}
+
+std::optional<NetId> TransportConfig::LocalNetId() const {
+    std::lock_guard lock(mutex_);
+    return localNetId_;
+}
+
+void TransportConfig::SetTimeouts(std::chrono::milliseconds request,
+                                  std::chrono::milliseconds connect) {
+    std::lock_guard lock(mutex_);
+    timeouts_ = {Bounded(request), Bounded(connect)};
+}
+
+Timeouts TransportConfig::GetTimeouts() const {
+    std::lock_guard lock(mutex_);
+    return timeouts_;
+}
+
+}  // namespace Orvane::Motion::Ads

@@ -1,0 +1,96 @@
+#include "orvmotion/IO.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "io/IOCommands.h"
+#include "io/IOReads.h"
+#include "link/AdsConnection.h"
+
+namespace Orvane::Motion {
+
+const short IO::RepetitionCountForever;
+
+namespace {
+
+AdsConnection& Link() {
+    return AdsConnection::GetInstance();
+}
+
+// Version and range refusals go to standard output without a line end, then are raised.
+[[noreturn]] void Refuse(const std::string& message) {
+    std::cout << message << std::flush;
+    throw std::runtime_error(message);
+}
+
+AdsConnection& LinkFromVersion130() {
+    AdsConnection& link = Link();
+    if (!link.IsVersionAtLeast({1, 3, 0})) {
+        Refuse("System Ver." + link.GetVersionText() + " does not support this method.");
+    }
+    return link;
+}
+
+void RequireInRange(unsigned short number, unsigned short count) {
+    if (number == 0 || number > count) Refuse("Exception : argument out of range");
+}
+
+}  // namespace
+
+IO::IO() {
+    try {
+        Link();
+    } catch (const std::exception& refusal) {
+        std::cout << refusal.what() << std::endl;
+        std::fflush(stdout);
+        std::_Exit(1);
+    }
+}
+
+IO& IO::operator=(const IO&) {
+    return *this;
+}
+IO& IO::operator=(IO&&) {
+    return *this;
+}
+
+double IO::GetAnalogValue(AnalogIOType type, unsigned short channel) {
+    AdsConnection& link = LinkFromVersion130();
+    const UnitCounts counts = link.GetUnitCounts();
+    const bool input = type == AnalogInput;  // any other value names the outputs
+    RequireInRange(channel, input ? counts.analogInputCount : counts.analogOutputCount);
+    return input ? link.GetAnalogInfo(channel) : ReadAnalogOutputValue(link, channel);
+}
+
+bool IO::GetPortState(DigitalIOType type, unsigned short port) {
+    AdsConnection& link = LinkFromVersion130();
+    const UnitCounts counts = link.GetUnitCounts();
+    const bool input = type == DigitalInput;  // any other value names the outputs
+    RequireInRange(port, input ? counts.digitalInputCount : counts.digitalOutputCount);
+    return input ? ReadDigitalInputs(link, port) : ReadDigitalOutputs(link, port);
+}
+
+void IO::SetAnalogValue(unsigned short channel, double value) {
+    AdsConnection& link = LinkFromVersion130();
+    RequireInRange(channel, link.GetUnitCounts().analogOutputCount);
+    SendAnalogOutputCommand(link, kSetAnalogOutput, channel, value);
+}
+
+void IO::SetPortState(unsigned short port, bool on) {
+    AdsConnection& link = LinkFromVersion130();
+    RequireInRange(port, link.GetUnitCounts().digitalOutputCount);
+    SendDigitalOutputCommand(link, kSetPortState, port, on ? 1.0 : 0.0);
+}
+
+void IO::SetPulseOutput(unsigned short port, unsigned short pulseParam1, unsigned short pulseParam2,
+                        unsigned short pulseParam3, short repetitionCount) {
+    AdsConnection& link = LinkFromVersion130();
+    RequireInRange(port, link.GetUnitCounts().digitalOutputCount);
+    SendPulseOutputCommand(link, kStartPulseOutput, port, pulseParam1, pulseParam2, pulseParam3,
+                           repetitionCount);
+}
+
+}  // namespace Orvane::Motion

@@ -1,0 +1,178 @@
+#include "link/AdsConnection.h"
+
+#include <chrono>
+#include <cstring>
+
+#include "link/AdsException.h"
+
+namespace {
+
+constexpr unsigned short kControllerAmsPort = 851;
+constexpr std::int32_t kSupervisorPeriod = 1000;
+// Teardown waits this long for the supervisor's lock; only a lock left held across a fork
+// (a death-test child) can take longer.
+constexpr std::chrono::milliseconds kTeardownLockWait{200};
+
+const char* SystemErrorMessage(int code) {
+    switch (code) {
+        case 1:
+            return "Connection lost.";
+        case 2:
+            return "Version check error.";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+AdsConnection& AdsConnection::GetInstance() {
+    static AdsConnection instance;
+    return instance;
+}
+
+AdsConnection::AdsConnection() = default;
+
+AdsConnection::~AdsConnection() {
+    running_.store(false);
+    std::thread supervisor;
+    {
+        std::unique_lock lock(supervisorMutex_, std::defer_lock);
+        const auto deadline = std::chrono::steady_clock::now() + kTeardownLockWait;
+        while (!lock.try_lock() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        supervisorWake_.notify_all();
+        supervisor = std::move(supervisor_);
+    }
+    // Waits at most for the ADS call under way, which the transport's timeouts bound. The
+    // transport's own state is never destroyed, so that call can finish during exit.
+    if (supervisor.joinable()) supervisor.join();
+    // An application thread may still hold the link at exit; the port then goes with the
+    // process.
+    std::unique_lock lock(linkMutex_, std::try_to_lock);
+    if (lock.owns_lock()) ClosePortLocked();
+}
+
+void AdsConnection::SetAddress(const unsigned char* netId) {
+    {
+        std::lock_guard lock(linkMutex_);
+        std::memcpy(amsAddress_.netId.b, netId, sizeof amsAddress_.netId.b);
+        amsAddress_.port = kControllerAmsPort;
+        addressGeneration_.fetch_add(1);
+        // The snapshot keeps its values; nothing is read again until the new controller's
+        // layout is configured.
+        connected_.store(false);
+        refreshClock_.stop();
+        ClosePortLocked();
+    }
+    std::lock_guard lock(supervisorMutex_);
+    if (!supervisor_.joinable()) {
+        supervisor_ = std::thread([this] { Supervise(); });
+    }
+    supervisorWake_.notify_all();
+}
+
+void AdsConnection::Supervise() {
+    std::uint64_t seenGeneration = addressGeneration_.load();
+    while (running_.load()) {
+        if (connected_.load()) {
+            UpdateStatus();
+            SupervisorSleep(kSupervisorPeriod, seenGeneration);
+        } else if (TryConnect()) {
+            ClearSystemError(1);
+        } else {
+            SupervisorSleep(kSupervisorPeriod, seenGeneration);
+        }
+    }
+}
+
+void AdsConnection::SupervisorSleep(std::int32_t milliseconds, std::uint64_t& seenGeneration) {
+    std::unique_lock lock(supervisorMutex_);
+    supervisorWake_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] {
+        return !running_.load() || addressGeneration_.load() != seenGeneration;
+    });
+    seenGeneration = addressGeneration_.load();
+}
+
+bool AdsConnection::TryConnect() {
+    const std::uint64_t generation = addressGeneration_.load();
+    bool result = false;
+    try {
+        result = Connect();
+        if (result) {
+            ConfigureStatusLayout();
+            {
+                // A SetAddress since Connect has closed this port: leave the clock stopped.
+                std::lock_guard lock(linkMutex_);
+                if (addressGeneration_.load() == generation) refreshClock_.restart();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(pollPeriod_));
+            RefreshStatus();
+        }
+    } catch (const AdsException&) {
+        // An attempt that fails after Connect is a failed attempt: one loss, one log line.
+        result = false;
+        std::lock_guard lock(linkMutex_);
+        connected_.store(false);
+        refreshClock_.stop();
+        // A failure of an attempt that a SetAddress overtook belongs to the old address.
+        if (addressGeneration_.load() == generation) RaiseSystemError(1);
+        ClosePortLocked();
+    }
+    return result;
+}
+
+void AdsConnection::ClosePortLocked() {
+    if (port_ == 0) return;
+    StoreResult(AdsPortCloseEx(port_));
+    port_ = 0;
+}
+
+void AdsConnection::RaiseSystemError(int code) {
+    if (code < 0 || code >= static_cast<int>(systemErrors_.size())) return;
+    std::lock_guard lock(systemErrorMutex_);
+    if (systemErrors_[code].load()) return;
+    systemErrors_[code].store(true);
+    if (const char* message = SystemErrorMessage(code)) errorLog_.Append(message);
+    errorLog_.Flush();
+}
+
+void AdsConnection::ClearSystemError(int code) {
+    if (code < 0 || code >= static_cast<int>(systemErrors_.size())) return;
+    systemErrors_[code].store(false);
+}
+
+int AdsConnection::GetCurrentErrorCode() const {
+    for (int code = 0; code < static_cast<int>(systemErrors_.size()); ++code) {
+        if (systemErrors_[code].load()) return code;
+    }
+    return 0;
+}
+
+bool AdsConnection::IsError() const {
+    for (const auto& flag : systemErrors_) {
+        if (flag.load()) return true;
+    }
+    return false;
+}
+
+SystemInfo AdsConnection::GetSystemInfo() const {
+    std::lock_guard lock(infoMutex_);
+    return systemInfo_;
+}
+
+UnitCounts AdsConnection::GetUnitCounts() const {
+    std::lock_guard lock(infoMutex_);
+    return unitCounts_;
+}
+
+std::string AdsConnection::GetVersionText() const {
+    std::lock_guard lock(infoMutex_);
+    return versionText_;
+}
+
+StatusLayout AdsConnection::GetStatusLayout() const {
+    std::lock_guard lock(infoMutex_);
+    return statusLayout_;
+}

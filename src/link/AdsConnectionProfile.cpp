@@ -1,0 +1,181 @@
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "link/AdsConnection.h"
+#include "link/ByteImage.h"
+#include "link/ProfileVariables.h"
+
+using LinkBytes::ReadLittleEndian;
+
+namespace {
+
+constexpr const char* kArgumentOutOfRange = "Exception : argument out of range";
+
+// Per-unit header element, 16 bytes: i16 values at 0, 2, 4, 6, 8; 2 unused; u32 total at 12.
+constexpr std::size_t kUnitHeaderSize = 16;
+// Header below 1.3.0, 20 bytes: i16 values at 0, 2, 4; 6 unused; i16 at 12, 14; u32 total at 16.
+constexpr std::size_t kFlatHeaderSize = 20;
+// A point of a per-unit packet: five f64. A point of the flat list: eight f64, of which
+// values 0, 1, 2, 6 and 7 are the columns.
+constexpr std::size_t kPacketPointSize = 5 * 8;
+constexpr std::size_t kFlatPointSize = 8 * 8;
+constexpr std::array<std::size_t, 5> kFlatColumnValues{0, 1, 2, 6, 7};
+// The data list's name goes out zero-padded in a buffer of this size.
+constexpr std::size_t kListNameBufferSize = 100;
+
+[[noreturn]] void ThrowOutOfRange() {
+    throw std::runtime_error(kArgumentOutOfRange);
+}
+
+void SetColumns(Orvane::Motion::ProfileData& data, std::size_t i, const std::array<double, 5>& v) {
+    data.column1[i] = v[0];
+    data.column2[i] = v[1];
+    data.column3[i] = v[2];
+    data.column4[i] = v[3];
+    data.column5[i] = v[4];
+}
+
+}  // namespace
+
+bool AdsConnection::UsesPerUnitProfileFormat(const ProfileVariables& variables) const {
+    return variables.flatListName == nullptr || IsVersionAtLeast({1, 3, 0});
+}
+
+AdsConnection::ProfileHeader AdsConnection::ReadProfileHeaderLocked(
+    const ProfileVariables& variables, std::uint64_t unit) {
+    const std::span<const char> name{variables.headerName, std::strlen(variables.headerName) + 1};
+    ProfileHeader header;
+    if (!UsesPerUnitProfileFormat(variables)) {
+        std::array<std::uint8_t, kFlatHeaderSize> bytes{};
+        ReadLocked(name, bytes);
+        constexpr std::array<std::size_t, 5> kValueOffsets{0, 2, 4, 12, 14};
+        for (std::size_t i = 0; i < header.values.size(); ++i) {
+            header.values[i] = ReadLittleEndian<std::int16_t>(bytes, kValueOffsets[i]);
+        }
+        header.totalPoints = ReadLittleEndian<std::uint32_t>(bytes, 16);
+        return header;
+    }
+
+    const std::uint16_t arrayLength = systemInfo_.*variables.headerArrayLength;
+    if (unit == 0 || unit > arrayLength) ThrowOutOfRange();
+    std::vector<std::uint8_t> bytes(std::size_t{arrayLength} * kUnitHeaderSize);
+    ReadLocked(name, bytes);
+    const auto element = std::span<const std::uint8_t>(bytes).subspan(
+        static_cast<std::size_t>(unit - 1) * kUnitHeaderSize, kUnitHeaderSize);
+    for (std::size_t i = 0; i < header.values.size(); ++i) {
+        header.values[i] = ReadLittleEndian<std::int16_t>(element, 2 * i);
+    }
+    header.totalPoints = ReadLittleEndian<std::uint32_t>(element, 12);
+    return header;
+}
+
+std::uint32_t AdsConnection::CountProfilePackets(std::uint32_t totalPoints) const {
+    if (totalPoints == 0) return 0;
+    return (totalPoints - 1) / unitCounts_.profilePacketSize + 1;
+}
+
+std::uint32_t AdsConnection::ProfilePacketCount(const ProfileVariables* variables,
+                                                std::uint64_t unit) {
+    if (variables == nullptr) ThrowOutOfRange();
+    std::lock_guard lock(linkMutex_);
+    return CountProfilePackets(ReadProfileHeaderLocked(*variables, unit).totalPoints);
+}
+
+Orvane::Motion::ProfileData AdsConnection::RequestProfilePacket(const ProfileVariables* variables,
+                                                                std::uint64_t unit,
+                                                                std::uint64_t packet) {
+    if (variables == nullptr || packet > std::numeric_limits<std::uint32_t>::max()) {
+        ThrowOutOfRange();
+    }
+    Orvane::Motion::ProfileData data;
+    data.packetIndex = static_cast<std::uint32_t>(packet);
+
+    std::lock_guard lock(linkMutex_);
+    const ProfileHeader header = ReadProfileHeaderLocked(*variables, unit);
+    data.headerValue1 = header.values[0];
+    data.headerValue2 = header.values[1];
+    data.headerValue3 = header.values[2];
+    data.headerValue4 = header.values[3];
+    data.headerValue5 = header.values[4];
+    data.dataCount = header.totalPoints;
+    // Packet 0 does not exist either: header only, like a packet past the last.
+    if (packet == 0 || packet > CountProfilePackets(header.totalPoints)) return data;
+
+    const std::uint64_t packetSize = unitCounts_.profilePacketSize;
+    const std::uint64_t firstPoint = (packet - 1) * packetSize;
+    const std::size_t count = static_cast<std::size_t>(
+        std::min({header.totalPoints - firstPoint, packetSize,
+                  std::uint64_t{Orvane::Motion::ProfileData::kPointsPerPacket}}));
+    data.dataCount = static_cast<std::uint32_t>(count);
+
+    const bool perUnit = UsesPerUnitProfileFormat(*variables);
+    const std::string listName =
+        perUnit ? variables->listName + std::to_string(unit) + "][" + std::to_string(packet) + "]"
+                : variables->flatListName;
+    std::array<char, kListNameBufferSize> nameBuffer{};
+    std::memcpy(nameBuffer.data(), listName.data(),
+                std::min(listName.size(), nameBuffer.size() - 1));
+
+    // Only points the controller delivered are copied; the rest of the packet stays zero.
+    if (perUnit) {
+        std::vector<std::uint8_t> bytes(packetSize * kPacketPointSize);
+        const std::size_t delivered = ReadLocked(nameBuffer, bytes);
+        const std::span<const std::uint8_t> image(bytes.data(), delivered);
+        for (std::size_t i = 0; i < count && (i + 1) * kPacketPointSize <= delivered; ++i) {
+            std::array<double, 5> values{};
+            for (std::size_t k = 0; k < values.size(); ++k) {
+                values[k] = ReadLittleEndian<double>(image, i * kPacketPointSize + 8 * k);
+            }
+            SetColumns(data, i, values);
+        }
+    } else {
+        std::vector<std::uint8_t> bytes(std::size_t{header.totalPoints} * kFlatPointSize);
+        const std::size_t delivered = ReadLocked(nameBuffer, bytes);
+        const std::span<const std::uint8_t> image(bytes.data(), delivered);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t point = static_cast<std::size_t>(firstPoint) + i;
+            if ((point + 1) * kFlatPointSize > delivered) break;
+            std::array<double, 5> values{};
+            for (std::size_t k = 0; k < values.size(); ++k) {
+                values[k] = ReadLittleEndian<double>(
+                    image, point * kFlatPointSize + 8 * kFlatColumnValues[k]);
+            }
+            SetColumns(data, i, values);
+        }
+    }
+    return data;
+}
+
+Orvane::Motion::ProfileData AdsConnection::RequestAlignmentProfileData(std::uint64_t unit,
+                                                                       std::uint64_t kind,
+                                                                       std::uint64_t packet) {
+    return RequestProfilePacket(AlignmentProfileVariables(kind), unit, packet);
+}
+
+std::uint32_t AdsConnection::GetAlignmentProfilePacketSumIndex(std::uint64_t unit,
+                                                               std::uint64_t kind) {
+    return ProfilePacketCount(AlignmentProfileVariables(kind), unit);
+}
+
+Orvane::Motion::ProfileData AdsConnection::RequestAngleAdjustmentProfileData(std::uint64_t unit,
+                                                                             std::uint64_t kind,
+                                                                             std::uint64_t packet) {
+    return RequestProfilePacket(AngleAdjustmentProfileVariables(kind), unit, packet);
+}
+
+std::uint32_t AdsConnection::GetAngleAdjustmentProfilePacketSumIndex(std::uint64_t unit,
+                                                                     std::uint64_t kind) {
+    return ProfilePacketCount(AngleAdjustmentProfileVariables(kind), unit);
+}
+
+Orvane::Motion::ProfileData AdsConnection::RequestProfileData(std::uint64_t unit,
+                                                              std::uint64_t packet) {
+    return RequestProfilePacket(&ProfileScanVariables(), unit, packet);
+}
+
+std::uint32_t AdsConnection::GetProfilePacketSumIndex(std::uint64_t unit) {
+    return ProfilePacketCount(&ProfileScanVariables(), unit);
+}

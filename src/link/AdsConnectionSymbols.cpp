@@ -1,0 +1,78 @@
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "link/AdsConnection.h"
+#include "link/AdsException.h"
+#include "link/ByteImage.h"
+
+namespace {
+
+constexpr std::size_t kHandleSize = 4;
+
+// The symbol name with its terminating NUL, as the handle request sends it.
+std::span<const char> NameWithNul(const char* symbol) {
+    return {symbol, std::strlen(symbol) + 1};
+}
+
+}  // namespace
+
+long AdsConnection::StoreResult(long result) {
+    lastAdsError_.store(static_cast<std::int32_t>(result));
+    return result;
+}
+
+void AdsConnection::CheckedRead(const char* symbol, void* buffer, std::uint32_t length) {
+    std::lock_guard lock(linkMutex_);
+    ReadLocked(NameWithNul(symbol), {static_cast<std::uint8_t*>(buffer), length});
+}
+
+void AdsConnection::WriteCommand(const char* symbol, const void* record, std::uint32_t length) {
+    std::lock_guard lock(linkMutex_);
+    WriteLocked(NameWithNul(symbol), {static_cast<const std::uint8_t*>(record), length});
+    // Inside the mutex, so that consecutive commands reach the controller settleTime apart.
+    std::this_thread::sleep_for(std::chrono::milliseconds(settleTime_));
+}
+
+std::size_t AdsConnection::ReadLocked(std::span<const char> name, std::span<std::uint8_t> value) {
+    std::array<std::uint8_t, kHandleSize> handleBytes{};
+    unsigned long bytesRead = 0;
+    long result = StoreResult(AdsSyncReadWriteReqEx2(
+        port_, &amsAddress_, ADSIGRP_SYM_HNDBYNAME, 0, handleBytes.size(), handleBytes.data(),
+        name.size(), const_cast<char*>(name.data()), &bytesRead));
+    if (result != 0) throw AdsException(kAdsErrorMessage, static_cast<std::int32_t>(result));
+    const auto handle = LinkBytes::ReadLittleEndian<std::uint32_t>(handleBytes, 0);
+
+    unsigned long valueRead = 0;
+    result = StoreResult(AdsSyncReadReqEx2(port_, &amsAddress_, ADSIGRP_SYM_VALBYHND, handle,
+                                           value.size(), value.data(), &valueRead));
+    if (result != 0) {
+        // Release the handle all the same; the read's code is the one reported and kept.
+        AdsSyncWriteReqEx(port_, &amsAddress_, ADSIGRP_SYM_RELEASEHND, 0, handleBytes.size(),
+                          handleBytes.data());
+        throw AdsException(kAdsErrorMessage, static_cast<std::int32_t>(result));
+    }
+
+    result = StoreResult(AdsSyncWriteReqEx(port_, &amsAddress_, ADSIGRP_SYM_RELEASEHND, 0,
+                                           handleBytes.size(), handleBytes.data()));
+    if (result != 0) throw AdsException(kAdsErrorMessage, static_cast<std::int32_t>(result));
+    return valueRead < value.size() ? valueRead : value.size();
+}
+
+void AdsConnection::WriteLocked(std::span<const char> name, std::span<const std::uint8_t> value) {
+    std::array<std::uint8_t, kHandleSize> handleBytes{};
+    unsigned long bytesRead = 0;
+    const long result = StoreResult(AdsSyncReadWriteReqEx2(
+        port_, &amsAddress_, ADSIGRP_SYM_HNDBYNAME, 0, handleBytes.size(), handleBytes.data(),
+        name.size(), const_cast<char*>(name.data()), &bytesRead));
+    // After a failed request the write and the release go to handle 0 and fail too;
+    // nothing is reported.
+    if (result != 0) handleBytes.fill(0);
+    const auto handle = LinkBytes::ReadLittleEndian<std::uint32_t>(handleBytes, 0);
+
+    StoreResult(AdsSyncWriteReqEx(port_, &amsAddress_, ADSIGRP_SYM_VALBYHND, handle, value.size(),
+                                  const_cast<std::uint8_t*>(value.data())));
+    StoreResult(AdsSyncWriteReqEx(port_, &amsAddress_, ADSIGRP_SYM_RELEASEHND, 0,
+                                  handleBytes.size(), handleBytes.data()));
+}

@@ -1,0 +1,45 @@
+#include <algorithm>
+#include <array>
+
+#include "link/AdsConnection.h"
+#include "link/ControllerVersion.h"
+#include "link/LinkRecords.h"
+
+bool AdsConnection::Connect() {
+    std::lock_guard lock(linkMutex_);
+    ClosePortLocked();
+    port_ = AdsPortOpenEx();
+
+    std::array<std::uint8_t, SystemInfo::kWireSize> bytes{};
+    ReadLocked({"Main.machine.systemInfo", sizeof "Main.machine.systemInfo"}, bytes);
+    SystemInfo info = DecodeSystemInfo(bytes);
+
+    // Only the field's 82 bytes, whether or not the controller put a NUL in them.
+    const auto versionEnd = std::find(info.version.begin(), info.version.end(), '\0');
+    std::string text(info.version.begin(), versionEnd);
+    std::vector<std::uint16_t> version = ParseControllerVersion(text);
+
+    // Older controllers have none of these units as far as the library is concerned.
+    if (!::IsVersionAtLeast(version, {1, 3, 0})) {
+        info.angleAdjustmentCount = 0;
+        info.digitalInputCount = 0;
+        info.digitalOutputCount = 0;
+        info.analogInputCount = 0;
+        info.analogOutputCount = 0;
+    }
+    {
+        std::lock_guard infoLock(infoMutex_);
+        systemInfo_ = info;
+        versionText_ = std::move(text);
+        controllerVersion_ = std::move(version);
+    }
+    if (!IsVersionAtLeast({1, 0, 14})) RaiseSystemError(2);
+
+    connected_.store(true);
+    return true;
+}
+
+bool AdsConnection::IsVersionAtLeast(std::vector<std::uint16_t> required) const {
+    std::lock_guard lock(infoMutex_);
+    return ::IsVersionAtLeast(controllerVersion_, required);
+}

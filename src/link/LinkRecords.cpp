@@ -1,0 +1,39 @@
+#include "link/LinkRecords.h"
+
+#include "link/ByteImage.h"
+
+using LinkBytes::CopyBounded;
+using LinkBytes::ReadLittleEndian;
+
+SystemInfo DecodeSystemInfo(std::span<const std::uint8_t> bytes) {
+    SystemInfo info;
+    info.reserved = ReadLittleEndian<std::uint16_t>(bytes, 0);
+    info.axisCount = ReadLittleEndian<std::uint16_t>(bytes, 2);
+    info.alignmentCount = ReadLittleEndian<std::uint16_t>(bytes, 4);
+    info.powerMeterCount = ReadLittleEndian<std::uint16_t>(bytes, 6);
+    info.profileCount = ReadLittleEndian<std::uint16_t>(bytes, 8);
+    CopyBounded(bytes, 10, info.version.data(), info.version.size());
+    info.angleAdjustmentCount = ReadLittleEndian<std::uint16_t>(bytes, 92);
+    info.digitalInputCount = ReadLittleEndian<std::uint16_t>(bytes, 94);
+    info.digitalOutputCount = ReadLittleEndian<std::uint16_t>(bytes, 96);
+    info.analogInputCount = ReadLittleEndian<std::uint16_t>(bytes, 98);
+    info.analogOutputCount = ReadLittleEndian<std::uint16_t>(bytes, 100);
+    return info;
+}
+
+AxisState DecodeAxisState(std::span<const std::uint8_t> bytes) {
+    AxisState state;
+    state.actualPosition = ReadLittleEndian<double>(bytes, 0);
+    state.servoOn = ReadLittleEndian<std::uint8_t>(bytes, 8);
+    state.servoAlarm = ReadLittleEndian<std::uint8_t>(bytes, 9);
+    state.moving = ReadLittleEndian<std::uint8_t>(bytes, 10);
+    state.originSignal = ReadLittleEndian<std::uint8_t>(bytes, 11);
+    state.cwLimitSignal = ReadLittleEndian<std::uint8_t>(bytes, 12);
+    state.ccwLimitSignal = ReadLittleEndian<std::uint8_t>(bytes, 13);
+    state.stopMark = ReadLittleEndian<std::uint8_t>(bytes, 14);
+    state.cwTorqueLimit = ReadLittleEndian<std::uint8_t>(bytes, 15);
+    state.ccwTorqueLimit = ReadLittleEndian<std::uint8_t>(bytes, 16);
+    state.originReturnSucceeded = ReadLittleEndian<std::uint8_t>(bytes, 17);
+    CopyBounded(bytes, 18, state.reserved.data(), state.reserved.size());
+    return state;
+}

@@ -1,0 +1,199 @@
+#include "orvmotion/Axis2D.h"
+
+#include <array>
+#include <mutex>
+
+#include "link/AdsConnection.h"
+#include "motion/Axis2DCommand.h"
+#include "motion/AxisStateRules.h"
+#include "motion/ConstructionCount.h"
+#include "motion/Refusals.h"
+
+namespace Orvane::Motion {
+namespace {
+
+enum Code : std::uint16_t {
+    kMoveAbsolute = 1,
+    kMoveRelative = 2,
+    kMoveAbsoluteAngle = 3,
+    kMoveRelativeAngle = 4,
+    kStop = 5,
+    kSetSpeed = 6,
+    kSetAccelRate = 7,
+    kSetDecelRate = 8,
+};
+
+ConstructionCount& GroupCount() {
+    static ConstructionCount count;
+    return count;
+}
+
+bool IsAxisInRange(unsigned long axisNumber, unsigned long axisCount) {
+    return axisNumber != 0 && axisNumber <= axisCount;
+}
+
+}  // namespace
+
+AdsConnection* Axis2D::adsInstance = nullptr;
+
+Axis2D::Axis2D(unsigned long mainAxis, unsigned long subAxis) : axisNumberBuffer{0, 0} {
+    // Once: concurrent constructions must not race on the class-wide pointer.
+    static std::once_flag linkBound;
+    std::call_once(linkBound, [] { adsInstance = &AdsConnection::GetInstance(); });
+    const unsigned long axisCount = adsInstance->GetUnitCounts().axisCount;
+    if (!IsAxisInRange(mainAxis, axisCount) || !IsAxisInRange(subAxis, axisCount)) {
+        EndProcessWithMessage("Exception : argument out of range");
+    }
+    if (mainAxis == subAxis) EndProcessWithMessage("Exception : invalid argument");
+    const auto number = GroupCount().Take(axisCount);
+    if (!number) EndProcessWithMessage("Exception : invalid operation");
+    groupNumber = *number;
+    mainAxisNumber = mainAxis;
+    subAxisNumber = subAxis;
+}
+
+Axis2D& Axis2D::operator=(Axis2D const& other) = default;
+Axis2D& Axis2D::operator=(Axis2D&& other) = default;
+
+Axis2D::ErrorCode Axis2D::SetAxisNumber(unsigned long mainAxis, unsigned long subAxis) {
+    const unsigned long axisCount = adsInstance->GetUnitCounts().axisCount;
+    if (!IsAxisInRange(mainAxis, axisCount) || !IsAxisInRange(subAxis, axisCount)) {
+        return InvalidParameterError;
+    }
+    mainAxisNumber = mainAxis;
+    subAxisNumber = subAxis;
+    return NoError;
+}
+
+unsigned long* Axis2D::GetAxisNumber() {
+    axisNumberBuffer[0] = mainAxisNumber;
+    axisNumberBuffer[1] = subAxisNumber;
+    return axisNumberBuffer;
+}
+
+unsigned long Axis2D::CheckMoveError(double first, double second) {
+    const AxisState main = adsInstance->GetAxisState(mainAxisNumber);
+    const AxisState sub = adsInstance->GetAxisState(subAxisNumber);
+    if (HasSensorFault(main) || HasSensorFault(sub)) return SensorError;
+    if (main.servoAlarm || sub.servoAlarm) return AlarmError;
+    if (!main.servoOn || !sub.servoOn) return NotReadyError;
+    // From 1.3.0 the controller guards the main axis's limits itself; the sub axis's are
+    // tested for every version.
+    const bool checkMainLimits = !adsInstance->IsVersionAtLeast({1, 3, 0});
+    const bool mainCw = checkMainLimits && main.cwLimitSignal && first > main.actualPosition;
+    const bool subCw = sub.cwLimitSignal && second > sub.actualPosition;
+    if (mainCw || subCw) return LimitError;
+    const bool mainCcw = checkMainLimits && main.ccwLimitSignal && first < main.actualPosition;
+    const bool subCcw = sub.ccwLimitSignal && second < sub.actualPosition;
+    if (mainCcw || subCcw) return LimitError;
+    if (main.moving || sub.moving) return BusyError;
+    return NoError;
+}
+
+Axis2D::ErrorCode Axis2D::Send(unsigned short code, double first, double second) {
+    SendAxis2DCommand(*adsInstance, code, groupNumber, mainAxisNumber, subAxisNumber, first,
+                      second);
+    return NoError;
+}
+
+Axis2D::ErrorCode Axis2D::MoveAbsolute(double x, double y) {
+    const auto result = static_cast<ErrorCode>(CheckMoveError(x, y));
+    return result == NoError ? Send(kMoveAbsolute, x, y) : result;
+}
+
+Axis2D::ErrorCode Axis2D::MoveAbsolute(Point target) {
+    return MoveAbsolute(target.x, target.y);
+}
+
+Axis2D::ErrorCode Axis2D::MoveRelative(double dx, double dy) {
+    const Point position = GetActualPosition();
+    const auto result = static_cast<ErrorCode>(CheckMoveError(position.x + dx, position.y + dy));
+    return result == NoError ? Send(kMoveRelative, dx, dy) : result;
+}
+
+Axis2D::ErrorCode Axis2D::MoveRelative(Point distance) {
+    return MoveRelative(distance.x, distance.y);
+}
+
+Axis2D::ErrorCode Axis2D::MoveAbosoluteAngle(double first, double second) {
+    const auto result = static_cast<ErrorCode>(CheckMoveError(first, second));
+    return result == NoError ? Send(kMoveAbsoluteAngle, first, second) : result;
+}
+
+Axis2D::ErrorCode Axis2D::MoveRelativeAngle(double first, double second) {
+    const auto result = static_cast<ErrorCode>(CheckMoveError(first, second));
+    return result == NoError ? Send(kMoveRelativeAngle, first, second) : result;
+}
+
+Axis2D::ErrorCode Axis2D::Stop() {
+    const AxisState main = adsInstance->GetAxisState(mainAxisNumber);
+    const AxisState sub = adsInstance->GetAxisState(subAxisNumber);
+    ErrorCode result = NoError;
+    if (HasSensorFault(main) || HasSensorFault(sub)) {
+        result = SensorError;
+    } else if (main.servoAlarm || sub.servoAlarm) {
+        result = AlarmError;
+    } else if (!main.servoOn || !sub.servoOn) {
+        result = NotReadyError;
+    }
+    Send(kStop, 0.0, 0.0);
+    return result;
+}
+
+Axis2D::ErrorCode Axis2D::SendSetting(unsigned short code, double value) {
+    const AxisState main = adsInstance->GetAxisState(mainAxisNumber);
+    const AxisState sub = adsInstance->GetAxisState(subAxisNumber);
+    if (HasSensorFault(main) || HasSensorFault(sub)) return SensorError;
+    // Written as "not greater than 0 refuses", so a NaN is refused too.
+    if (!(value > 0.0)) return InvalidParameterError;
+    return Send(code, value, 0.0);
+}
+
+Axis2D::ErrorCode Axis2D::SetSpeed(double speed) {
+    return SendSetting(kSetSpeed, speed);
+}
+
+Axis2D::ErrorCode Axis2D::SetAccelRate(double accelRate) {
+    return SendSetting(kSetAccelRate, accelRate);
+}
+
+Axis2D::ErrorCode Axis2D::SetDecelRate(double decelRate) {
+    return SendSetting(kSetDecelRate, decelRate);
+}
+
+Axis2D::ErrorCode Axis2D::GetErrorCode() {
+    if (adsInstance->IsVersionAtLeast({1, 3, 0})) {
+        return static_cast<ErrorCode>(
+            ErrorCodeFromControllerCode(adsInstance->GetAxis2DCode(groupNumber)));
+    }
+    const std::array<AxisState, 2> states{adsInstance->GetAxisState(mainAxisNumber),
+                                          adsInstance->GetAxisState(subAxisNumber)};
+    return static_cast<ErrorCode>(ErrorCodeFromFlags(states));
+}
+
+Axis2D::Status Axis2D::GetStatus() {
+    if (adsInstance->IsVersionAtLeast({1, 3, 0})) {
+        return static_cast<Status>(
+            StatusFromControllerCode(adsInstance->GetAxis2DCode(groupNumber)));
+    }
+    const std::array<AxisState, 2> states{adsInstance->GetAxisState(mainAxisNumber),
+                                          adsInstance->GetAxisState(subAxisNumber)};
+    return static_cast<Status>(StatusFromFlags(states));
+}
+
+bool Axis2D::IsMoving() {
+    return adsInstance->GetAxisState(mainAxisNumber).moving != 0 ||
+           adsInstance->GetAxisState(subAxisNumber).moving != 0;
+}
+
+Axis2D::Point Axis2D::GetActualPosition() {
+    return {adsInstance->GetAxisState(mainAxisNumber).actualPosition,
+            adsInstance->GetAxisState(subAxisNumber).actualPosition};
+}
+
+Axis2D::Point Axis2D::GetTargetPosition() {
+    const auto element = ReadAxis2DTargetPosition(*adsInstance, groupNumber);
+    return {element[0], element[1]};
+}
+
+}  // namespace Orvane::Motion

@@ -1,0 +1,249 @@
+#include "orvmotion/AxisComponents.h"
+
+#include <mutex>
+
+#include "link/AdsConnection.h"
+#include "motion/AxisComponentsCommand.h"
+#include "motion/AxisStateRules.h"
+#include "motion/Refusals.h"
+
+namespace Orvane::Motion {
+namespace {
+
+enum Code : std::uint16_t {
+    kMoveAbsolute = 1,
+    kMoveRelative = 2,
+    kReturnOrigin = 3,
+    kStop = 4,
+    kTurnOnServo = 5,
+    kTurnOffServo = 6,
+    kResetError = 7,
+    kSetMaxSpeed = 8,
+    kSetAccelOrDecelTime = 9,  // the controller takes both times from code 9
+    kSetSineMotion = 11,
+    kSetFulcrumSpan = 12,
+    kSetEncoderStepLength = 13,
+    kSetCwTorqueLimit = 14,
+    kSetCcwTorqueLimit = 15,
+};
+
+constexpr double kMaxTorqueLimit = 6553.5;
+
+}  // namespace
+
+AdsConnection* AxisComponents::adsInstance = nullptr;
+
+AxisComponents::AxisComponents(unsigned long axisNumber) {
+    // Once: concurrent constructions must not race on the class-wide pointer.
+    static std::once_flag linkBound;
+    std::call_once(linkBound, [] { adsInstance = &AdsConnection::GetInstance(); });
+    if (axisNumber == 0 || axisNumber > adsInstance->GetUnitCounts().axisCount) {
+        EndProcessWithMessage("Exception : argument out of range");
+    }
+    this->axisNumber = axisNumber;
+}
+
+AxisComponents& AxisComponents::operator=(AxisComponents const& other) = default;
+AxisComponents& AxisComponents::operator=(AxisComponents&& other) = default;
+
+unsigned long AxisComponents::CheckMoveError(double target) {
+    const AxisState state = adsInstance->GetAxisState(axisNumber);
+    if (HasSensorFault(state)) return SensorError;
+    if (state.servoAlarm) return AlarmError;
+    if (!state.servoOn) return NotReadyError;
+    if (state.cwLimitSignal && target > state.actualPosition) return LimitError;
+    if (state.ccwLimitSignal && target < state.actualPosition) return LimitError;
+    if (state.moving) return BusyError;
+    return NoError;
+}
+
+AxisComponents::ErrorCode AxisComponents::MoveAbsolute(double target) {
+    const auto result = static_cast<ErrorCode>(CheckMoveError(target));
+    if (result == NoError) {
+        SendAxisComponentsCommand(*adsInstance, kMoveAbsolute, axisNumber, target);
+    }
+    return result;
+}
+
+AxisComponents::ErrorCode AxisComponents::MoveRelative(double distance) {
+    const double position = GetActualPosition();
+    const auto result = static_cast<ErrorCode>(CheckMoveError(position + distance));
+    if (result == NoError) {
+        SendAxisComponentsCommand(*adsInstance, kMoveRelative, axisNumber, distance);
+    }
+    return result;
+}
+
+AxisComponents::ErrorCode AxisComponents::ReturnOrigin() {
+    // Checked at the actual position, so no limit signal refuses the return.
+    const auto result = static_cast<ErrorCode>(CheckMoveError(GetActualPosition()));
+    if (result == NoError) {
+        SendAxisComponentsCommand(*adsInstance, kReturnOrigin, axisNumber, 0.0);
+    }
+    return result;
+}
+
+AxisComponents::ErrorCode AxisComponents::Stop() {
+    const AxisState state = adsInstance->GetAxisState(axisNumber);
+    ErrorCode result = NoError;
+    if (HasSensorFault(state)) {
+        result = SensorError;
+    } else if (state.servoAlarm) {
+        result = AlarmError;
+    } else if (!state.servoOn) {
+        result = NotReadyError;
+    }
+    SendAxisComponentsCommand(*adsInstance, kStop, axisNumber, 0.0);
+    return result;
+}
+
+AxisComponents::ErrorCode AxisComponents::TurnOnServo() {
+    const AxisState state = adsInstance->GetAxisState(axisNumber);
+    if (HasSensorFault(state)) return SensorError;
+    if (state.servoAlarm) return AlarmError;
+    if (adsInstance->IsEmergencyAsserted()) return NotReadyError;
+    SendAxisComponentsCommand(*adsInstance, kTurnOnServo, axisNumber, 0.0);
+    return NoError;
+}
+
+AxisComponents::ErrorCode AxisComponents::TurnOffServo() {
+    const AxisState state = adsInstance->GetAxisState(axisNumber);
+    ErrorCode result = NoError;
+    if (HasSensorFault(state)) {
+        result = SensorError;
+    } else if (state.servoAlarm) {
+        result = AlarmError;
+    }
+    SendAxisComponentsCommand(*adsInstance, kTurnOffServo, axisNumber, 0.0);
+    return result;
+}
+
+AxisComponents::ErrorCode AxisComponents::ResetError() {
+    const ErrorCode result =
+        HasSensorFault(adsInstance->GetAxisState(axisNumber)) ? SensorError : NoError;
+    SendAxisComponentsCommand(*adsInstance, kResetError, axisNumber, 0.0);
+    return result;
+}
+
+AxisComponents::ErrorCode AxisComponents::SetSineMotion(bool on) {
+    const ErrorCode result =
+        HasSensorFault(adsInstance->GetAxisState(axisNumber)) ? SensorError : NoError;
+    SendAxisComponentsCommand(*adsInstance, kSetSineMotion, axisNumber, on ? 1.0 : 0.0);
+    return result;
+}
+
+namespace {
+
+// A setting goes out only when the axis has no sensor fault and `valid` holds for it.
+template <class Valid>
+AxisComponents::ErrorCode SendSetting(AdsConnection& link, unsigned long axisNumber,
+                                      std::uint16_t code, double value, Valid valid) {
+    if (HasSensorFault(link.GetAxisState(axisNumber))) return AxisComponents::SensorError;
+    if (!valid(value)) return AxisComponents::InvalidParameterError;
+    SendAxisComponentsCommand(link, code, static_cast<std::uint32_t>(axisNumber), value);
+    return AxisComponents::NoError;
+}
+
+// Written as "not greater than 0 refuses", so a NaN is refused too.
+bool IsPositive(double value) {
+    return value > 0.0;
+}
+bool IsTorqueLimit(double value) {
+    return value >= 0.0 && value <= kMaxTorqueLimit;
+}
+
+}  // namespace
+
+AxisComponents::ErrorCode AxisComponents::SetMaxSpeed(double maxSpeed) {
+    return SendSetting(*adsInstance, axisNumber, kSetMaxSpeed, maxSpeed, IsPositive);
+}
+
+AxisComponents::ErrorCode AxisComponents::SetAccelTime(double accelTime) {
+    return SendSetting(*adsInstance, axisNumber, kSetAccelOrDecelTime, accelTime, IsPositive);
+}
+
+AxisComponents::ErrorCode AxisComponents::SetDecelTime(double decelTime) {
+    return SendSetting(*adsInstance, axisNumber, kSetAccelOrDecelTime, decelTime, IsPositive);
+}
+
+AxisComponents::ErrorCode AxisComponents::SetFulcrumSpan(double fulcrumSpan) {
+    return SendSetting(*adsInstance, axisNumber, kSetFulcrumSpan, fulcrumSpan, IsPositive);
+}
+
+AxisComponents::ErrorCode AxisComponents::SetEncoderStepLength(double stepLength) {
+    return SendSetting(*adsInstance, axisNumber, kSetEncoderStepLength, stepLength, IsPositive);
+}
+
+AxisComponents::ErrorCode AxisComponents::SetCWTorqueLimit(double torqueLimit) {
+    return SendSetting(*adsInstance, axisNumber, kSetCwTorqueLimit, torqueLimit, IsTorqueLimit);
+}
+
+AxisComponents::ErrorCode AxisComponents::SetCCWTorqueLimit(double torqueLimit) {
+    return SendSetting(*adsInstance, axisNumber, kSetCcwTorqueLimit, torqueLimit, IsTorqueLimit);
+}
+
+AxisComponents::ErrorCode AxisComponents::GetErrorCode() {
+    if (adsInstance->IsVersionAtLeast({1, 3, 0})) {
+        return ErrorCodeFromControllerCode(adsInstance->GetAxisComponentsCode(axisNumber));
+    }
+    const AxisState state = adsInstance->GetAxisState(axisNumber);
+    return ErrorCodeFromFlags({&state, 1});
+}
+
+AxisComponents::Status AxisComponents::GetStatus() {
+    if (adsInstance->IsVersionAtLeast({1, 3, 0})) {
+        return StatusFromControllerCode(adsInstance->GetAxisComponentsCode(axisNumber));
+    }
+    const AxisState state = adsInstance->GetAxisState(axisNumber);
+    return StatusFromFlags({&state, 1});
+}
+
+double AxisComponents::GetActualPosition() {
+    return adsInstance->GetAxisState(axisNumber).actualPosition;
+}
+
+double AxisComponents::GetTargetPosition() {
+    return ReadAxisComponentsTargetPosition(*adsInstance, axisNumber);
+}
+
+bool AxisComponents::IsServoOn() {
+    return adsInstance->GetAxisState(axisNumber).servoOn != 0;
+}
+
+bool AxisComponents::IsServoAlarm() {
+    return adsInstance->GetAxisState(axisNumber).servoAlarm != 0;
+}
+
+bool AxisComponents::IsMoving() {
+    return adsInstance->GetAxisState(axisNumber).moving != 0;
+}
+
+bool AxisComponents::IsOriginSignalOn() {
+    return adsInstance->GetAxisState(axisNumber).originSignal != 0;
+}
+
+bool AxisComponents::IsCwLimitSignalOn() {
+    return adsInstance->GetAxisState(axisNumber).cwLimitSignal != 0;
+}
+
+bool AxisComponents::IsCcwLimitSignalOn() {
+    return adsInstance->GetAxisState(axisNumber).ccwLimitSignal != 0;
+}
+
+bool AxisComponents::IsCwTorqueLimitOn() {
+    return adsInstance->GetAxisState(axisNumber).cwTorqueLimit != 0;
+}
+
+bool AxisComponents::IsCcwTorqueLimitOn() {
+    return adsInstance->GetAxisState(axisNumber).ccwTorqueLimit != 0;
+}
+
+bool AxisComponents::IsOriginReturnSucceeded() {
+    return adsInstance->GetAxisState(axisNumber).originReturnSucceeded != 0;
+}
+
+bool AxisComponents::IsOriginReturnSucceed() {
+    return IsOriginReturnSucceeded();
+}
+
+}  // namespace Orvane::Motion

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <regex>
+
+#include "sim/AmsTestClient.h"
+
+#ifndef ORVMOTION_SIM_PROGRAM
+#error "ORVMOTION_SIM_PROGRAM names the orvmotion-sim executable"
+#endif
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The program started with `arguments`, its stdout and stderr on pipes.
+class Program {
+  public:
+    explicit Program(std::vector<std::string> arguments) {
+        int out[2], err[2];
+        if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], 1);
+            ::dup2(err[1], 2);
+            ::close(out[0]);
+            ::close(err[0]);
+            std::vector<char*> argv{const_cast<char*>(ORVMOTION_SIM_PROGRAM)};
+            for (auto& argument : arguments) argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            ::execv(ORVMOTION_SIM_PROGRAM, argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        ::close(err[1]);
+        out_ = out[0];
+        err_ = err[0];
+    }
+    ~Program() {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ::close(out_);
+        ::close(err_);
+    }
+
+    // Output up to the first line end, or what came within `limit`.
+    std::string ReadLine(std::chrono::milliseconds limit = 10s) { return Read(out_, limit, true); }
+    std::string ReadAllErrors() { return Read(err_, 10s, false); }
+
+    void Signal(int signal) { ::kill(pid_, signal); }
+
+    // The exit status, or -1 when it did not exit normally within `limit`.
+    int Wait(std::chrono::milliseconds limit = 10s) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (::waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) return -1;
+            std::this_thread::sleep_for(5ms);
+        }
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+  private:
+    static std::string Read(int fd, std::chrono::milliseconds limit, bool oneLine) {
+        std::string text;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!(oneLine && !text.empty() && text.back() == '\n')) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd entry{fd, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0) break;
+            char c = 0;
+            if (::read(fd, &c, 1) != 1) break;
+            text += c;
+        }
+        return text;
+    }
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+    bool exited_ = false;
+};
+
+TEST(SimulatorProgram, ServesOnTheReportedPortAndEndsOnSigterm) {
+    Program program({"--listen", "127.0.0.1:0", "--net-id", "10.1.2.3.1.1", "--axes", "3",
+                     "--controller-version", "1.3.3", "--strict-names"});
+    const std::string line = program.ReadLine();
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(line, match, std::regex("listening on 127\\.0\\.0\\.1:(\\d+)\n")))
+        << line;
+    const auto port = static_cast<std::uint16_t>(std::stoi(match[1]));
+    ASSERT_NE(port, 0);
+
+    OrvTest::AmsTestClient client(port);
+    client.targetNetId = {10, 1, 2, 3, 1, 1};
+    const auto info = client.ReadSymbol("Main.machine.systemInfo", 102);
+    EXPECT_EQ(info.Result(), 0u);
+    EXPECT_EQ(info.ReadData()[2], 3);
+    EXPECT_EQ(client.HandleRequest("MAIN.machine.systemInfo").Result(), 0x710u);  // strict
+
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.Wait(), 0);
+}
+
+TEST(SimulatorProgram, EndsOnSigint) {
+    Program program({"--listen", "127.0.0.1:0"});
+    ASSERT_NE(program.ReadLine().find("listening on 127.0.0.1:"), std::string::npos);
+    program.Signal(SIGINT);
+    EXPECT_EQ(program.Wait(), 0);
+}
+
+TEST(SimulatorProgram, BadArgumentsExitWithStatus2) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--axes"},
+        {"--axes", "many"},
+        {"--axes", "70000"},
+        {"--axes", "-1"},
+        {"--listen", "127.0.0.1"},
+        {"--listen", "127.0.0.1:99999"},
+        {"--listen", "localhost:0"},
+        {"--net-id", "1.2.3.4.5"},
+        {"--net-id", "1.2.3.4.5.256"},
+        {"--net-id", "1.2.3.4.5.6.7"},
+        {"--frobnicate"},
+        {"--strict-names=yes"},
+    };
+    for (const auto& arguments : cases) {
+        Program program(arguments);
+        const std::string errors = program.ReadAllErrors();
+        EXPECT_EQ(program.Wait(), 2) << arguments[0];
+        EXPECT_NE(errors.find("orvmotion-sim: "), std::string::npos) << errors;
+    }
+}
+
+TEST(SimulatorProgram, AnAddressInUseIsReported) {
+    Program first({"--listen", "127.0.0.1:0"});
+    const std::string line = first.ReadLine();
+    const std::string port = line.substr(line.rfind(':') + 1, line.size() - line.rfind(':') - 2);
+    Program second({"--listen", "127.0.0.1:" + port});
+    EXPECT_NE(second.ReadAllErrors().find("cannot listen"), std::string::npos);
+    EXPECT_EQ(second.Wait(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// Parameter files, searches and profile fetches through the tool.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "orvmotion/Alignment.h"
+#include "orvmotion/Diagnostics.h"
+#include "tool/ToolFixture.h"
+
+namespace OrvTest {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+class ToolAlignmentTest : public ToolFixture {
+  protected:
+    void SetUp() override {
+        ToolFixture::SetUp();
+        folder_ =
+            fs::temp_directory_path() /
+            ("orvmotion-tool-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + std::to_string(Controller().Port()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        fs::remove_all(folder_);
+        ToolFixture::TearDown();
+    }
+
+    std::string File(const std::string& name, const std::string& content) {
+        const fs::path path = folder_ / name;
+        std::ofstream(path) << content;
+        return path.string();
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(ToolAlignmentTest, BadParameterFilesAreRefusedNamingTheKey) {
+    struct Case {
+        const char* content;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"xAxisID": 1, "zAxisID": 3})", "unknown key 'zAxisID'"},  // flat has no Z
+        {R"({"xAxisID": "one"})", "'xAxisID' must be an integer"},
+        {R"({"xAxisID": -1})", "'xAxisID' must be an integer from 0 to 4294967295"},
+        {R"({"xAxisID": 1.5})", "'xAxisID' must be an integer"},
+        {R"({"angleX": true})", "'angleX' must be a number"},
+        {R"({"optionFlagA": 1})", "'optionFlagA' must be true or false"},
+        {R"({"powerMeterRange": 3000000000})", "'powerMeterRange' must be an integer from"},
+        {R"([1, 2])", "must hold one JSON object"},
+        {R"({"xAxisID": )", "not valid JSON"},
+    };
+    Controller().ClearJournal();
+    for (const Case& c : cases) {
+        const std::string file = File("flat.json", c.content);
+        const ToolResult result = Tool({"align", "flat", "--unit", "1", "--params", file});
+        EXPECT_EQ(result.exitCode, 2) << c.content;
+        EXPECT_NE(result.err.find(c.expected), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("UsageError"), std::string::npos) << result.err;
+    }
+    const std::string good = File("flat.json", R"({"xAxisID": 1, "yAxisID": 2})");
+    const ToolResult center = Tool({"align", "flat", "--params", good, "--rotation-center",
+                                    File("center.json", R"({"centerW": 1})")});
+    EXPECT_EQ(center.exitCode, 2);
+    EXPECT_NE(center.err.find("unknown key 'centerW'"), std::string::npos) << center.err;
+    EXPECT_TRUE(Controller().WritesTo("Main.machine.alignmentCommand").empty());
+}
+
+TEST_F(ToolAlignmentTest, ParameterKeysReachTheRecordAndMissingKeysKeepDefaults) {
+    Controller().ClearJournal();
+    const std::string file = File("flat.json", R"({"xAxisID": 7, "yAxisID": 8, "angleX": 1.5})");
+    // Axes 7 and 8 have their servos off: the parameters are sent, the start is refused.
+    const ToolResult result = Tool({"align", "flat", "--unit", "2", "--params", file});
+    const auto writes = Controller().WritesTo("Main.machine.alignmentCommand");
+    ASSERT_FALSE(writes.empty()) << result.err;
+    const std::vector<std::uint8_t>& record = writes.front().bytes;
+    ASSERT_EQ(record.size(), 389u);
+    EXPECT_EQ(record[0], 8);   // set flat
+    EXPECT_EQ(record[2], 2);   // unit
+    EXPECT_EQ(record[12], 7);  // xAxisID
+    EXPECT_EQ(record[16], 8);  // yAxisID
+    double angleX = 0.0;
+    std::memcpy(&angleX, record.data() + 32, sizeof angleX);
+    EXPECT_DOUBLE_EQ(angleX, 1.5);
+    double axisParamAX = 0.0;
+    std::memcpy(&axisParamAX, record.data() + 176, sizeof axisParamAX);
+    EXPECT_DOUBLE_EQ(axisParamAX, 500.0);  // the library's default
+}
+
+TEST_F(ToolAlignmentTest, PrintDefaultsListsTheStructureMembers) {
+    const ToolResult result =
+        RunProgram(ORVMOTION_TOOL_PATH, {"align", "focus", "--print-defaults"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const nlohmann::ordered_json defaults = nlohmann::ordered_json::parse(result.out);
+    EXPECT_EQ(defaults.size(), 39u);
+    EXPECT_EQ(defaults["zAxisID"], 0);
+    EXPECT_EQ(defaults["powerMeterRange"], -20);
+    EXPECT_EQ(defaults.begin().key(), "subMode");  // declaration order
+}
+
+TEST_F(ToolAlignmentTest, FlatSearchRunsToItsEndWithWait) {
+    for (const char* axis : {"1", "2"}) ASSERT_EQ(Tool({"servo", "on", axis}).exitCode, 0);
+    const std::string file =
+        File("flat.json", R"({"xAxisID": 1, "yAxisID": 2, "axisParamAX": 20, "axisParamAY": 20,
+                              "axisParamBX": 2, "axisParamBY": 2, "axisParamDX": 10,
+                              "axisParamDY": 10})");
+    const ToolResult result =
+        Tool({"--json", "align", "flat", "--unit", "1", "--params", file, "--wait"});
+    ASSERT_NE(result.exitCode, -1) << "the wait was not bounded";
+    EXPECT_FALSE(HasControlCharacters(result.err));
+    ASSERT_FALSE(result.out.empty()) << result.err;
+    const json document = json::parse(result.out);
+    if (result.exitCode == 0) {
+        EXPECT_EQ(document["result"], "NoError");
+        EXPECT_TRUE(document["seconds"].is_number());
+        EXPECT_NE(document["status"], 2);
+    } else {
+        // A search that ends in an error code is reported by its enumerator.
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(document["error"]["name"].is_string());
+    }
+}
+
+// The CSV holds every packet: its rows are the points the library fetches.
+TEST_F(ToolAlignmentTest, ProfileFetchWritesEveryPacketAsTheLibraryReadsIt) {
+    Orvane::Sim::Recording recording;
+    recording.headerValues = {1, 2, 3, 4, 5};
+    for (int i = 0; i < 2500; ++i) {
+        recording.points.push_back({i * 0.5, -i * 0.25, 1.0 / (i + 1), i * 1e-7, 42.0 + i});
+    }
+    Controller().SetRecording(Orvane::Sim::RecordingKind::PeakSearchY, 2, recording);
+
+    const std::string out = (folder_ / "peak.csv").string();
+    const ToolResult result =
+        Tool({"profile", "fetch", "PeakSearchY", "--unit", "2", "--out", out});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    ConnectHere();
+    ASSERT_TRUE(Orvane::Motion::Diagnostics::WaitUntilReady(std::chrono::seconds(5)));
+    Orvane::Motion::Alignment unit(2);
+    const unsigned long packets =
+        unit.GetProfilePacketSumIndex(Orvane::Motion::Alignment::PeakSearchY);
+    ASSERT_EQ(packets, 3u);
+
+    std::ifstream csv(out);
+    std::string line;
+    ASSERT_TRUE(std::getline(csv, line));
+    EXPECT_EQ(line.rfind("# kind=PeakSearchY unit=2 packets=3 points=2500 headerValue1=1", 0), 0u)
+        << line;
+    ASSERT_TRUE(std::getline(csv, line));
+    EXPECT_EQ(line, "packet,point,column1,column2,column3,column4,column5");
+    unsigned long point = 0;
+    for (unsigned long packet = 1; packet <= packets; ++packet) {
+        const auto data = unit.RequestProfileData(Orvane::Motion::Alignment::PeakSearchY, packet);
+        for (unsigned int i = 0; i < data.dataCount && i < data.kPointsPerPacket; ++i) {
+            ASSERT_TRUE(std::getline(csv, line)) << "missing row " << point + 1;
+            std::istringstream row(line);
+            std::string cell;
+            std::vector<double> cells;
+            while (std::getline(row, cell, ',')) cells.push_back(std::stod(cell));
+            ASSERT_EQ(cells.size(), 7u);
+            EXPECT_EQ(cells[0], packet);
+            EXPECT_EQ(cells[1], ++point);
+            const double* columns[] = {data.column1, data.column2, data.column3, data.column4,
+                                       data.column5};
+            for (int c = 0; c < 5; ++c) EXPECT_EQ(cells[2 + c], columns[c][i]) << line;
+        }
+    }
+    EXPECT_EQ(point, 2500u);
+    EXPECT_FALSE(std::getline(csv, line)) << "extra row " << line;
+
+    const ToolResult machine =
+        Tool({"profile", "fetch", "peaksearchy", "--unit", "2", "--format", "json"});
+    ASSERT_EQ(machine.exitCode, 0) << machine.err;
+    const json document = json::parse(machine.out);
+    EXPECT_EQ(document["points"], 2500);
+    EXPECT_EQ(document["headerValues"], json::array({1, 2, 3, 4, 5}));
+    EXPECT_EQ(document["rows"][1000][2], 500.0);
+}
+
+TEST_F(ToolAlignmentTest, ProfileFetchOfAnUnknownKindIsAUsageError) {
+    const ToolResult result = Tool({"profile", "fetch", "Sideways", "--unit", "1"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("unknown profile kind 'Sideways'"), std::string::npos) << result.err;
+}
+
+}  // namespace
+}  // namespace OrvTest

@@ -1,0 +1,101 @@
+// `doctor` against a working controller, a wrong Net ID and a stopped controller; a command
+// that cannot connect; `sim` in the foreground.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tool/ToolFixture.h"
+
+namespace OrvTest {
+namespace {
+
+using nlohmann::json;
+
+class ToolDoctorTest : public ToolFixture {
+  protected:
+    std::string Route() { return "127.0.0.1:" + std::to_string(Controller().Port()); }
+};
+
+std::vector<std::string> States(const json& document) {
+    std::vector<std::string> states;
+    for (const json& check : document["checks"]) states.push_back(check["state"]);
+    return states;
+}
+
+TEST_F(ToolDoctorTest, WorkingControllerPassesEveryCheck) {
+    const ToolResult text = Tool({"doctor"});
+    ASSERT_EQ(text.exitCode, 0) << text.out << text.err;
+    for (const char* check : {"address", "tcp", "ams", "plc", "symbols", "version"}) {
+        EXPECT_NE(text.out.find(check), std::string::npos) << check;
+    }
+    EXPECT_EQ(text.out.find("FAIL"), std::string::npos) << text.out;
+
+    const ToolResult machine = Tool({"--json", "doctor"});
+    ASSERT_EQ(machine.exitCode, 0);
+    const json document = json::parse(machine.out);
+    EXPECT_EQ(document["ok"], true);
+    EXPECT_EQ(States(document), std::vector<std::string>(6, "ok"));
+}
+
+TEST_F(ToolDoctorTest, WrongNetIdFailsAtTheAmsCheckNamingTheAdsError) {
+    const ToolResult result = RunProgram(
+        ORVMOTION_TOOL_PATH,
+        {"--json", "--net-id", "127.0.0.9.1.1", "--route", Route(), "--timeout", "800", "doctor"});
+    EXPECT_EQ(result.exitCode, 3);
+    const json document = json::parse(result.out);
+    EXPECT_EQ(States(document),
+              (std::vector<std::string>{"ok", "ok", "FAIL", "skip", "skip", "skip"}));
+    const json& ams = document["checks"][2];
+    EXPECT_TRUE(ams.contains("advice"));
+    EXPECT_TRUE(ams["adsErrorName"].is_string());
+    EXPECT_NE(result.err.find("orvmotion: " + ams["adsErrorName"].get<std::string>() + ":"),
+              std::string::npos)
+        << result.err;
+}
+
+TEST_F(ToolDoctorTest, StoppedControllerFailsAtTheTcpCheck) {
+    const std::string route = Route();
+    Controller().Stop();
+    const ToolResult result =
+        RunProgram(ORVMOTION_TOOL_PATH, {"--net-id", "127.0.0.1.1.1", "--route", route, "doctor"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_NE(result.out.find("FAIL  tcp"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("skip  ams"), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find("orvmotion: CheckFailed: tcp check failed"), std::string::npos)
+        << result.err;
+}
+
+TEST_F(ToolDoctorTest, MissingNetIdFailsTheAddressCheck) {
+    const ToolResult result = RunProgram(ORVMOTION_TOOL_PATH, {"--json", "doctor"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(States(json::parse(result.out)),
+              (std::vector<std::string>{"FAIL", "skip", "skip", "skip", "skip", "skip"}));
+}
+
+TEST_F(ToolDoctorTest, CommandWithoutControllerEndsBoundedNamingTheAdsError) {
+    const std::string route = Route();
+    Controller().Stop();
+    const ToolResult result =
+        RunProgram(ORVMOTION_TOOL_PATH,
+                   {"--net-id", "127.0.0.1.1.1", "--route", route, "--timeout", "300", "info"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_NE(result.err.find("not connected to 127.0.0.1.1.1"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("orvmotion: HostUnreachable:"), std::string::npos) << result.err;
+}
+
+TEST_F(ToolDoctorTest, SimRunsAControllerInTheForegroundUntilInterrupted) {
+    BackgroundProgram sim(ORVMOTION_TOOL_PATH,
+                          {"sim", "--listen", "127.0.0.1:0", "--net-id", "127.0.0.2.1.1"});
+    const std::string line = sim.FirstLine(std::chrono::seconds(10));
+    const std::string prefix = "listening on 127.0.0.1:";
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    const std::string route = "127.0.0.1:" + line.substr(prefix.size());
+    const ToolResult info = RunProgram(
+        ORVMOTION_TOOL_PATH, {"--json", "--net-id", "127.0.0.2.1.1", "--route", route, "info"});
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_EQ(sim.Stop(std::chrono::seconds(10)), 0);
+}
+
+}  // namespace
+}  // namespace OrvTest

@@ -1,0 +1,196 @@
+#include <fmt/format.h>
+
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "Commands.h"
+#include "EnumNames.h"
+#include "ParameterTables.h"
+#include "ToolError.h"
+#include "Wait.h"
+
+namespace OrvTool {
+
+namespace Diag = Orvane::Motion::Diagnostics;
+using nlohmann::json;
+
+namespace {
+
+struct AlignOptions {
+    std::string mode;
+    std::int64_t unit = 1;
+    std::string paramsFile;
+    std::string centerFile;
+    bool printDefaults = false;
+    bool wait = false;
+    int waitTimeoutMs = static_cast<int>(kDefaultWaitTimeout.count());
+};
+
+// What the tool knows of one search mode: its keys and its set and start operations.
+struct SearchMode {
+    std::function<nlohmann::ordered_json()> defaults;
+    std::function<Alignment::ErrorCode(Alignment&, const json& params, const std::string& source,
+                                       const std::optional<Alignment::RotationCenter>&)>
+        set;
+    Alignment::ErrorCode (Alignment::*start)();
+    bool needs130 = false;
+};
+
+template <class Param>
+SearchMode MakeMode(const ParameterFields<Param>& fields,
+                    Alignment::ErrorCode (Alignment::*set)(Param),
+                    Alignment::ErrorCode (Alignment::*setWithCenter)(Param,
+                                                                     Alignment::RotationCenter),
+                    Alignment::ErrorCode (Alignment::*start)(), bool needs130 = false) {
+    SearchMode mode;
+    mode.defaults = [&fields] { return fields.Write(Param{}); };
+    mode.set = [&fields, set, setWithCenter](
+                   Alignment& unit, const json& params, const std::string& source,
+                   const std::optional<Alignment::RotationCenter>& center) {
+        const Param parameter = fields.Read(params, source);
+        return center ? (unit.*setWithCenter)(parameter, *center) : (unit.*set)(parameter);
+    };
+    mode.start = start;
+    mode.needs130 = needs130;
+    return mode;
+}
+
+const SearchMode& FindMode(const std::string& name) {
+    static const std::map<std::string, SearchMode> kModes{
+        {"single", MakeMode(SingleFields(), &Alignment::SetSingle, &Alignment::SetSingle,
+                            &Alignment::StartSingle)},
+        {"flat",
+         MakeMode(FlatFields(), &Alignment::SetFlat, &Alignment::SetFlat, &Alignment::StartFlat)},
+        {"focus", MakeMode(FocusFields(), &Alignment::SetFocus, &Alignment::SetFocus,
+                           &Alignment::StartFocus)},
+        {"two-ch-rotation", MakeMode(TwoChRotationFields(), &Alignment::SetTwoChRotation,
+                                     &Alignment::SetTwoChRotation, &Alignment::StartTwoChRotation)},
+        {"mmf-rotation", MakeMode(MMFRotationFields(), &Alignment::SetMMFRotation,
+                                  &Alignment::SetMMFRotation, &Alignment::StartMMFRotation)},
+        {"loop-back", MakeMode(LoopBackFields(), &Alignment::SetLoopBack, &Alignment::SetLoopBack,
+                               &Alignment::StartLoopBack, true)},
+    };
+    return kModes.at(name);
+}
+
+// Power of signal channel 1, when the controller can tell it.
+std::optional<double> ChannelPower(const Tool& tool, Alignment& unit) {
+    if (tool.Controller().reported.powerMeterChannels == 0) return std::nullopt;
+    try {
+        return unit.GetPower(1);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+json OptionalNumber(const std::optional<double>& value) {
+    return value ? json(*value) : json();
+}
+
+std::string PowerText(const std::optional<double>& value) {
+    return value ? fmt::format("{:.6g}", *value) : "unknown";
+}
+
+void RunStop(Tool& tool, const AlignOptions& options) {
+    tool.Connect();
+    const unsigned long number = tool.CheckAlignmentUnit(options.unit);
+    // Stop always sends; its result reports whether the search axes were sound.
+    const Alignment::ErrorCode result = Alignment(number).Stop();
+    tool.Emit(
+        json{{"command", "align stop"}, {"unit", number}, {"result", NameOf(result)}},
+        fmt::format("alignment {}: stop sent{}", number,
+                    result == Alignment::NoError ? "" : " (state found: " + NameOf(result) + ")"));
+}
+
+void RunSearch(Tool& tool, const AlignOptions& options) {
+    const SearchMode& mode = FindMode(options.mode);
+    if (options.printDefaults) {
+        std::cout << mode.defaults().dump(2) << '\n';
+        return;
+    }
+    if (options.paramsFile.empty()) throw UsageError("align " + options.mode + " needs --params");
+    // Files first: a bad file is refused before anything reaches the controller.
+    const json params = ReadJsonFile(options.paramsFile);
+    std::optional<Alignment::RotationCenter> center;
+    if (!options.centerFile.empty()) {
+        center = AlignmentCenterFields().Read(ReadJsonFile(options.centerFile), options.centerFile);
+    }
+    tool.Connect();
+    const unsigned long number = tool.CheckAlignmentUnit(options.unit);
+    if (mode.needs130) tool.RequireVersion(1, 3, 0, "the loop-back search");
+    Alignment unit(number);
+    const std::string what = fmt::format("{} search on alignment unit {}", options.mode, number);
+
+    const std::optional<double> powerBefore = ChannelPower(tool, unit);
+    RequireNoError(mode.set(unit, params, options.paramsFile, center), what + " parameters");
+    RequireNoError((unit.*mode.start)(), what);
+
+    json document{{"command", "align"},
+                  {"mode", options.mode},
+                  {"unit", number},
+                  {"result", "NoError"},
+                  {"powerBefore", OptionalNumber(powerBefore)}};
+    std::string text = fmt::format("alignment {}: {} search started", number, options.mode);
+    if (options.wait) {
+        RunTracker tracker;
+        const double seconds = WaitFor(what, std::chrono::milliseconds(options.waitTimeoutMs), [&] {
+            const bool aligning = unit.GetStatus() == Alignment::Aligning;
+            return WaitSample{
+                tracker.Over(aligning),
+                fmt::format("power {}  aligning status {}", PowerText(ChannelPower(tool, unit)),
+                            static_cast<int>(unit.GetAligningStatus()))};
+        });
+        const Alignment::ErrorCode outcome = unit.GetErrorCode();
+        const std::optional<double> powerAfter = ChannelPower(tool, unit);
+        if (outcome != Alignment::NoError) {
+            throw ToolError(kExitRefused, NameOf(outcome),
+                            fmt::format("{} ended with {} ({}), status {}, error axis {}", what,
+                                        NameOf(outcome), static_cast<int>(outcome),
+                                        static_cast<int>(unit.GetStatus()), unit.GetErrorAxisID()));
+        }
+        document["seconds"] = seconds;
+        document["status"] = static_cast<int>(unit.GetStatus());
+        document["powerAfter"] = OptionalNumber(powerAfter);
+        text = fmt::format("alignment {}: {} search done in {:.1f} s, power {} -> {}", number,
+                           options.mode, seconds, PowerText(powerBefore), PowerText(powerAfter));
+    }
+    tool.Emit(document, text);
+}
+
+}  // namespace
+
+void AddAlignCommand(CLI::App& app, Tool& tool, Action& action) {
+    auto options = std::make_shared<AlignOptions>();
+    CLI::App* align = app.add_subcommand(
+        "align", "Run an optical search (parameters from a JSON file), or stop one");
+    align
+        ->add_option("mode", options->mode,
+                     "single, flat, focus, two-ch-rotation, mmf-rotation, "
+                     "loop-back, or stop")
+        ->required()
+        ->check(CLI::IsMember(
+            {"single", "flat", "focus", "two-ch-rotation", "mmf-rotation", "loop-back", "stop"}));
+    align->add_option("--unit", options->unit, "Alignment unit")->capture_default_str();
+    align->add_option("--params", options->paramsFile,
+                      "JSON file; keys are the parameter structure's member names");
+    align->add_option("--rotation-center", options->centerFile,
+                      "JSON file with the RotationCenter members");
+    align->add_flag("--print-defaults", options->printDefaults,
+                    "Print the mode's parameter keys with their defaults and exit");
+    align->add_flag("--wait", options->wait, "Wait for the search to end, showing the power");
+    align->add_option("--wait-timeout", options->waitTimeoutMs, "Longest wait in ms")
+        ->capture_default_str();
+    align->callback([&, options] {
+        action = [&, options] {
+            if (options->mode == "stop") {
+                RunStop(tool, *options);
+            } else {
+                RunSearch(tool, *options);
+            }
+        };
+    });
+}
+
+}  // namespace OrvTool

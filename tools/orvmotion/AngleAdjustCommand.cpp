@@ -1,0 +1,100 @@
+#include <fmt/format.h>
+
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "Commands.h"
+#include "EnumNames.h"
+#include "ParameterTables.h"
+#include "UnitRun.h"
+
+namespace OrvTool {
+
+using nlohmann::json;
+using AngleAdjustment = Orvane::Motion::AngleAdjustment;
+
+namespace {
+
+void RunStart(Tool& tool, const UnitRunOptions& options) {
+    if (options.paramsFile.empty()) throw UsageError("angle-adjust start needs --params");
+    const AngleAdjustment::AngleAdjustParameter parameter =
+        AngleAdjustFields().Read(ReadJsonFile(options.paramsFile), options.paramsFile);
+    std::optional<AngleAdjustment::RotationCenter> center;
+    if (!options.centerFile.empty()) {
+        center =
+            AngleAdjustCenterFields().Read(ReadJsonFile(options.centerFile), options.centerFile);
+    }
+    tool.Connect();
+    const unsigned long number = tool.CheckAngleAdjustmentUnit(options.unit);
+    AngleAdjustment unit(number);
+    const std::string what = fmt::format("angle adjustment on unit {}", number);
+    RequireNoError(center ? unit.SetParameter(parameter, *center) : unit.SetParameter(parameter),
+                   what + " parameters");
+    RequireNoError(unit.Start(), what);
+
+    json document{{"command", "angle-adjust start"}, {"unit", number}, {"result", "NoError"}};
+    std::string text = fmt::format("angle adjustment {}: started", number);
+    if (options.wait) {
+        RunTracker tracker;
+        const double seconds = WaitFor(what, std::chrono::milliseconds(options.waitTimeoutMs), [&] {
+            const bool adjusting = unit.GetStatus() == AngleAdjustment::Adjusting;
+            return WaitSample{
+                tracker.Over(adjusting),
+                fmt::format("adjusting status {}", static_cast<int>(unit.GetAdjustingStatus()))};
+        });
+        document["seconds"] = seconds;
+        document["status"] = static_cast<int>(unit.GetStatus());
+        document["errorAxis"] = unit.GetErrorAxisID();
+        text =
+            fmt::format("angle adjustment {}: done in {:.1f} s, status {}, error axis {}", number,
+                        seconds, static_cast<int>(unit.GetStatus()), unit.GetErrorAxisID());
+    }
+    tool.Emit(document, text);
+}
+
+void RunStop(Tool& tool, const UnitRunOptions& options) {
+    tool.Connect();
+    const unsigned long number = tool.CheckAngleAdjustmentUnit(options.unit);
+    // Stop always sends; its result reports whether the unit's axes were sound.
+    const AngleAdjustment::ErrorCode result = AngleAdjustment(number).Stop();
+    tool.Emit(
+        json{{"command", "angle-adjust stop"}, {"unit", number}, {"result", NameOf(result)}},
+        fmt::format(
+            "angle adjustment {}: stop sent{}", number,
+            result == AngleAdjustment::NoError ? "" : " (state found: " + NameOf(result) + ")"));
+}
+
+}  // namespace
+
+void AddAngleAdjustCommand(CLI::App& app, Tool& tool, Action& action) {
+    auto options = std::make_shared<UnitRunOptions>();
+    CLI::App* command = app.add_subcommand(
+        "angle-adjust", "Start an angle adjustment (parameters from a JSON file), or stop it");
+    command->add_option("action", options->action, "start or stop")
+        ->required()
+        ->check(CLI::IsMember({"start", "stop"}));
+    command->add_option("--unit", options->unit, "Angle-adjustment unit")->capture_default_str();
+    command->add_option("--params", options->paramsFile,
+                        "JSON file; keys are the AngleAdjustParameter member names");
+    command->add_option("--rotation-center", options->centerFile,
+                        "JSON file with the RotationCenter members");
+    command->add_flag("--print-defaults", options->printDefaults,
+                      "Print the parameter keys with their defaults and exit");
+    command->add_flag("--wait", options->wait, "Wait until the adjustment ends");
+    command->add_option("--wait-timeout", options->waitTimeoutMs, "Longest wait in ms")
+        ->capture_default_str();
+    command->callback([&, options] {
+        action = [&, options] {
+            if (options->printDefaults) {
+                std::cout << AngleAdjustFields().Write({}).dump(2) << '\n';
+            } else if (options->action == "start") {
+                RunStart(tool, *options);
+            } else {
+                RunStop(tool, *options);
+            }
+        };
+    });
+}
+
+}  // namespace OrvTool

@@ -1,0 +1,27 @@
+#pragma once
+
+// Each command adds its subcommand to the parser; when it is chosen, its callback stores
+// the work in `action`, which main runs after parsing.
+
+#include <CLI/CLI.hpp>
+#include <functional>
+
+#include "Tool.h"
+
+namespace OrvTool {
+
+using Action = std::function<void()>;
+
+void AddInfoCommand(CLI::App& app, Tool& tool, Action& action);
+void AddStatusCommands(CLI::App& app, Tool& tool, Action& action);  // status, watch
+void AddMotionCommands(CLI::App& app, Tool& tool,
+                       Action& action);  // servo, home, move, stop, reset
+void AddAlignCommand(CLI::App& app, Tool& tool, Action& action);
+void AddAngleAdjustCommand(CLI::App& app, Tool& tool, Action& action);
+void AddProfileCommands(CLI::App& app, Tool& tool, Action& action);  // profile, profile-scan
+void AddIoCommand(CLI::App& app, Tool& tool, Action& action);
+void AddPowerCommand(CLI::App& app, Tool& tool, Action& action);
+void AddDoctorCommand(CLI::App& app, Tool& tool, Action& action);
+void AddSimCommand(CLI::App& app, Tool& tool, Action& action);
+
+}  // namespace OrvTool

@@ -1,0 +1,35 @@
+#pragma once
+
+// Names of the library's enumerators, for output and error lines, and the refusal a
+// non-zero error code becomes.
+
+#include <string>
+
+#include "ToolError.h"
+#include "orvmotion/Alignment.h"
+#include "orvmotion/AngleAdjustment.h"
+#include "orvmotion/AxisComponents.h"
+#include "orvmotion/PowerMeter.h"
+#include "orvmotion/Profile.h"
+
+namespace OrvTool {
+
+std::string NameOf(Orvane::Motion::AxisComponents::ErrorCode code);
+std::string NameOf(Orvane::Motion::AxisComponents::Status status);
+std::string NameOf(Orvane::Motion::Alignment::ErrorCode code);
+std::string NameOf(Orvane::Motion::AngleAdjustment::ErrorCode code);
+std::string NameOf(Orvane::Motion::Profile::ErrorCode code);
+std::string NameOf(Orvane::Motion::PowerMeter::ErrorCode code);
+std::string NameOf(Orvane::Motion::PowerMeter::AllowedRange range);
+
+// Raises kExitRefused named after `code` when it is not NoError (0).
+template <class Code>
+void RequireNoError(Code code, const std::string& what) {
+    if (static_cast<int>(code) != 0) {
+        throw ToolError(kExitRefused, NameOf(code),
+                        what + " refused: " + NameOf(code) + " (" +
+                            std::to_string(static_cast<int>(code)) + ")");
+    }
+}
+
+}  // namespace OrvTool

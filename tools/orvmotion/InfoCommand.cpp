@@ -1,0 +1,71 @@
+#include <fmt/format.h>
+
+#include "Commands.h"
+
+namespace OrvTool {
+
+namespace Diag = Orvane::Motion::Diagnostics;
+using nlohmann::json;
+
+namespace {
+
+const char* SystemErrorName(int code) {
+    switch (code) {
+        case 0:
+            return "NoError";
+        case 1:
+            return "ConnectionLostError";
+        case 2:
+            return "VersionCheckError";
+        default:
+            return "Unknown";
+    }
+}
+
+json CountsJson(const Diag::ControllerCounts& counts) {
+    return {{"axes", counts.axes},
+            {"alignmentUnits", counts.alignmentUnits},
+            {"powerMeterChannels", counts.powerMeterChannels},
+            {"profileUnits", counts.profileUnits},
+            {"angleAdjustmentUnits", counts.angleAdjustmentUnits},
+            {"digitalInputs", counts.digitalInputs},
+            {"digitalOutputs", counts.digitalOutputs},
+            {"analogInputs", counts.analogInputs},
+            {"analogOutputs", counts.analogOutputs}};
+}
+
+void RunInfo(Tool& tool) {
+    tool.Connect();
+    const Diag::ControllerInfo& info = tool.Controller();
+    const Diag::LinkState link = Diag::GetLinkState();
+    const json document{{"netId", tool.options.netId},
+                        {"version", info.versionText},
+                        {"connected", link.connected},
+                        {"systemError", SystemErrorName(link.systemError)},
+                        {"lastAdsError", Diag::AdsErrorName(link.lastAdsError)},
+                        {"counts", CountsJson(info.reported)},
+                        {"profilePacketSize", info.profilePacketSize}};
+    const Diag::ControllerCounts& c = info.reported;
+    std::string text = fmt::format(
+        "controller   {}\nversion      {}\nconnection   {}\nsystem error {}\n", tool.options.netId,
+        info.versionText, link.connected ? "connected" : "not connected",
+        SystemErrorName(link.systemError));
+    text += fmt::format(
+        "units        {} axes, {} alignment, {} angle adjustment, {} profile\n"
+        "channels     {} power meter, {} analog in, {} analog out\n"
+        "ports        {} digital in, {} digital out\n",
+        c.axes, c.alignmentUnits, c.angleAdjustmentUnits, c.profileUnits, c.powerMeterChannels,
+        c.analogInputs, c.analogOutputs, c.digitalInputs, c.digitalOutputs);
+    tool.Emit(document, text);
+}
+
+}  // namespace
+
+void AddInfoCommand(CLI::App& app, Tool& tool, Action& action) {
+    CLI::App* command = app.add_subcommand("info",
+                                           "Controller information: version, unit counts, "
+                                           "connection state, system error");
+    command->callback([&] { action = [&] { RunInfo(tool); }; });
+}
+
+}  // namespace OrvTool

@@ -1,0 +1,88 @@
+// orvmotion: the command-line tool for an alignment controller, built on the public API.
+
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "Commands.h"
+#include "Tool.h"
+#include "ToolError.h"
+#include "orvmotion/Diagnostics.h"
+#include "orvmotion/Version.h"
+
+namespace {
+
+// One line on standard error naming the enumerator; with --json the same as a document.
+int Fail(const OrvTool::Tool& tool, OrvTool::ExitStatus status, const std::string& name,
+         const std::string& message, bool documented = false) {
+    if (tool.options.json && !documented) {
+        std::cout
+            << nlohmann::json{{"error",
+                               {{"name", name}, {"message", message}, {"exitStatus", status}}}}
+                   .dump(2)
+            << '\n';
+    }
+    std::cerr << fmt::format("orvmotion: {}: {}\n", name, message);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace OrvTool;
+    Tool tool;
+    Action action;
+
+    CLI::App app("orvmotion: drive an optical-alignment motion controller over ADS", "orvmotion");
+    app.set_version_flag("--version", ORVMOTION_VERSION_STRING);
+    app.require_subcommand(1);
+    app.fallthrough();
+    app.add_option("--net-id", tool.options.netId, "AMS Net ID of the controller, A.B.C.D.E.F")
+        ->envname("ORVMOTION_NET_ID");
+    app.add_option("--route", tool.options.route,
+                   "HOST[:PORT] where that Net ID is reached (default: its first four numbers, "
+                   "port 48898)")
+        ->envname("ORVMOTION_ROUTE");
+    app.add_option("--local-net-id", tool.options.localNetId, "Net ID this computer presents");
+    app.add_option("--timeout", tool.options.timeoutMs, "ADS request timeout in ms")
+        ->capture_default_str();
+    app.add_flag("--json", tool.options.json, "Machine-readable output");
+
+    AddInfoCommand(app, tool, action);
+    AddStatusCommands(app, tool, action);
+    AddMotionCommands(app, tool, action);
+    AddAlignCommand(app, tool, action);
+    AddAngleAdjustCommand(app, tool, action);
+    AddProfileCommands(app, tool, action);
+    AddIoCommand(app, tool, action);
+    AddPowerCommand(app, tool, action);
+    AddDoctorCommand(app, tool, action);
+    AddSimCommand(app, tool, action);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        return app.exit(done);
+    } catch (const CLI::ParseError& error) {
+        app.exit(error);
+        return kExitUsage;
+    }
+
+    try {
+        action();
+    } catch (const ToolError& error) {
+        return Fail(tool, error.Status(), error.Name(), error.what(), error.IsDocumented());
+    } catch (const std::exception& error) {
+        // What the library raises: a failed controller read carries its ADS code.
+        const long adsError = Orvane::Motion::Diagnostics::AdsErrorOf(error);
+        if (adsError != 0) {
+            const std::string name = Orvane::Motion::Diagnostics::AdsErrorName(adsError);
+            return Fail(tool, kExitConnection, name.empty() ? "AdsError" : name,
+                        "controller read failed: " +
+                            Orvane::Motion::Diagnostics::DescribeAdsError(adsError));
+        }
+        return Fail(tool, kExitRefused, "LibraryError", error.what());
+    }
+    return kExitSuccess;
+}

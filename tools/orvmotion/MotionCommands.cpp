@@ -1,0 +1,203 @@
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "Commands.h"
+#include "EnumNames.h"
+#include "ToolError.h"
+#include "Wait.h"
+#include "orvmotion/AxisComponents.h"
+
+namespace OrvTool {
+
+namespace Motion = Orvane::Motion;
+using nlohmann::json;
+using Axis = Motion::AxisComponents;
+
+namespace {
+
+struct MotionOptions {
+    std::string servoState;
+    std::string axisText;
+    std::int64_t axis = 0;
+    double position = 0.0;
+    bool relative = false;
+    bool wait = false;
+    int waitTimeoutMs = static_cast<int>(kDefaultWaitTimeout.count());
+};
+
+constexpr std::chrono::milliseconds kServoConfirmTime{5000};
+
+std::string PositionText(Axis& axis) {
+    return fmt::format("position {:.4f}", axis.GetActualPosition());
+}
+
+// The axis after a wait: an alarm or a sensor fault is the run's failure.
+void RequireSoundAxis(Axis& axis, const std::string& what) {
+    const Axis::ErrorCode error = axis.GetErrorCode();
+    if (error == Axis::AlarmError || error == Axis::SensorError) {
+        throw ToolError(kExitRefused, NameOf(error),
+                        fmt::format("{} ended with {} ({}) at position {:.4f}", what, NameOf(error),
+                                    static_cast<int>(error), axis.GetActualPosition()));
+    }
+}
+
+double WaitUntilStanding(Axis& axis, const std::string& label, const MotionOptions& options,
+                         std::function<bool()> arrived) {
+    RunTracker tracker;
+    return WaitFor(label, std::chrono::milliseconds(options.waitTimeoutMs), [&] {
+        const bool moving = axis.IsMoving();
+        const bool over = tracker.Over(moving) || (!moving && arrived());
+        return WaitSample{over, PositionText(axis)};
+    });
+}
+
+void RunServo(Tool& tool, const MotionOptions& options) {
+    const bool on = options.servoState == "on";
+    tool.Connect();
+    const unsigned long number = tool.CheckAxis(options.axis);
+    Axis axis(number);
+    const Axis::ErrorCode result = on ? axis.TurnOnServo() : axis.TurnOffServo();
+    const std::string what = fmt::format("servo {} of axis {}", on ? "on" : "off", number);
+    // TurnOffServo always sends; TurnOnServo sends nothing when it refuses.
+    if (on) RequireNoError(result, what);
+    WaitFor(what, kServoConfirmTime, [&] { return WaitSample{axis.IsServoOn() == on, ""}; });
+    tool.Emit(
+        json{{"command", "servo"}, {"axis", number}, {"servo", on}, {"result", NameOf(result)}},
+        fmt::format("axis {}: servo {}{}", number, on ? "on" : "off",
+                    result == Axis::NoError ? "" : " (state found: " + NameOf(result) + ")"));
+}
+
+void RunHome(Tool& tool, const MotionOptions& options) {
+    tool.Connect();
+    const unsigned long number = tool.CheckAxis(options.axis);
+    Axis axis(number);
+    const std::string what = fmt::format("origin return of axis {}", number);
+    RequireNoError(axis.ReturnOrigin(), what);
+    json document{{"command", "home"}, {"axis", number}, {"result", "NoError"}};
+    std::string text = fmt::format("axis {}: origin return started", number);
+    if (options.wait) {
+        const double seconds =
+            WaitUntilStanding(axis, what, options, [&] { return axis.IsOriginReturnSucceeded(); });
+        RequireSoundAxis(axis, what);
+        if (!axis.IsOriginReturnSucceeded()) {
+            throw ToolError(kExitRefused, "OriginReturnFailed",
+                            fmt::format("{} ended without success at position {:.4f}", what,
+                                        axis.GetActualPosition()));
+        }
+        document["seconds"] = seconds;
+        document["position"] = axis.GetActualPosition();
+        text = fmt::format("axis {}: origin return done in {:.1f} s, position {:.4f}", number,
+                           seconds, axis.GetActualPosition());
+    }
+    tool.Emit(document, text);
+}
+
+void RunMove(Tool& tool, const MotionOptions& options) {
+    tool.Connect();
+    const unsigned long number = tool.CheckAxis(options.axis);
+    Axis axis(number);
+    const double target =
+        options.relative ? axis.GetActualPosition() + options.position : options.position;
+    const std::string what = fmt::format("move of axis {} to {:.4f}", number, target);
+    RequireNoError(options.relative ? axis.MoveRelative(options.position)
+                                    : axis.MoveAbsolute(options.position),
+                   what);
+    json document{{"command", "move"}, {"axis", number}, {"target", target}, {"result", "NoError"}};
+    std::string text = fmt::format("axis {}: moving to {:.4f}", number, target);
+    if (options.wait) {
+        const double seconds = WaitUntilStanding(axis, what, options, [&] {
+            return std::abs(axis.GetActualPosition() - target) <= 1e-9 * (1.0 + std::abs(target));
+        });
+        RequireSoundAxis(axis, what);
+        document["seconds"] = seconds;
+        document["position"] = axis.GetActualPosition();
+        text = fmt::format("axis {}: at {:.4f} after {:.1f} s (target {:.4f})", number,
+                           axis.GetActualPosition(), seconds, target);
+    }
+    tool.Emit(document, text);
+}
+
+void RunStop(Tool& tool, const MotionOptions& options) {
+    tool.Connect();
+    std::vector<unsigned long> numbers;
+    if (options.axisText == "all") {
+        for (unsigned long axis = 1; axis <= tool.Controller().bounds.axes; ++axis) {
+            numbers.push_back(axis);
+        }
+    } else {
+        std::int64_t axis = 0;
+        try {
+            axis = std::stoll(options.axisText);
+        } catch (const std::exception&) {
+            throw UsageError(fmt::format("'{}' is not an axis number or 'all'", options.axisText));
+        }
+        numbers.push_back(tool.CheckAxis(axis));
+    }
+    json results = json::array();
+    std::string text;
+    for (unsigned long number : numbers) {
+        // Stop always sends; its result only reports the state it found.
+        const Axis::ErrorCode result = Axis(number).Stop();
+        results.push_back({{"axis", number}, {"result", NameOf(result)}});
+        text +=
+            fmt::format("axis {}: stop sent{}\n", number,
+                        result == Axis::NoError ? "" : " (state found: " + NameOf(result) + ")");
+    }
+    tool.Emit(json{{"command", "stop"}, {"axes", results}}, text);
+}
+
+void RunReset(Tool& tool, const MotionOptions& options) {
+    tool.Connect();
+    const unsigned long number = tool.CheckAxis(options.axis);
+    Axis axis(number);
+    const Axis::ErrorCode result = axis.ResetError();
+    tool.Emit(json{{"command", "reset"}, {"axis", number}, {"result", NameOf(result)}},
+              fmt::format("axis {}: error reset sent{}", number,
+                          result == Axis::NoError ? "" : " (state found: " + NameOf(result) + ")"));
+}
+
+void AddWaitOptions(CLI::App* command, MotionOptions& options) {
+    command->add_flag("--wait", options.wait, "Wait until the axis stands, showing progress");
+    command->add_option("--wait-timeout", options.waitTimeoutMs, "Longest wait in ms")
+        ->capture_default_str();
+}
+
+}  // namespace
+
+void AddMotionCommands(CLI::App& app, Tool& tool, Action& action) {
+    auto options = std::make_shared<MotionOptions>();
+
+    CLI::App* servo = app.add_subcommand("servo", "Turn an axis's servo on or off");
+    servo->add_option("state", options->servoState, "on or off")
+        ->required()
+        ->check(CLI::IsMember({"on", "off"}));
+    servo->add_option("axis", options->axis, "Axis number")->required();
+    servo->callback([&, options] { action = [&, options] { RunServo(tool, *options); }; });
+
+    CLI::App* home = app.add_subcommand("home", "Return an axis to its origin");
+    home->add_option("axis", options->axis, "Axis number")->required();
+    AddWaitOptions(home, *options);
+    home->callback([&, options] { action = [&, options] { RunHome(tool, *options); }; });
+
+    CLI::App* move = app.add_subcommand("move", "Move an axis to a position (or by a distance)");
+    move->add_option("axis", options->axis, "Axis number")->required();
+    move->add_option("position", options->position, "Target (with --relative: distance)")
+        ->required();
+    move->add_flag("--relative", options->relative, "POSITION is a distance from here");
+    AddWaitOptions(move, *options);
+    move->callback([&, options] { action = [&, options] { RunMove(tool, *options); }; });
+
+    CLI::App* stop = app.add_subcommand("stop", "Stop an axis, or every axis with 'all'");
+    stop->add_option("axis", options->axisText, "Axis number or all")->required();
+    stop->callback([&, options] { action = [&, options] { RunStop(tool, *options); }; });
+
+    CLI::App* reset = app.add_subcommand("reset", "Reset an axis's error");
+    reset->add_option("axis", options->axis, "Axis number")->required();
+    reset->callback([&, options] { action = [&, options] { RunReset(tool, *options); }; });
+}
+
+}  // namespace OrvTool

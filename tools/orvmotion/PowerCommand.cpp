@@ -1,0 +1,111 @@
+#include <fmt/format.h>
+
+#include <memory>
+
+#include "Commands.h"
+#include "EnumNames.h"
+#include "ToolError.h"
+#include "orvmotion/PowerMeter.h"
+
+namespace OrvTool {
+
+using nlohmann::json;
+using PowerMeter = Orvane::Motion::PowerMeter;
+
+namespace {
+
+struct PowerOptions {
+    std::int64_t channel = 0;
+    std::string range;
+    std::optional<double> waveLength;
+    std::string pause;
+};
+
+// Reads are bounded by the channels the controller reported, settings by the library's count.
+unsigned short CheckChannel(const Tool& tool, std::int64_t channel, bool forSetting) {
+    tool.RequireVersion(1, 3, 3, "power meters");
+    const auto& controller = tool.Controller();
+    return tool.CheckNumber(
+        channel,
+        forSetting ? controller.bounds.powerMeterChannels : controller.reported.powerMeterChannels,
+        "power-meter channels");
+}
+
+PowerMeter::AllowedRange ParseRange(const std::string& text) {
+    for (int value : {-60, -50, -40, -30, -20, -10, 0, 10, 20, 32767}) {
+        const auto range = static_cast<PowerMeter::AllowedRange>(value);
+        if (text == std::to_string(value) || text == NameOf(range)) return range;
+    }
+    throw UsageError(fmt::format(
+        "'{}' is not a power-meter range: -60, -50, -40, -30, -20, -10, 0, 10, 20 or 32767", text));
+}
+
+void RunGet(Tool& tool, const PowerOptions& options) {
+    tool.Connect();
+    const unsigned short channel = CheckChannel(tool, options.channel, false);
+    PowerMeter meter;
+    const double power = meter.GetPower(channel);
+    const PowerMeter::AllowedRange range = meter.GetRange(channel);
+    const double waveLength = meter.GetWaveLength(channel);
+    tool.Emit(json{{"command", "power get"},
+                   {"channel", channel},
+                   {"power", power},
+                   {"range", NameOf(range)},
+                   {"waveLength", waveLength}},
+              fmt::format("power meter {}: {}  range {}  wavelength {}", channel, power,
+                          NameOf(range), waveLength));
+}
+
+void RunSet(Tool& tool, const PowerOptions& options) {
+    if (options.range.empty() && !options.waveLength && options.pause.empty()) {
+        throw UsageError("power set needs --range, --wavelength or --pause");
+    }
+    const std::optional<PowerMeter::AllowedRange> range =
+        options.range.empty() ? std::nullopt : std::optional(ParseRange(options.range));
+    tool.Connect();
+    const unsigned short channel = CheckChannel(tool, options.channel, true);
+    if (!options.pause.empty()) tool.RequireVersion(1, 3, 11, "pausing a power meter");
+    PowerMeter meter;
+    json document{{"command", "power set"}, {"channel", channel}};
+    std::string text;
+    if (range) {
+        RequireNoError(meter.SetRange(channel, *range), "range setting");
+        document["range"] = NameOf(*range);
+        text += fmt::format("power meter {}: range set to {}\n", channel, NameOf(*range));
+    }
+    if (options.waveLength) {
+        RequireNoError(meter.SetWaveLength(channel, *options.waveLength), "wavelength setting");
+        document["waveLength"] = *options.waveLength;
+        text += fmt::format("power meter {}: wavelength set to {}\n", channel, *options.waveLength);
+    }
+    if (!options.pause.empty()) {
+        const bool pause = options.pause == "on";
+        RequireNoError(meter.PauseCommunication(channel, pause), "pause");
+        document["paused"] = pause;
+        text += fmt::format("power meter {}: communication {}\n", channel,
+                            pause ? "paused" : "resumed");
+    }
+    tool.Emit(document, text);
+}
+
+}  // namespace
+
+void AddPowerCommand(CLI::App& app, Tool& tool, Action& action) {
+    auto options = std::make_shared<PowerOptions>();
+    CLI::App* power = app.add_subcommand("power", "Power-meter channels");
+    power->require_subcommand(1);
+
+    CLI::App* get = power->add_subcommand("get", "Power, range and wavelength of a channel");
+    get->add_option("channel", options->channel, "Power-meter channel")->required();
+    get->callback([&, options] { action = [&, options] { RunGet(tool, *options); }; });
+
+    CLI::App* set = power->add_subcommand("set", "Set range, wavelength or pause of a channel");
+    set->add_option("channel", options->channel, "Power-meter channel")->required();
+    set->add_option("--range", options->range, "-60, -50, ..., 20, 32767 (or RangeMinus60 ...)");
+    set->add_option("--wavelength", options->waveLength, "Measurement wavelength");
+    set->add_option("--pause", options->pause, "on pauses the meter's communication, off resumes")
+        ->check(CLI::IsMember({"on", "off"}));
+    set->callback([&, options] { action = [&, options] { RunSet(tool, *options); }; });
+}
+
+}  // namespace OrvTool

@@ -1,0 +1,222 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "Commands.h"
+#include "EnumNames.h"
+#include "ParameterTables.h"
+#include "ProcessProfile.h"
+#include "ProfileExport.h"
+#include "UnitRun.h"
+
+namespace OrvTool {
+
+namespace Motion = Orvane::Motion;
+using Motion::AngleAdjustment;
+using Motion::Profile;
+using nlohmann::json;
+
+namespace {
+
+struct FetchOptions {
+    std::string kind;
+    std::int64_t unit = 1;
+    std::string out;
+    std::string format = "csv";
+};
+
+enum class Family { Alignment, AngleAdjustment, Scan };
+
+struct KindEntry {
+    const char* name;
+    Family family;
+    int type;
+};
+
+constexpr KindEntry kKinds[] = {
+    {"FieldSearch", Family::Alignment, Alignment::FieldSearch},
+    {"PeakSearchX", Family::Alignment, Alignment::PeakSearchX},
+    {"PeakSearchY", Family::Alignment, Alignment::PeakSearchY},
+    {"PeakSearchZ", Family::Alignment, Alignment::PeakSearchZ},
+    {"PeakSearchXCh2", Family::Alignment, Alignment::PeakSearchXCh2},
+    {"PeakSearchYCh2", Family::Alignment, Alignment::PeakSearchYCh2},
+    {"AngleAdjustmentZ", Family::AngleAdjustment, AngleAdjustment::AngleAdjustmentZ},
+    {"AngleAdjustmentTx", Family::AngleAdjustment, AngleAdjustment::AngleAdjustmentTx},
+    {"AngleAdjustmentTy", Family::AngleAdjustment, AngleAdjustment::AngleAdjustmentTy},
+    {"Profile", Family::Scan, 0},
+};
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+const KindEntry& FindKind(const std::string& name) {
+    for (const KindEntry& kind : kKinds) {
+        if (Lower(kind.name) == Lower(name)) return kind;
+    }
+    std::string names;
+    for (const KindEntry& kind : kKinds)
+        names += std::string(names.empty() ? "" : ", ") + kind.name;
+    throw UsageError(fmt::format("unknown profile kind '{}': one of {}", name, names));
+}
+
+ProfileRecording Fetch(Tool& tool, const KindEntry& kind, std::int64_t unitNumber) {
+    switch (kind.family) {
+        case Family::Alignment: {
+            const unsigned long number = tool.CheckAlignmentUnit(unitNumber);
+            Alignment unit(number);
+            const auto type = static_cast<Alignment::ProfileDataType>(kind.type);
+            return FetchRecording(
+                kind.name, number, unit.GetProfilePacketSumIndex(type),
+                [&](unsigned long packet) { return unit.RequestProfileData(type, packet); });
+        }
+        case Family::AngleAdjustment: {
+            const unsigned long number = tool.CheckAngleAdjustmentUnit(unitNumber);
+            AngleAdjustment unit(number);
+            const auto type = static_cast<AngleAdjustment::ProfileDataType>(kind.type);
+            return FetchRecording(
+                kind.name, number, unit.GetProfilePacketSumIndex(type),
+                [&](unsigned long packet) { return unit.RequestProfileData(type, packet); });
+        }
+        case Family::Scan:
+            break;
+    }
+    tool.CheckProfileUnit(unitNumber);
+    Profile& profile = ProcessProfile();
+    return FetchRecording(kind.name, 1, profile.GetProfilePacketSumIndex(),
+                          [&](unsigned long packet) { return profile.RequestProfileData(packet); });
+}
+
+void RunFetch(Tool& tool, const FetchOptions& options) {
+    const KindEntry& kind = FindKind(options.kind);
+    tool.Connect();
+    const ProfileRecording recording = Fetch(tool, kind, options.unit);
+
+    const bool toFile = !options.out.empty() && options.out != "-";
+    std::ofstream file;
+    if (toFile) {
+        file.open(options.out);
+        if (!file) throw UsageError(fmt::format("cannot write '{}'", options.out));
+    }
+    std::ostream& out = toFile ? file : std::cout;
+    if (options.format == "json") {
+        out << ToJson(recording).dump(2) << '\n';
+    } else {
+        WriteCsv(recording, out);
+    }
+    out.flush();
+    if (!out) throw UsageError(fmt::format("writing '{}' failed", options.out));
+    if (toFile) {
+        tool.Emit(
+            json{{"command", "profile fetch"},
+                 {"kind", recording.kind},
+                 {"unit", recording.unit},
+                 {"packets", recording.packets},
+                 {"points", recording.rows.size()},
+                 {"file", options.out}},
+            fmt::format("{} of unit {}: {} packets, {} points written to {}", recording.kind,
+                        recording.unit, recording.packets, recording.rows.size(), options.out));
+    }
+}
+
+void RunScanStart(Tool& tool, const UnitRunOptions& options) {
+    if (options.paramsFile.empty()) throw UsageError("profile-scan start needs --params");
+    const Profile::ProfileParameter parameter =
+        ProfileFields().Read(ReadJsonFile(options.paramsFile), options.paramsFile);
+    std::optional<Profile::RotationCenter> center;
+    if (!options.centerFile.empty()) {
+        center = ProfileCenterFields().Read(ReadJsonFile(options.centerFile), options.centerFile);
+    }
+    tool.Connect();
+    tool.CheckProfileUnit(options.unit);
+    Profile& profile = ProcessProfile();
+    RequireNoError(center ? profile.SetProfile(parameter, *center) : profile.SetProfile(parameter),
+                   "profile scan parameters");
+    RequireNoError(profile.Start(), "profile scan");
+
+    json document{{"command", "profile-scan start"}, {"unit", 1}, {"result", "NoError"}};
+    std::string text = "profile 1: scan started";
+    if (options.wait) {
+        RunTracker tracker;
+        const double seconds =
+            WaitFor("profile scan", std::chrono::milliseconds(options.waitTimeoutMs), [&] {
+                const int status = static_cast<int>(profile.GetProfileStatus());
+                return WaitSample{tracker.Over(status == Profile::Scanning),
+                                  fmt::format("status {}", status)};
+            });
+        document["seconds"] = seconds;
+        document["status"] = static_cast<int>(profile.GetProfileStatus());
+        document["packets"] = profile.GetProfilePacketSumIndex();
+        text = fmt::format("profile 1: scan done in {:.1f} s, {} packets recorded", seconds,
+                           profile.GetProfilePacketSumIndex());
+    }
+    tool.Emit(document, text);
+}
+
+void RunScanStop(Tool& tool, const UnitRunOptions& options) {
+    tool.Connect();
+    tool.CheckProfileUnit(options.unit);
+    // Stop always sends; its result reports whether the scan axes were sound.
+    const Profile::ErrorCode result = ProcessProfile().Stop();
+    tool.Emit(
+        json{{"command", "profile-scan stop"}, {"unit", 1}, {"result", NameOf(result)}},
+        fmt::format("profile 1: stop sent{}",
+                    result == Profile::NoError ? "" : " (state found: " + NameOf(result) + ")"));
+}
+
+}  // namespace
+
+void AddProfileCommands(CLI::App& app, Tool& tool, Action& action) {
+    auto fetch = std::make_shared<FetchOptions>();
+    CLI::App* profile = app.add_subcommand("profile", "Recorded profiles");
+    profile->require_subcommand(1);
+    CLI::App* fetchCommand = profile->add_subcommand(
+        "fetch", "Fetch every packet of a recording into one CSV (or JSON) file");
+    fetchCommand
+        ->add_option("kind", fetch->kind,
+                     "FieldSearch, PeakSearchX/Y/Z, PeakSearchXCh2/YCh2, AngleAdjustmentZ/Tx/Ty, "
+                     "Profile")
+        ->required();
+    fetchCommand->add_option("--unit", fetch->unit, "Unit of the recording")->capture_default_str();
+    fetchCommand->add_option("--out", fetch->out, "Output file (default: standard output)");
+    fetchCommand->add_option("--format", fetch->format, "csv or json")
+        ->check(CLI::IsMember({"csv", "json"}))
+        ->capture_default_str();
+    fetchCommand->callback([&, fetch] { action = [&, fetch] { RunFetch(tool, *fetch); }; });
+
+    auto scan = std::make_shared<UnitRunOptions>();
+    CLI::App* scanCommand = app.add_subcommand(
+        "profile-scan", "Start a profile scan (parameters from a JSON file), or stop it");
+    scanCommand->add_option("action", scan->action, "start or stop")
+        ->required()
+        ->check(CLI::IsMember({"start", "stop"}));
+    scanCommand->add_option("--unit", scan->unit, "Profile unit")->capture_default_str();
+    scanCommand->add_option("--params", scan->paramsFile,
+                            "JSON file; keys are the ProfileParameter member names");
+    scanCommand->add_option("--rotation-center", scan->centerFile,
+                            "JSON file with the RotationCenter members");
+    scanCommand->add_flag("--print-defaults", scan->printDefaults,
+                          "Print the parameter keys with their defaults and exit");
+    scanCommand->add_flag("--wait", scan->wait, "Wait until the scan ends");
+    scanCommand->add_option("--wait-timeout", scan->waitTimeoutMs, "Longest wait in ms")
+        ->capture_default_str();
+    scanCommand->callback([&, scan] {
+        action = [&, scan] {
+            if (scan->printDefaults) {
+                std::cout << ProfileFields().Write({}).dump(2) << '\n';
+            } else if (scan->action == "start") {
+                RunScanStart(tool, *scan);
+            } else {
+                RunScanStop(tool, *scan);
+            }
+        };
+    });
+}
+
+}  // namespace OrvTool

@@ -1,0 +1,63 @@
+#include "ProfileExport.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace OrvTool {
+
+ProfileRecording FetchRecording(
+    std::string kind, unsigned long unit, unsigned long packetCount,
+    const std::function<Orvane::Motion::ProfileData(unsigned long packet)>& request) {
+    ProfileRecording recording;
+    recording.kind = std::move(kind);
+    recording.unit = unit;
+    recording.packets = packetCount;
+    for (unsigned long packet = 1; packet <= packetCount; ++packet) {
+        const Orvane::Motion::ProfileData data = request(packet);
+        if (packet == 1) {
+            recording.headerValues = {data.headerValue1, data.headerValue2, data.headerValue3,
+                                      data.headerValue4, data.headerValue5};
+        }
+        const std::size_t points =
+            std::min<std::size_t>(data.dataCount, Orvane::Motion::ProfileData::kPointsPerPacket);
+        for (std::size_t i = 0; i < points; ++i) {
+            recording.rows.push_back(
+                ProfileRecording::Row{packet,
+                                      recording.rows.size() + 1,
+                                      {data.column1[i], data.column2[i], data.column3[i],
+                                       data.column4[i], data.column5[i]}});
+        }
+    }
+    return recording;
+}
+
+void WriteCsv(const ProfileRecording& recording, std::ostream& out) {
+    out << fmt::format("# kind={} unit={} packets={} points={}", recording.kind, recording.unit,
+                       recording.packets, recording.rows.size());
+    for (std::size_t i = 0; i < recording.headerValues.size(); ++i) {
+        out << fmt::format(" headerValue{}={}", i + 1, recording.headerValues[i]);
+    }
+    out << "\npacket,point,column1,column2,column3,column4,column5\n";
+    for (const ProfileRecording::Row& row : recording.rows) {
+        out << fmt::format("{},{},{},{},{},{},{}\n", row.packet, row.point, row.values[0],
+                           row.values[1], row.values[2], row.values[3], row.values[4]);
+    }
+}
+
+nlohmann::json ToJson(const ProfileRecording& recording) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (const ProfileRecording::Row& row : recording.rows) {
+        rows.push_back({row.packet, row.point, row.values[0], row.values[1], row.values[2],
+                        row.values[3], row.values[4]});
+    }
+    return {{"kind", recording.kind},
+            {"unit", recording.unit},
+            {"packets", recording.packets},
+            {"points", recording.rows.size()},
+            {"headerValues", recording.headerValues},
+            {"columns", {"packet", "point", "column1", "column2", "column3", "column4", "column5"}},
+            {"rows", rows}};
+}
+
+}  // namespace OrvTool

@@ -1,0 +1,42 @@
+#pragma once
+
+// A whole recorded profile fetched packet by packet, and its CSV and JSON forms.
+// CSV: a comment line "# kind=... unit=... packets=... points=... headerValue1=... ..."
+// with the header values, a line of column names "packet,point,column1,...,column5", then
+// one row per point (point counts from 1 over the whole recording). Numbers are written in
+// the shortest form that reads back to the same double.
+
+#include <array>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "orvmotion/ProfileData.h"
+
+namespace OrvTool {
+
+struct ProfileRecording {
+    struct Row {
+        unsigned long packet = 0;
+        unsigned long point = 0;
+        std::array<double, 5> values{};
+    };
+
+    std::string kind;
+    unsigned long unit = 0;
+    unsigned long packets = 0;
+    std::array<short, 5> headerValues{};
+    std::vector<Row> rows;
+};
+
+// Packets 1 to `packetCount` through `request`; the header values come from packet 1.
+ProfileRecording FetchRecording(
+    std::string kind, unsigned long unit, unsigned long packetCount,
+    const std::function<Orvane::Motion::ProfileData(unsigned long packet)>& request);
+
+void WriteCsv(const ProfileRecording& recording, std::ostream& out);
+nlohmann::json ToJson(const ProfileRecording& recording);
+
+}  // namespace OrvTool

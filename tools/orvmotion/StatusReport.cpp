@@ -1,0 +1,278 @@
+#include "StatusReport.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "EnumNames.h"
+#include "ProcessProfile.h"
+#include "orvmotion/IO.h"
+#include "orvmotion/System.h"
+
+namespace OrvTool {
+
+namespace Motion = Orvane::Motion;
+namespace Diag = Orvane::Motion::Diagnostics;
+using nlohmann::json;
+
+namespace {
+
+// Runs `read`; a failure becomes {"error": message} so one bad part spoils nothing else.
+template <class Read>
+json Guarded(Read read) {
+    try {
+        return read();
+    } catch (const std::exception& error) {
+        const long adsError = Diag::AdsErrorOf(error);
+        return json{{"error", adsError ? Diag::DescribeAdsError(adsError) : error.what()}};
+    }
+}
+
+json CollectAxis(unsigned long number) {
+    Motion::AxisComponents axis(number);
+    json entry{{"axis", number},
+               {"position", axis.GetActualPosition()},
+               {"servo", axis.IsServoOn()},
+               {"alarm", axis.IsServoAlarm()},
+               {"moving", axis.IsMoving()},
+               {"cwLimit", axis.IsCwLimitSignalOn()},
+               {"ccwLimit", axis.IsCcwLimitSignalOn()},
+               {"cwTorqueLimit", axis.IsCwTorqueLimitOn()},
+               {"ccwTorqueLimit", axis.IsCcwTorqueLimitOn()},
+               {"originSignal", axis.IsOriginSignalOn()},
+               {"originReturned", axis.IsOriginReturnSucceeded()},
+               {"status", NameOf(axis.GetStatus())},
+               {"errorCode", NameOf(axis.GetErrorCode())}};
+    entry["target"] = axis.GetTargetPosition();
+    return entry;
+}
+
+json CollectAlignment(const Tool& tool, unsigned long number) {
+    Motion::Alignment unit(number);
+    json entry{{"unit", number},
+               {"status", static_cast<int>(unit.GetStatus())},
+               {"aligning", unit.GetStatus() == Motion::Alignment::Aligning},
+               {"errorCode", NameOf(unit.GetErrorCode())},
+               {"aligningStatus", static_cast<int>(unit.GetAligningStatus())},
+               {"errorAxis", unit.GetErrorAxisID()}};
+    if (tool.Controller().reported.powerMeterChannels > 0) {
+        for (unsigned long channel = 1; channel <= 2; ++channel) {
+            entry[fmt::format("power{}", channel)] =
+                Guarded([&] { return json(unit.GetPower(channel)); });
+        }
+    }
+    return entry;
+}
+
+json CollectAngleAdjustment(unsigned long number) {
+    Motion::AngleAdjustment unit(number);
+    return json{{"unit", number},
+                {"status", static_cast<int>(unit.GetStatus())},
+                {"adjusting", unit.GetStatus() == Motion::AngleAdjustment::Adjusting},
+                {"adjustingStatus", static_cast<int>(unit.GetAdjustingStatus())},
+                {"errorAxis", unit.GetErrorAxisID()}};
+}
+
+json CollectIo(const Diag::ControllerInfo& controller) {
+    Motion::IO io;
+    json result{{"digitalInputs", json::array()},
+                {"digitalOutputs", json::array()},
+                {"analogInputs", json::array()},
+                {"analogOutputs", json::array()}};
+    for (unsigned short port = 1; port <= controller.bounds.digitalInputs; ++port) {
+        result["digitalInputs"].push_back(io.GetPortState(Motion::IO::DigitalInput, port));
+    }
+    for (unsigned short port = 1; port <= controller.bounds.digitalOutputs; ++port) {
+        result["digitalOutputs"].push_back(io.GetPortState(Motion::IO::DigitalOutput, port));
+    }
+    for (unsigned short channel = 1; channel <= controller.bounds.analogInputs; ++channel) {
+        result["analogInputs"].push_back(io.GetAnalogValue(Motion::IO::AnalogInput, channel));
+    }
+    for (unsigned short channel = 1; channel <= controller.bounds.analogOutputs; ++channel) {
+        result["analogOutputs"].push_back(io.GetAnalogValue(Motion::IO::AnalogOutput, channel));
+    }
+    return result;
+}
+
+json CollectPowerMeters(const Diag::ControllerInfo& controller) {
+    Motion::PowerMeter meter;
+    json channels = json::array();
+    for (unsigned short channel = 1; channel <= controller.reported.powerMeterChannels; ++channel) {
+        channels.push_back(Guarded([&] {
+            return json{{"channel", channel},
+                        {"power", meter.GetPower(channel)},
+                        {"range", NameOf(meter.GetRange(channel))},
+                        {"waveLength", meter.GetWaveLength(channel)}};
+        }));
+    }
+    return channels;
+}
+
+std::string OnOff(const json& value) {
+    if (!value.is_boolean()) return "?";
+    return value.get<bool>() ? "on" : "off";
+}
+
+std::string Number(const json& value) {
+    return value.is_number() ? fmt::format("{:.4f}", value.get<double>()) : "?";
+}
+
+std::string Flag(const json& entry, const char* key, const char* text) {
+    return entry.value(key, false) ? text : "-";
+}
+
+std::string Limits(const json& axis) {
+    std::string limits;
+    if (axis.value("cwLimit", false)) limits += "cw";
+    if (axis.value("ccwLimit", false)) limits += limits.empty() ? "ccw" : "+ccw";
+    if (axis.value("cwTorqueLimit", false)) limits += limits.empty() ? "cwT" : "+cwT";
+    if (axis.value("ccwTorqueLimit", false)) limits += limits.empty() ? "ccwT" : "+ccwT";
+    return limits.empty() ? "-" : limits;
+}
+
+void RenderAxes(const json& axes, std::string& text) {
+    text += fmt::format("{:>4} {:>12} {:>12} {:>5} {:>5} {:>6} {:>8} {:>6} {:>5}  {}\n", "axis",
+                        "position", "target", "servo", "alarm", "moving", "limits", "origin",
+                        "homed", "status");
+    for (const json& axis : axes) {
+        if (axis.contains("position")) {
+            text +=
+                fmt::format("{:>4} {:>12} {:>12} {:>5} {:>5} {:>6} {:>8} {:>6} {:>5}  {}\n",
+                            axis.value("axis", 0), Number(axis["position"]),
+                            Number(axis.value("target", json())), OnOff(axis["servo"]),
+                            Flag(axis, "alarm", "ALARM"), Flag(axis, "moving", "yes"), Limits(axis),
+                            Flag(axis, "originSignal", "on"), Flag(axis, "originReturned", "yes"),
+                            axis.value("status", std::string("?")));
+        } else {
+            text += fmt::format("{:>4} {}\n", axis.value("axis", 0),
+                                axis.value("error", std::string("unreadable")));
+        }
+    }
+}
+
+template <class Items>
+std::string List(const Items& items, const std::function<std::string(const json&)>& format) {
+    std::string text;
+    std::size_t index = 1;
+    for (const json& item : items) {
+        text += fmt::format("{}{}:{}", text.empty() ? "" : "  ", index++, format(item));
+    }
+    return text.empty() ? "none" : text;
+}
+
+}  // namespace
+
+json CollectStatus(const Tool& tool) {
+    const Diag::ControllerInfo& controller = tool.Controller();
+    const Diag::LinkState link = Diag::GetLinkState();
+    json status{{"netId", tool.options.netId},
+                {"version", controller.versionText},
+                {"connected", link.connected},
+                {"systemError", link.systemError},
+                {"emergency", Motion::System::GetInstance().IsEmergencyAsserted()}};
+
+    json axes = json::array();
+    for (unsigned long axis = 1; axis <= controller.bounds.axes; ++axis) {
+        axes.push_back(Guarded([&] { return CollectAxis(axis); }));
+        axes.back()["axis"] = axis;
+    }
+    status["axes"] = axes;
+
+    json alignments = json::array();
+    const unsigned long alignmentUnits =
+        std::min(controller.bounds.alignmentUnits, controller.reported.alignmentUnits);
+    for (unsigned long unit = 1; unit <= alignmentUnits; ++unit) {
+        alignments.push_back(Guarded([&] { return CollectAlignment(tool, unit); }));
+    }
+    status["alignment"] = alignments;
+
+    json adjustments = json::array();
+    if (Diag::IsVersionAtLeast(1, 3, 0) && controller.bounds.digitalOutputs > 0) {
+        for (unsigned long unit = 1; unit <= controller.bounds.angleAdjustmentUnits; ++unit) {
+            adjustments.push_back(Guarded([&] { return CollectAngleAdjustment(unit); }));
+        }
+    }
+    status["angleAdjustment"] = adjustments;
+
+    json profiles = json::array();
+    if (controller.reported.profileUnits > 0) {
+        profiles.push_back(Guarded([] {
+            return json{{"unit", 1},
+                        {"status", static_cast<int>(ProcessProfile().GetProfileStatus())}};
+        }));
+    }
+    status["profile"] = profiles;
+
+    status["io"] = Diag::IsVersionAtLeast(1, 3, 0)
+                       ? Guarded([&] { return CollectIo(controller); })
+                       : json{{"error", "not supported below controller version 1.3.0"}};
+    status["powerMeters"] = Diag::IsVersionAtLeast(1, 3, 3)
+                                ? Guarded([&] { return CollectPowerMeters(controller); })
+                                : json::array();
+    return status;
+}
+
+std::string RenderStatus(const json& status) {
+    std::string text = fmt::format(
+        "controller {}  version {}  {}  system error {}  emergency {}\n\n",
+        status.value("netId", std::string()), status.value("version", std::string()),
+        status.value("connected", false) ? "connected" : "NOT CONNECTED",
+        status.value("systemError", 0), status.value("emergency", false) ? "ASSERTED" : "no");
+    RenderAxes(status["axes"], text);
+
+    text += "\n";
+    for (const json& unit : status["alignment"]) {
+        if (unit.contains("error") && !unit.contains("status")) {
+            text += fmt::format("alignment: {}\n", unit["error"].get<std::string>());
+            continue;
+        }
+        text +=
+            fmt::format("alignment {}: status {}{}  error {}  aligning status {}  error axis {}",
+                        unit.value("unit", 0), unit.value("status", 0),
+                        unit.value("aligning", false) ? " (aligning)" : "",
+                        unit.value("errorCode", std::string()), unit.value("aligningStatus", 0),
+                        unit.value("errorAxis", 0));
+        for (const char* key : {"power1", "power2"}) {
+            if (unit.contains(key)) text += fmt::format("  {} {}", key, Number(unit[key]));
+        }
+        text += "\n";
+    }
+    for (const json& unit : status["angleAdjustment"]) {
+        text += unit.contains("status")
+                    ? fmt::format(
+                          "angle adjustment {}: status {}{}  adjusting status {}  error "
+                          "axis {}\n",
+                          unit.value("unit", 0), unit.value("status", 0),
+                          unit.value("adjusting", false) ? " (adjusting)" : "",
+                          unit.value("adjustingStatus", 0), unit.value("errorAxis", 0))
+                    : fmt::format("angle adjustment: {}\n", unit.value("error", std::string()));
+    }
+    for (const json& unit : status["profile"]) {
+        text += unit.contains("status")
+                    ? fmt::format("profile {}: status {}{}\n", unit.value("unit", 0),
+                                  unit.value("status", 0),
+                                  unit.value("status", 0) == 2 ? " (scanning)" : "")
+                    : fmt::format("profile: {}\n", unit.value("error", std::string()));
+    }
+
+    const json& io = status["io"];
+    text += "\n";
+    if (io.contains("digitalInputs")) {
+        text += "digital in   " + List(io["digitalInputs"], OnOff) + "\n";
+        text += "digital out  " + List(io["digitalOutputs"], OnOff) + "\n";
+        text += "analog in    " + List(io["analogInputs"], Number) + "\n";
+        text += "analog out   " + List(io["analogOutputs"], Number) + "\n";
+    } else {
+        text += "I/O: " + io.value("error", std::string()) + "\n";
+    }
+    for (const json& meter : status["powerMeters"]) {
+        text += meter.contains("power")
+                    ? fmt::format("power meter {}: {}  range {}  wavelength {}\n",
+                                  meter.value("channel", 0), Number(meter["power"]),
+                                  meter.value("range", std::string()), Number(meter["waveLength"]))
+                    : fmt::format("power meter: {}\n", meter.value("error", std::string()));
+    }
+    return text;
+}
+
+}  // namespace OrvTool

@@ -1,0 +1,20 @@
+#pragma once
+
+// The one-screen view of `status` and `watch`: every axis, the alignment, angle-adjustment
+// and profile units, emergency, digital and analog I/O and the power-meter channels,
+// collected as one JSON document and drawn as text from it.
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "Tool.h"
+
+namespace OrvTool {
+
+// Reads the whole view (snapshot queries plus the direct reads of targets, I/O and meters).
+// A part that cannot be read carries "error" instead of its values.
+nlohmann::json CollectStatus(const Tool& tool);
+
+std::string RenderStatus(const nlohmann::json& status);
+
+}  // namespace OrvTool

@@ -1,0 +1,126 @@
+#include "Tool.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "ToolError.h"
+#include "orvmotion/AdsRoute.h"
+#include "orvmotion/System.h"
+
+namespace OrvTool {
+
+namespace Diag = Orvane::Motion::Diagnostics;
+using namespace std::chrono_literals;
+
+namespace {
+
+ToolError OutOfRange(std::int64_t number, const char* what, unsigned long count) {
+    if (count == 0) {
+        return ToolError(kExitUsage, "OutOfRange", fmt::format("the controller has no {}", what));
+    }
+    return ToolError(kExitUsage, "OutOfRange",
+                     fmt::format("{} {} does not exist: the controller has {} 1 to {}", what,
+                                 number, what, count));
+}
+
+}  // namespace
+
+NetId Tool::ConfigureTransport() {
+    if (options.netId.empty()) {
+        throw UsageError("no controller address: give --net-id A.B.C.D.E.F");
+    }
+    NetId netId = ParseNetId(options.netId);
+    if (!options.route.empty()) {
+        const Route route = ParseRoute(options.route);
+        Orvane::Motion::Ads::AddRoute(netId.data(), route.host, route.port);
+    }
+    if (!options.localNetId.empty()) {
+        const NetId local = ParseNetId(options.localNetId);
+        Orvane::Motion::Ads::SetLocalNetId(local.data());
+    }
+    if (options.timeoutMs <= 0) throw UsageError("--timeout must be above 0 ms");
+    const std::chrono::milliseconds timeout(options.timeoutMs);
+    Orvane::Motion::Ads::SetTimeouts(timeout, std::min<std::chrono::milliseconds>(timeout, 1000ms));
+    return netId;
+}
+
+Route Tool::EffectiveRoute(const NetId& netId) const {
+    return options.route.empty() ? DefaultRoute(netId) : ParseRoute(options.route);
+}
+
+void Tool::Connect() {
+    NetId netId = ConfigureTransport();
+    Orvane::Motion::System& system = Orvane::Motion::System::GetInstance();
+    system.SetAddress(netId.data());
+    const auto limit = std::chrono::milliseconds(options.timeoutMs) + 1500ms;
+    Diag::WaitUntilReady(limit);
+    if (!system.IsConnected()) {
+        // The link's last result is that of closing its port; one probe names the cause.
+        long adsError = Diag::GetLinkState().lastAdsError;
+        if (adsError == 0) adsError = Diag::ReadDeviceInfo(netId.data()).result;
+        const Route route = EffectiveRoute(netId);
+        const std::string name = Diag::AdsErrorName(adsError);
+        throw ToolError(
+            kExitConnection, name.empty() || adsError == 0 ? "NotConnected" : name,
+            fmt::format("not connected to {} at {}:{} within {} ms (last ADS result {}); "
+                        "run 'orvmotion doctor' with the same options",
+                        options.netId, route.host, route.port, options.timeoutMs + 1500,
+                        Diag::DescribeAdsError(adsError)));
+    }
+    controller_ = Diag::GetControllerInfo();
+}
+
+unsigned short Tool::CheckNumber(std::int64_t number, unsigned short count,
+                                 const char* what) const {
+    if (number < 1 || number > count) throw OutOfRange(number, what, count);
+    return static_cast<unsigned short>(number);
+}
+
+unsigned long Tool::CheckAxis(std::int64_t axis) const {
+    return CheckNumber(axis, controller_.bounds.axes, "axes");
+}
+
+unsigned long Tool::CheckAlignmentUnit(std::int64_t unit) const {
+    // The library serves at most its own unit count; the status lists follow the controller.
+    const unsigned short count =
+        std::min(controller_.bounds.alignmentUnits, controller_.reported.alignmentUnits);
+    return CheckNumber(unit, count, "alignment units");
+}
+
+unsigned long Tool::CheckAngleAdjustmentUnit(std::int64_t unit) const {
+    RequireVersion(1, 3, 0, "angle adjustment");
+    if (controller_.bounds.digitalOutputs == 0) {
+        throw ToolError(kExitRefused, "InvalidOperation",
+                        "angle adjustment needs digital outputs; the controller has none");
+    }
+    return CheckNumber(unit, controller_.bounds.angleAdjustmentUnits, "angle-adjustment units");
+}
+
+void Tool::CheckProfileUnit(std::int64_t unit) const {
+    CheckNumber(unit, std::min<unsigned short>(controller_.bounds.profileUnits, 1),
+                "profile units");
+}
+
+void Tool::RequireVersion(unsigned short major, unsigned short minor, unsigned short patch,
+                          const char* what) const {
+    if (Diag::IsVersionAtLeast(major, minor, patch)) return;
+    throw ToolError(kExitRefused, "UnsupportedVersion",
+                    fmt::format("controller version {} does not support {} (needs {}.{}.{})",
+                                controller_.versionText, what, major, minor, patch));
+}
+
+void Tool::Emit(const nlohmann::json& document, const std::string& text) const {
+    if (options.json) {
+        std::cout << document.dump(2) << '\n';
+    } else if (!text.empty()) {
+        std::cout << text;
+        if (text.back() != '\n') std::cout << '\n';
+    }
+    std::cout.flush();
+}
+
+}  // namespace OrvTool
