@@ -1,5 +1,0 @@
-var searchData=
-[
-  ['column1_0',['column1',['../structOrvane_1_1Motion_1_1ProfileData.html#a9097766dcdddb5e6a0b84fe5b2bcb47a',1,'Orvane::Motion::ProfileData']]],
-  ['connectionlosterror_1',['ConnectionLostError',['../classOrvane_1_1Motion_1_1System.html#a72cf584ff36bd6fe6351defeb9e3a386a7314ef07761598dd3e0dd2db8db59599',1,'Orvane::Motion::System']]]
-];
