@@ -2,7 +2,8 @@
 # Installs orvmotion into a temporary prefix and builds every example against the installed
 # package: with find_package(orvmotion) as a project of its own, and one example with a
 # one-line pkg-config compile. Checks that only public headers are installed and that the
-# API reference builds without a Doxygen warning. Leaves nothing behind.
+# API reference builds without a Doxygen warning (ORVMOTION_DOCS_CHECK=report lists the
+# warnings without failing). Leaves nothing behind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -63,7 +64,7 @@ if command -v doxygen >/dev/null; then
     if [ -s "$work/api/warnings.log" ]; then
         echo "Doxygen warnings ($(wc -l <"$work/api/warnings.log")):"
         sed "s|$root/||" "$work/api/warnings.log" | head -n 40
-        exit 1
+        [ "${ORVMOTION_DOCS_CHECK:-fail}" = report ] || exit 1
     fi
 else
     echo "doxygen not installed: skipped"

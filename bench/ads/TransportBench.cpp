@@ -6,10 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <array>
 #include <asio.hpp>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +23,6 @@
 namespace {
 
 using asio::ip::tcp;
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kSymbol = "Main.machine.aggregateStatus";
 constexpr unsigned long kReadLength = 440;
@@ -42,19 +39,26 @@ constexpr std::array<RoundTrip, 3> kTripleSizes{{
     {38 + 12 + 4, 38 + 4},                // release
 }};
 
-// Microseconds per iteration of each run, for the summary.
-std::vector<double> tripleMicros;
-std::vector<double> floorMicros;
+// Keeps the real time per iteration of both benchmarks (their median when repeated) for the
+// summary line.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!single && !median) continue;
+            const double micros = run.GetAdjustedRealTime() *
+                                  benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond) /
+                                  benchmark::GetTimeUnitMultiplier(run.time_unit);
+            (run.run_name.function_name == "BM_TcpFloor" ? floorMicros : tripleMicros) = micros;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
 
-double PerIteration(Clock::time_point start, const benchmark::State& state) {
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() /
-           static_cast<double>(state.iterations());
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+    double floorMicros = 0;
+    double tripleMicros = 0;
+};
 
 // Reads a request whose first 4 bytes give its length and the next 4 the answer's length,
 // and answers with that many bytes; one connection, blocking calls, Nagle off.
@@ -103,7 +107,6 @@ void BM_TcpFloor(benchmark::State& state) {
     socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), server.Port()));
     socket.set_option(tcp::no_delay(true));
     std::vector<std::uint8_t> buffer(64 * 1024);
-    const auto start = Clock::now();
     for (auto _ : state) {
         for (const RoundTrip& trip : kTripleSizes) {
             std::memcpy(buffer.data(), &trip.request, 4);
@@ -112,7 +115,6 @@ void BM_TcpFloor(benchmark::State& state) {
             asio::read(socket, asio::buffer(buffer.data(), trip.answer));
         }
     }
-    floorMicros.push_back(PerIteration(start, state));
     socket.close();
 }
 
@@ -129,7 +131,6 @@ void BM_ReadTriple(benchmark::State& state) {
     std::memcpy(name, kSymbol, kNameLength);
     std::array<std::uint8_t, kReadLength> value{};
     long failures = 0;
-    const auto start = Clock::now();
     for (auto _ : state) {
         std::uint32_t handle = 0;
         unsigned long read = 0;
@@ -139,7 +140,6 @@ void BM_ReadTriple(benchmark::State& state) {
                                       value.data(), &read) != 0;
         failures += AdsSyncWriteReqEx(port, &address, ADSIGRP_SYM_RELEASEHND, 0, 4, &handle) != 0;
     }
-    tripleMicros.push_back(PerIteration(start, state));
     if (failures != 0) state.SkipWithError("a request of the triple failed");
     AdsPortCloseEx(port);
     controller.Stop();
@@ -153,13 +153,13 @@ BENCHMARK(BM_ReadTriple)->UseRealTime();
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (!tripleMicros.empty() && !floorMicros.empty()) {
-        const double triple = Median(tripleMicros);
-        const double floor = Median(floorMicros);
-        std::printf("read triple %.1f us, TCP floor %.1f us, ratio %.2f (target <= 1.30)\n", triple,
-                    floor, triple / floor);
+    if (reporter.tripleMicros > 0 && reporter.floorMicros > 0) {
+        std::printf("read triple %.1f us, TCP floor %.1f us, ratio %.2f (target <= 1.30)\n",
+                    reporter.tripleMicros, reporter.floorMicros,
+                    reporter.tripleMicros / reporter.floorMicros);
     }
     return 0;
 }

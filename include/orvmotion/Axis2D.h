@@ -4,20 +4,27 @@
 // Each construction takes the next group number (1, 2, 3, ... per process, never reused);
 // every command becomes one 24-byte two-axis command record, every query combines the two
 // axes' states from the link's snapshot (or, from controller version 1.3.0, the controller's
-// own group code). A refused move sends nothing.
+// own group code). A refused move sends nothing. Command writes never raise and report no
+// ADS failure.
 //
 // Threads: any thread may call; constructions on several threads get distinct group numbers.
 // No lock spans a check and the command that follows it.
+//
+// A group numbered before the first connection beyond the axis count of the controller that
+// then connects, or an axis that controller does not have: the operations that read their
+// state or target raise std::runtime_error("Exception : argument out of range").
 
 #include "orvmotion/AxisComponents.h"
 #include "orvmotion/Export.h"
 
+// The process-wide link; its interface is internal to the library.
 class AdsConnection;
 
 namespace Orvane::Motion {
 
 class ORVMOTION_API Axis2D {
   public:
+    // The values and meanings of AxisComponents::ErrorCode.
     enum ErrorCode : int {
         NoError = AxisComponents::NoError,
         AlarmError = AxisComponents::AlarmError,
@@ -29,6 +36,7 @@ class ORVMOTION_API Axis2D {
         TorqueLimitError = AxisComponents::TorqueLimitError,
     };
 
+    // The values and meanings of AxisComponents::Status.
     enum Status : int {
         Alarm = AxisComponents::Alarm,
         ServoOff = AxisComponents::ServoOff,
@@ -42,58 +50,75 @@ class ORVMOTION_API Axis2D {
         CcwTorqueLimit = AxisComponents::CcwTorqueLimit,
     };
 
-    // x belongs to the main axis, y to the sub axis.
+    // A position or distance of the group.
     struct Point {
-        double x;
-        double y;
+        double x;  // main axis
+        double y;  // sub axis
     };
 
     // Ends the process (message and line end on standard output, exit status 1) for an axis
     // 0 or above the axis count ("Exception : argument out of range"), equal axes
     // ("Exception : invalid argument") or when as many groups as axes were constructed
-    // already ("Exception : invalid operation").
+    // already ("Exception : invalid operation"). No traffic.
     Axis2D(unsigned long mainAxis, unsigned long subAxis);
 
+    // Copies all members, the group number included.
     Axis2D(Axis2D const& other) = default;
+    // Copies all members, the group number included.
     Axis2D(Axis2D&& other) = default;
-    // Copy all members, the group number included.
+    // Copies all members, the group number included; returns *this.
     Axis2D& operator=(Axis2D const& other);
+    // Copies all members, the group number included; returns *this.
     Axis2D& operator=(Axis2D&& other);
 
-    // InvalidParameterError (nothing changed) for an axis 0 or above the axis count. Equal
-    // numbers are accepted. Sends nothing.
+    // InvalidParameterError (nothing changed) for an axis 0 or above the axis count, else
+    // stores both and returns NoError. Equal numbers are accepted. Sends nothing.
     ErrorCode SetAxisNumber(unsigned long mainAxis, unsigned long subAxis);
-    // Main and sub axis number in the object's own buffer, rewritten by each call.
+    // Main and sub axis number in the object's own buffer, rewritten by each call. No
+    // traffic.
     unsigned long* GetAxisNumber();
 
-    // Move after the move check; a refused move sends nothing and returns the refusal.
+    // Sends code 1 with the targets when the move check passes; returns the check's result
+    // (a refusal sends nothing).
     ErrorCode MoveAbsolute(double x, double y);
+    // MoveAbsolute(target.x, target.y).
     ErrorCode MoveAbsolute(Point target);
-    // Checks the resulting targets, sends the distances.
+    // Checks the move to the actual positions plus the distances; when it passes sends code 2
+    // with the distances. Returns the check's result.
     ErrorCode MoveRelative(double dx, double dy);
+    // MoveRelative(distance.x, distance.y).
     ErrorCode MoveRelative(Point distance);
-    // The arguments go unchanged into the check and the record; their meaning is the
-    // controller's.
+    // Checks and sends (code 3) the arguments unchanged; their meaning is the controller's.
+    // Returns the check's result.
     ErrorCode MoveAbosoluteAngle(double first, double second);
+    // As MoveAbosoluteAngle, with code 4.
     ErrorCode MoveRelativeAngle(double first, double second);
 
-    // Always sends; the result reports the state found.
+    // Always sends code 5; returns SensorError, AlarmError, NotReadyError (a servo off) or
+    // NoError for the state found on either axis.
     ErrorCode Stop();
 
-    // Send nothing on a sensor fault of either axis or a value not greater than 0.
+    // Sends code 6 with the value and returns NoError; a sensor fault on either axis
+    // (SensorError) or a value not greater than 0 (InvalidParameterError) sends nothing.
     ErrorCode SetSpeed(double speed);
+    // As SetSpeed, with code 7.
     ErrorCode SetAccelRate(double accelRate);
+    // As SetSpeed, with code 8.
     ErrorCode SetDecelRate(double decelRate);
 
+    // From controller version 1.3.0 mapped from the controller's group code, before derived
+    // from both axes' flags. Sends nothing.
     ErrorCode GetErrorCode();
+    // From controller version 1.3.0 the controller's group code unchanged, before derived
+    // from both axes' flags (StoppedMarked only with the stop mark on both). Sends nothing.
     Status GetStatus();
+    // True when either axis is moving. Sends nothing.
     bool IsMoving();
+    // Actual positions of the main (x) and sub (y) axis. Sends nothing.
     Point GetActualPosition();
-    // Reads the controller's target array directly; raises AdsException on an ADS failure.
+    // The group's commanded targets, read directly from the controller; raises AdsException
+    // on an ADS failure.
     Point GetTargetPosition();
-
-    // State queries raise std::runtime_error("Exception : argument out of range") for an
-    // axis or group the connected controller does not have.
 
   private:
     unsigned long CheckMoveError(double first, double second);

@@ -5,20 +5,26 @@
 // stage index (1, 2, 3, ... per process, never reused); every command becomes one stage
 // command record (42 bytes from controller version 1.3.2, 40 before), every query combines
 // the three axes' states from the link's snapshot (or, from 1.3.0, the controller's own stage
-// code). A refused move sends nothing.
+// code). A refused move sends nothing. Command writes never raise and report no ADS failure.
 //
 // Threads: any thread may call; constructions on several threads get distinct stage indexes.
 // No lock spans a check and the command that follows it.
+//
+// A stage indexed before the first connection beyond the axis count of the controller that
+// then connects, or an axis that controller does not have: the operations that read their
+// state or target raise std::runtime_error("Exception : argument out of range").
 
 #include "orvmotion/AxisComponents.h"
 #include "orvmotion/Export.h"
 
+// The process-wide link; its interface is internal to the library.
 class AdsConnection;
 
 namespace Orvane::Motion {
 
 class ORVMOTION_API Axis3D {
   public:
+    // The values and meanings of AxisComponents::ErrorCode.
     enum ErrorCode : int {
         NoError = AxisComponents::NoError,
         AlarmError = AxisComponents::AlarmError,
@@ -30,6 +36,7 @@ class ORVMOTION_API Axis3D {
         TorqueLimitError = AxisComponents::TorqueLimitError,
     };
 
+    // The values and meanings of AxisComponents::Status.
     enum Status : int {
         Alarm = AxisComponents::Alarm,
         ServoOff = AxisComponents::ServoOff,
@@ -43,10 +50,11 @@ class ORVMOTION_API Axis3D {
         CcwTorqueLimit = AxisComponents::CcwTorqueLimit,
     };
 
+    // A position or distance of the stage.
     struct Point3D {
-        double x;
-        double y;
-        double z;
+        double x;  // X axis
+        double y;  // Y axis
+        double z;  // Z axis
     };
 
     // Ends the process (message and line end on standard output, exit status 1) for an axis
@@ -55,58 +63,79 @@ class ORVMOTION_API Axis3D {
     // already ("Exception : invalid operation"). The sub-stage axes start as 0, 0, 0.
     Axis3D(unsigned long xAxis, unsigned int yAxis, unsigned long zAxis);
 
+    // Copies all members, the stage index included.
     Axis3D(Axis3D const& other) = default;
+    // Copies all members, the stage index included.
     Axis3D(Axis3D&& other) = default;
-    // Copy all members, the stage index included.
+    // Copies all members, the stage index included; returns *this.
     Axis3D& operator=(Axis3D const& other);
+    // Copies all members, the stage index included; returns *this.
     Axis3D& operator=(Axis3D&& other);
 
-    // The object's own X, Y, Z axis numbers; follows SetStageNumber.
+    // The object's own X, Y, Z axis numbers; follows SetStageNumber. No traffic.
     unsigned long* GetAxisNumber();
 
-    // Always send: InvalidParameterError (numbers kept) for an axis 0 or above the axis
-    // count, resp. above it for the sub-stage (0 allowed); the record carries the numbers in
-    // force afterwards.
+    // Stores the axes and returns NoError when all are 1 to the axis count, else keeps the
+    // old ones and returns InvalidParameterError. Always sends code 9 with the axes in force.
     ErrorCode SetStageNumber(unsigned long xAxis, unsigned int yAxis, unsigned long zAxis);
+    // As SetStageNumber for the sub-stage axes (0 allowed); always sends code 10 with the
+    // sub-stage axes in force as the three values.
     ErrorCode SetSubStageNumber(unsigned long xAxis, unsigned int yAxis, unsigned long zAxis);
-    // No checks; sends.
+    // No checks; sends code 11 with the centre and returns NoError.
     ErrorCode SetRotationCenter(double x, double y, double z);
 
-    // No state check; a value not greater than 0 sends nothing (InvalidParameterError).
+    // No state check: a value not greater than 0 returns InvalidParameterError and sends
+    // nothing; otherwise sends code 6 with the value and returns NoError.
     ErrorCode SetSpeed(double speed);
+    // As SetSpeed, with code 7.
     ErrorCode SetAccelRate(double accelRate);
+    // As SetSpeed, with code 8.
     ErrorCode SetDecelRate(double decelRate);
 
-    // Move after the move check; a refused move sends nothing and returns the refusal. The
-    // forms with motion parameters need controller version 1.3.2: below it they write
-    // "System Ver.<version> does not support this method." to standard output, raise it as a
-    // std::runtime_error and send nothing.
+    // Sends code 1 with the targets when the move check passes; returns the check's result
+    // (a refusal sends nothing).
     ErrorCode MoveAbsolute(double x, double y, double z);
+    // MoveAbsolute(target.x, target.y, target.z).
     ErrorCode MoveAbsolute(Point3D target);
+    // As MoveAbsolute, with the motion parameters in the record. Below controller version
+    // 1.3.2 writes "System Ver." + version + " does not support this method." to standard
+    // output without a line end, raises it as std::runtime_error and sends nothing.
     ErrorCode MoveAbsolute(double x, double y, double z, unsigned short motionParam1,
                            short motionParam2, short motionParam3);
+    // The form above with the point's members.
     ErrorCode MoveAbsolute(Point3D target, unsigned short motionParam1, short motionParam2,
                            short motionParam3);
-    // Check the resulting targets, send the distances.
+    // Checks the move to the actual positions plus the distances; when it passes sends code 2
+    // with the distances. Returns the check's result.
     ErrorCode MoveRelative(double dx, double dy, double dz);
+    // MoveRelative(distance.x, distance.y, distance.z).
     ErrorCode MoveRelative(Point3D distance);
+    // As MoveRelative, with the motion parameters; raises the version error of the motion
+    // parameter MoveAbsolute below 1.3.2.
     ErrorCode MoveRelative(double dx, double dy, double dz, unsigned short motionParam1,
                            short motionParam2, short motionParam3);
+    // The form above with the point's members.
     ErrorCode MoveRelative(Point3D distance, unsigned short motionParam1, short motionParam2,
                            short motionParam3);
 
-    // Always sends; the result reports the state found.
+    // Always sends code 5; returns SensorError, AlarmError, NotReadyError (a servo off) or
+    // NoError for the state found on any of the three axes.
     ErrorCode Stop();
 
+    // From controller version 1.3.0 mapped from the controller's stage code, before derived
+    // from the three axes' flags. Sends nothing.
     ErrorCode GetErrorCode();
+    // From controller version 1.3.0 the controller's stage code unchanged, before derived
+    // from the three axes' flags (StoppedMarked only with the stop mark on all). Sends
+    // nothing.
     Status GetStatus();
+    // True when any of the three axes is moving. Sends nothing.
     bool IsMoving();
+    // Actual positions of the X, Y and Z axis. Sends nothing.
     Point3D GetActualPosition();
-    // Reads the controller's target array directly; raises AdsException on an ADS failure.
+    // The stage's commanded targets, read directly from the controller; raises AdsException
+    // on an ADS failure.
     Point3D GetTargetPosition();
-
-    // State queries raise std::runtime_error("Exception : argument out of range") for an
-    // axis or stage the connected controller does not have.
 
   private:
     unsigned long CheckMoveError(double x, double y, double z);

@@ -18,15 +18,15 @@ namespace Orvane::Motion::Diagnostics {
 
 // Numbers of units, channels and ports of each kind.
 struct ControllerCounts {
-    unsigned short axes = 0;
-    unsigned short alignmentUnits = 0;
-    unsigned short powerMeterChannels = 0;
-    unsigned short profileUnits = 0;
-    unsigned short angleAdjustmentUnits = 0;
-    unsigned short digitalInputs = 0;
-    unsigned short digitalOutputs = 0;
-    unsigned short analogInputs = 0;
-    unsigned short analogOutputs = 0;
+    unsigned short axes = 0;                  // axes
+    unsigned short alignmentUnits = 0;        // alignment units
+    unsigned short powerMeterChannels = 0;    // optical power channels
+    unsigned short profileUnits = 0;          // profile-scan units
+    unsigned short angleAdjustmentUnits = 0;  // angle-adjustment units
+    unsigned short digitalInputs = 0;         // digital input ports
+    unsigned short digitalOutputs = 0;        // digital output ports
+    unsigned short analogInputs = 0;          // analog input channels
+    unsigned short analogOutputs = 0;         // analog output channels
 };
 
 // The controller as the link saw it at its last successful connection.
@@ -45,9 +45,9 @@ ORVMOTION_API ControllerInfo GetControllerInfo();
 
 // The state of the one link of the process.
 struct LinkState {
-    bool connected = false;
-    int systemError = 0;    // a System::ErrorCode value
-    long lastAdsError = 0;  // result of the link's latest ADS call, 0 after a success
+    bool connected = false;  // System::IsConnected
+    int systemError = 0;     // a System::ErrorCode value
+    long lastAdsError = 0;   // result of the link's latest ADS call, 0 after a success
 };
 
 // Connected flag, system error and last ADS result of the link. No traffic.
@@ -85,39 +85,47 @@ ORVMOTION_API long AdsErrorOf(const std::exception& error);
 // The name of an ADS state ("Run" for 5, "Stop" for 6); "" for an unknown state.
 ORVMOTION_API std::string AdsStateName(unsigned short adsState);
 
-// Whether a TCP connection to host:port opens within `timeout`.
+// Outcome of ProbeTcp.
 struct TcpProbe {
-    bool reachable = false;
-    std::string detail;  // why not: "connection refused", "no answer within 1000 ms", ...
+    bool reachable = false;  // the connection opened
+    std::string detail;      // why not: "Connection refused", "no answer within 1000 ms", ...
 };
+
+// Whether a TCP connection to host:port opens within `timeout`; closes it at once.
 ORVMOTION_API TcpProbe ProbeTcp(const std::string& host, unsigned short port,
                                 std::chrono::milliseconds timeout);
 
-// ReadDeviceInfo of the PLC runtime (AMS port 851) of `netId` (6 bytes). Sends one request.
+// Outcome of ReadDeviceInfo.
 struct DeviceInfo {
-    long result = 0;  // 0, or the ADS error code
-    unsigned char major = 0;
-    unsigned char minor = 0;
-    unsigned short build = 0;
-    std::string name;
+    long result = 0;           // 0, or the ADS error code
+    unsigned char major = 0;   // version of the ADS device
+    unsigned char minor = 0;   // revision
+    unsigned short build = 0;  // build
+    std::string name;          // device name, e.g. "Plc30 App"
 };
+
+// ReadDeviceInfo of the PLC runtime (AMS port 851) of `netId` (6 bytes). Sends one request.
 ORVMOTION_API DeviceInfo ReadDeviceInfo(const unsigned char* netId);
 
-// ReadState of the PLC runtime of `netId`. Sends one request.
+// Outcome of ReadPlcState.
 struct PlcState {
-    long result = 0;
-    unsigned short adsState = 0;  // 5 run, 6 stop
-    unsigned short deviceState = 0;
+    long result = 0;                 // 0, or the ADS error code
+    unsigned short adsState = 0;     // 5 run, 6 stop (AdsStateName)
+    unsigned short deviceState = 0;  // the device's own state
 };
+
+// ReadState of the PLC runtime of `netId`. Sends one request.
 ORVMOTION_API PlcState ReadPlcState(const unsigned char* netId);
 
-// Reads "Main.machine.systemInfo" of `netId` by handle (handle, read, release), as the link
-// does when it connects. Counts are given as the controller sent them.
+// Outcome of ReadSystemInfo.
 struct SystemInfoProbe {
-    long result = 0;
-    std::string versionText;
-    ControllerCounts counts;
+    long result = 0;          // 0, or the ADS error code of the first failing step
+    std::string versionText;  // the controller's version text
+    ControllerCounts counts;  // the counts as the controller sent them
 };
+
+// Reads "Main.machine.systemInfo" of `netId` by handle (handle, read, release), as the link
+// does when it connects. Sends three requests (fewer when one fails).
 ORVMOTION_API SystemInfoProbe ReadSystemInfo(const unsigned char* netId);
 
 }  // namespace Orvane::Motion::Diagnostics

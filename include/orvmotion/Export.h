@@ -10,5 +10,6 @@
 #define ORVMOTION_API __declspec(dllimport)
 #endif
 #else
+// Gives a class or function default visibility: exported from the shared library.
 #define ORVMOTION_API __attribute__((visibility("default")))
 #endif

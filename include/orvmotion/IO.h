@@ -8,8 +8,8 @@
 // Threads: any thread may call; each read and each command runs under the link's lock.
 // Failures: below 1.3.0 an operation writes "System Ver." + version + " does not support
 // this method." to standard output without a line end and raises it as std::exception; a
-// channel or port outside 1..count (counts of the connected controller) writes "Exception :
-// argument out of range" the same way and raises it. Nothing is read or sent then.
+// channel or port outside 1 to the link's current count writes "Exception : argument out
+// of range" the same way and raises it. Nothing is read or sent then.
 
 #include "orvmotion/Export.h"
 
@@ -20,27 +20,41 @@ class ORVMOTION_API IO {
     // Repetition count of SetPulseOutput that repeats until the port is set again.
     static const short RepetitionCountForever = -1;
 
-    // Any value but AnalogInput / DigitalInput counts as the output.
-    enum AnalogIOType : int { AnalogInput = 0, AnalogOutput = 1 };
-    enum DigitalIOType : int { DigitalInput = 0, DigitalOutput = 1 };
+    // Which analog channels a call names; any value but AnalogInput names the outputs.
+    enum AnalogIOType : int {
+        AnalogInput = 0,   // the analog inputs
+        AnalogOutput = 1,  // the analog outputs
+    };
+    // Which digital ports a call names; any value but DigitalInput names the outputs.
+    enum DigitalIOType : int {
+        DigitalInput = 0,   // the digital inputs
+        DigitalOutput = 1,  // the digital outputs
+    };
 
+    // Takes the process-wide link; no traffic.
     IO();
-    IO(const IO&) = default;
-    IO(IO&&) = default;
+    // Holds nothing to copy. No traffic.
+    IO(const IO& other) = default;
+    // Holds nothing to move. No traffic.
+    IO(IO&& other) = default;
+    // Does nothing; returns *this.
     IO& operator=(const IO& other);
+    // Does nothing; returns *this.
     IO& operator=(IO&& other);
 
     // An analog input from the status snapshot (no ADS error), or the current value of an
     // analog output read from the controller (raises AdsException when the read fails).
     double GetAnalogValue(AnalogIOType type, unsigned short channel);
-    // A digital input or output port read from the controller; raises AdsException.
+    // A digital input or output port read from the controller; raises AdsException when the
+    // read fails.
     bool GetPortState(DigitalIOType type, unsigned short port);
 
-    // Send an analog output value, a digital port state, or a pulse train (the three
-    // parameters and the repetition count pass unchanged; RepetitionCountForever repeats).
-    // Command writes report no ADS failure.
+    // Sends the value for an analog output (command 1); reports no ADS failure.
     void SetAnalogValue(unsigned short channel, double value);
+    // Sends on (1.0) or off (0.0) for a digital output (command 1); reports no ADS failure.
     void SetPortState(unsigned short port, bool on);
+    // Sends a pulse train for a digital output (command 2): the three parameters and the
+    // repetition count pass unchanged (RepetitionCountForever repeats); reports no failure.
     void SetPulseOutput(unsigned short port, unsigned short pulseParam1, unsigned short pulseParam2,
                         unsigned short pulseParam3, short repetitionCount);
 };

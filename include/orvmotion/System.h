@@ -10,13 +10,15 @@
 namespace Orvane::Motion {
 
 class ORVMOTION_API System {
-public:
+  public:
+    // The system error present: the first of the flags below that is set.
     enum ErrorCode {
         NoError = 0,
         ConnectionLostError = 1,  // logged as "Connection lost."
         VersionCheckError = 2,    // controller below 1.0.14; logged as "Version check error."
     };
 
+    // The one instance of the process, created on first use. No traffic.
     static System& GetInstance();
 
     // Copies the 6-byte Net ID (dotted order) and starts connecting in the background.
@@ -35,7 +37,7 @@ public:
     System(const System&) = delete;
     System& operator=(const System&) = delete;
 
-private:
+  private:
     System() = default;
     ~System() = default;
 };

@@ -47,20 +47,47 @@ std::vector<double> LineOffsets(double width, std::size_t points) {
 
 double PeakPosition(const std::vector<double>& positions, const std::vector<double>& signals,
                     double levelPercent) {
-    const double largest = *std::max_element(signals.begin(), signals.end());
-    const double level = largest * (100.0 - std::clamp(levelPercent, 0.0, 100.0)) / 100.0;
-    double weighted = 0.0;
-    double total = 0.0;
-    for (std::size_t k = 0; k < positions.size() && k < signals.size(); ++k) {
-        if (signals[k] >= level) {
-            weighted += positions[k] * signals[k];
-            total += signals[k];
+    const std::size_t count = std::min(positions.size(), signals.size());
+    const std::size_t best =
+        std::max_element(signals.begin(), signals.begin() + count) - signals.begin();
+    const double level = signals[best] * (100.0 - std::clamp(levelPercent, 0.0, 100.0)) / 100.0;
+
+    // Least-squares parabola through the samples at or above the level, centred on the
+    // best sample for conditioning; its vertex is the peak.
+    double sums[5] = {};     // sum of d^0 .. d^4
+    double moments[3] = {};  // sum of y * d^0 .. d^2
+    double low = positions[best];
+    double high = positions[best];
+    std::size_t used = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!(signals[k] >= level)) continue;
+        const double d = positions[k] - positions[best];
+        double power = 1.0;
+        for (int n = 0; n < 5; ++n, power *= d) {
+            sums[n] += power;
+            if (n < 3) moments[n] += signals[k] * power;
         }
+        low = std::min(low, positions[k]);
+        high = std::max(high, positions[k]);
+        ++used;
     }
-    if (!(total > 0.0)) {
-        return positions[std::max_element(signals.begin(), signals.end()) - signals.begin()];
-    }
-    return weighted / total;
+    if (used < 3) return positions[best];
+    // Normal equations [s4 s3 s2; s3 s2 s1; s2 s1 s0] (a b c) = (m2 m1 m0), by Cramer's rule.
+    const auto det3 = [](double a, double b, double c, double d, double e, double f, double g,
+                         double h, double i) {
+        return a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+    };
+    const double det =
+        det3(sums[4], sums[3], sums[2], sums[3], sums[2], sums[1], sums[2], sums[1], sums[0]);
+    if (!(std::abs(det) > 0.0)) return positions[best];
+    const double a = det3(moments[2], sums[3], sums[2], moments[1], sums[2], sums[1], moments[0],
+                          sums[1], sums[0]) /
+                     det;
+    const double b = det3(sums[4], moments[2], sums[2], sums[3], moments[1], sums[1], sums[2],
+                          moments[0], sums[0]) /
+                     det;
+    if (!(a < 0.0)) return positions[best];
+    return std::clamp(positions[best] - b / (2.0 * a), low, high);
 }
 
 }  // namespace Orvane::Sim

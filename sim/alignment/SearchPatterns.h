@@ -22,8 +22,9 @@ std::vector<double> AlternatingOffsets(double halfRange, double pitch);
 // `points` evenly spaced offsets across `width`, centred on 0 (at least kMinPeakPoints).
 std::vector<double> LineOffsets(double width, std::size_t points);
 
-// The centre of the samples whose signal is at least (100 - levelPercent) % of the largest;
-// 0 percent gives the position of the largest sample. `positions` must not be empty.
+// The vertex of a parabola fitted to the samples whose signal is at least
+// (100 - levelPercent) % of the largest, kept within them; the largest sample's position
+// when fewer than three qualify or they show no maximum. `positions` must not be empty.
 double PeakPosition(const std::vector<double>& positions, const std::vector<double>& signals,
                     double levelPercent);
 

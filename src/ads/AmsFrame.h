@@ -117,7 +117,8 @@ struct AmsFrame {
 // Cuts a byte stream into AMS/TCP frames. A frame whose AMS/TCP length is below 32 or above
 // the bound, whose reserved field is not 0, or whose AMS data length disagrees with the
 // AMS/TCP length means the stream lost step: the reader fails for good (without buffering
-// the announced length) and the connection must be closed.
+// the announced length) and the connection must be closed. One reader per stream; not
+// thread-safe by itself (the connection lets one thread at a time read).
 class AmsFrameReader {
   public:
     enum class Status { Frame, NeedMore, Malformed };

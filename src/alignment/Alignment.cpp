@@ -46,10 +46,10 @@ constexpr std::size_t kInfoPowerOffset = 8;
 
 void SetLink() {
     adsLink.store(&AdsConnection::GetInstance());
-AdsConnection& TheLink() { return *adsLink.load(); }
+}
 
 AdsConnection& TheLink() {
-    return TheLink().load();
+    return *adsLink.load();
 }
 
 std::uint32_t AlignmentUnitCount() {

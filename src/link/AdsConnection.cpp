@@ -109,6 +109,8 @@ bool AdsConnection::TryConnect() {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(pollPeriod_));
             RefreshStatus();
+            // Another thread's status read may have found the connection lost meanwhile.
+            result = connected_.load();
         }
     } catch (const AdsException&) {
         // An attempt that fails after Connect is a failed attempt: one loss, one log line.

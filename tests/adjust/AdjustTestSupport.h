@@ -25,6 +25,19 @@ T FieldAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
     return value;
 }
 
+// Lengths of the handle requests for `symbol`: the name goes out with its NUL.
+inline std::vector<std::uint32_t> HandleRequestLengths(Orvane::Sim::VirtualController& controller,
+                                                       const std::string& symbol) {
+    std::vector<std::uint32_t> lengths;
+    for (const auto& entry : controller.Journal()) {
+        if (entry.kind == Orvane::Sim::JournalEntry::Kind::HandleRequest &&
+            entry.symbol == symbol) {
+            lengths.push_back(entry.length);
+        }
+    }
+    return lengths;
+}
+
 struct Refusal {
     bool raised = false;
     std::string message;  // what() of the exception

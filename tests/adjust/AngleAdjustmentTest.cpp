@@ -65,6 +65,8 @@ TEST_F(AngleAdjustmentTest, SetStoresAndSendsEvenWhenARuleFails) {
     EXPECT_EQ(FieldAt<std::uint16_t>(writes[0].bytes, 0), 1);
     EXPECT_EQ(FieldAt<std::uint16_t>(writes[0].bytes, 2), 1);
     EXPECT_EQ(FieldAt<std::uint16_t>(writes[0].bytes, 132), 0);
+    EXPECT_EQ(OrvTest::HandleRequestLengths(Controller(), kCommand),
+              std::vector<std::uint32_t>{43});
 
     // The failing block is what the unit now holds: a start refuses it without sending.
     EXPECT_EQ(unit.Start(), AngleAdjustment::InvalidParameterError);
@@ -134,6 +136,17 @@ TEST_F(AngleAdjustmentTest, StartSendsOnlyAPassingBlockOfAnIdleUnit) {
     EXPECT_EQ(std::vector<std::uint8_t>(writes[1].bytes.begin() + 2, writes[1].bytes.end()),
               std::vector<std::uint8_t>(writes[0].bytes.begin() + 2, writes[0].bytes.end()))
         << "the start carries the stored block";
+}
+
+TEST_F(AngleAdjustmentTest, StartChecksTheRulesBeforeTheStatus) {
+    AngleAdjustment unit(1);
+    SetUnitStatus(2, 0, 0);
+    ASSERT_TRUE(OrvTest::WaitUntil([&] { return unit.GetStatus() == AngleAdjustment::Adjusting; }));
+    AngleAdjustment::AngleAdjustParameter parameter = ValidParameter();
+    parameter.tiltParamG = 0;
+    EXPECT_EQ(unit.SetParameter(parameter), AngleAdjustment::InvalidParameterError);
+    EXPECT_EQ(unit.Start(), AngleAdjustment::InvalidParameterError);
+    EXPECT_EQ(Commands().size(), 1u) << "only the set";
 }
 
 TEST_F(AngleAdjustmentTest, StopAlwaysSendsAndReportsAxisFaults) {

@@ -60,6 +60,8 @@ TEST_F(ProfileTest, SetStoresAndSendsEvenWhenARuleFails) {
     EXPECT_EQ(FieldAt<std::uint16_t>(writes[0].bytes, 0), 1);
     EXPECT_EQ(FieldAt<std::uint16_t>(writes[0].bytes, 16), 1);
     EXPECT_EQ(FieldAt<double>(writes[0].bytes, 40), 2.0);
+    EXPECT_EQ(OrvTest::HandleRequestLengths(Controller(), kCommand),
+              std::vector<std::uint32_t>{35});
 }
 
 TEST_F(ProfileTest, EveryRecordCarriesProfileOneAndCommandValueZero) {
@@ -108,12 +110,19 @@ TEST_F(ProfileTest, StartChecksTheScanAxesAndTheStatus) {
         OrvTest::WaitUntil([&] { return profile.GetProfileStatus() == Profile::Scanning; }));
     EXPECT_EQ(profile.Start(), Profile::BusyError);
     SetAxis(6, false);
+    EXPECT_EQ(profile.Start(), Profile::AxisError) << "the axes before the status";
     EXPECT_EQ(profile.Stop(), Profile::AxisError);
+    SetAxis(6, true);
+    Profile::ProfileParameter broken = parameter;
+    broken.profileParamD = 0.0;
+    EXPECT_EQ(profile.SetProfile(broken), Profile::InvalidParameterError);
+    EXPECT_EQ(profile.Start(), Profile::InvalidParameterError) << "the rules before the status";
 
     const auto writes = Commands();
-    ASSERT_EQ(writes.size(), 3u) << "the set and two stops, no start";
+    ASSERT_EQ(writes.size(), 4u) << "the set, two stops and the second set, no start";
     EXPECT_EQ(FieldAt<std::uint16_t>(writes[1].bytes, 0), 3);
     EXPECT_EQ(FieldAt<std::uint16_t>(writes[2].bytes, 0), 3);
+    EXPECT_EQ(FieldAt<std::uint16_t>(writes[3].bytes, 0), 1);
 }
 
 TEST_F(ProfileTest, PacketZeroIsAZeroRecordWithoutTraffic) {

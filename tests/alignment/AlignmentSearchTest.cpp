@@ -177,6 +177,36 @@ TEST_F(AlignmentSearch, SingleSearchAlongOneAxis) {
     EXPECT_EQ(unit.GetProfilePacketSumIndex(Alignment::PeakSearchY), 0u);
 }
 
+TEST_F(AlignmentSearch, MmfRotationEndsWithTheMmfAxisAtItsPeak) {
+    Alignment unit(1);
+    Alignment::MMFRotationParameter mmf;
+    mmf.xAxisID = 1;
+    mmf.yAxisID = 2;
+    mmf.axisParamEX = 30;
+    mmf.axisParamEY = 30;
+    ASSERT_EQ(unit.SetMMFRotation(mmf), Alignment::NoError);
+    ASSERT_EQ(unit.StartMMFRotation(), Alignment::NoError);
+    ASSERT_EQ(FinalStatus(unit), Orvane::Sim::SearchStatus::kCompleted);
+    const Orvane::Sim::OpticalSetup setup;
+    EXPECT_NEAR(Position(5), setup.pitchOptimum, 0.05);
+    EXPECT_NEAR(Position(4), setup.rollOptimum, 0.03);
+}
+
+TEST_F(AlignmentSearch, LoopBackRunsAsFocus) {
+    Alignment unit(2);
+    Alignment::LoopBackParameter loopBack;
+    loopBack.xAxisID = 1;
+    loopBack.yAxisID = 2;
+    loopBack.zAxisID = 3;
+    loopBack.axisParamEX = 30;
+    loopBack.axisParamEY = 30;
+    loopBack.axisParamDZ = 100.0;
+    ASSERT_EQ(unit.SetLoopBack(loopBack), Alignment::NoError);
+    ASSERT_EQ(unit.StartLoopBack(), Alignment::NoError);
+    ASSERT_EQ(FinalStatus(unit), Orvane::Sim::SearchStatus::kCompleted);
+    EXPECT_NEAR(Position(3), 20.0, 3.0);
+}
+
 // A search that takes long: a threshold above the light and a dwell at every field point.
 Alignment::FlatParameter EndlessFlat() {
     Alignment::FlatParameter flat = ValidFlat();

@@ -158,6 +158,72 @@ TEST_F(IOTest, DirectReadsRefuseNumbersOutsideWhatTheyRead) {
     EXPECT_EQ(IoTraffic(), 0u);
 }
 
+// Counts of their own: the bounds and the read sizes follow the controller, not the
+// defaults, and each name goes out with its NUL.
+class IOCountsController : public IOTest {
+  protected:
+    void Configure(Orvane::Sim::ControllerConfig& config) override {
+        ControllerFixture::Configure(config);
+        config.analogInputs = 2;
+        config.analogOutputs = 3;
+        config.digitalInputs = 5;
+        config.digitalOutputs = 6;
+    }
+};
+
+TEST_F(IOCountsController, BoundsAndReadSizesFollowTheControllersCounts) {
+    Controller().Modify([](Orvane::Sim::ControllerState& state) {
+        state.digitalInputs.back() = true;
+        state.digitalOutputs.back() = true;
+        state.analogOutputs.back() = 7.5;
+    });
+    IO io;
+    Controller().ClearJournal();
+    EXPECT_TRUE(io.GetPortState(IO::DigitalInput, 5));
+    EXPECT_TRUE(io.GetPortState(IO::DigitalOutput, 6));
+    EXPECT_EQ(io.GetAnalogValue(IO::AnalogOutput, 3), 7.5);
+    io.SetPulseOutput(6, 1, 1, 1, 1);
+
+    struct Read {
+        const char* symbol;
+        std::uint32_t nameLength;  // with the NUL
+        std::uint32_t length;
+    };
+    for (const Read& read : {Read{kDigitalInputs, 20, 5}, Read{kDigitalOutputs, 21, 6},
+                             Read{kAnalogOutputs, 31, 3 * 8}}) {
+        std::size_t handles = 0, reads = 0;
+        for (const auto& entry : Controller().Journal()) {
+            if (entry.symbol != read.symbol) continue;
+            if (entry.kind == Orvane::Sim::JournalEntry::Kind::HandleRequest) {
+                ++handles;
+                EXPECT_EQ(entry.length, read.nameLength) << read.symbol;
+            }
+            if (entry.kind == Orvane::Sim::JournalEntry::Kind::Read) {
+                ++reads;
+                EXPECT_EQ(entry.length, read.length) << read.symbol;
+            }
+        }
+        EXPECT_EQ(handles, 1u) << read.symbol;
+        EXPECT_EQ(reads, 1u) << read.symbol;
+    }
+
+    Controller().ClearJournal();
+    const std::vector<std::pair<std::string, std::function<void()>>> refused = {
+        {"analog input 3", [&] { io.GetAnalogValue(IO::AnalogInput, 3); }},
+        {"analog output 4", [&] { io.GetAnalogValue(IO::AnalogOutput, 4); }},
+        {"set analog 4", [&] { io.SetAnalogValue(4, 0.0); }},
+        {"digital input 6", [&] { io.GetPortState(IO::DigitalInput, 6); }},
+        {"digital output 7", [&] { io.GetPortState(IO::DigitalOutput, 7); }},
+        {"set port 7", [&] { io.SetPortState(7, true); }},
+        {"pulse port 7", [&] { io.SetPulseOutput(7, 1, 1, 1, 1); }},
+    };
+    for (const auto& [name, call] : refused) {
+        EXPECT_EQ(OrvTest::CaptureRefusal(call).output, "Exception : argument out of range")
+            << name;
+    }
+    EXPECT_EQ(IoTraffic(), 0u);
+}
+
 class OldIOController : public OrvTest::ControllerFixture {
   protected:
     void Configure(Orvane::Sim::ControllerConfig& config) override {

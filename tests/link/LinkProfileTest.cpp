@@ -48,6 +48,19 @@ void ExpectPacket(const ProfileData& data, std::uint32_t packet, std::uint32_t t
     }
 }
 
+// Reads by value, without the supervisor's status reads.
+std::vector<Orvane::Sim::JournalEntry> ProfileReads(
+    const Orvane::Sim::VirtualController& controller) {
+    std::vector<Orvane::Sim::JournalEntry> reads;
+    for (const auto& entry : controller.Journal()) {
+        if (entry.kind == Orvane::Sim::JournalEntry::Kind::Read &&
+            entry.symbol != OrvTest::kAggregateStatus) {
+            reads.push_back(entry);
+        }
+    }
+    return reads;
+}
+
 struct TransferCase {
     const char* version;
     std::uint32_t points;
@@ -95,9 +108,7 @@ TEST_F(ProfileTest, PerUnitPacketIsOneReadOfItsElement) {
     EXPECT_EQ(data.column1[500], 0.0);
 
     std::vector<Orvane::Sim::JournalEntry> reads;
-    for (const auto& entry : Controller().Journal()) {
-        if (entry.kind == Orvane::Sim::JournalEntry::Kind::Read) reads.push_back(entry);
-    }
+    for (const auto& entry : ProfileReads(Controller())) reads.push_back(entry);
     ASSERT_EQ(reads.size(), 2u);
     EXPECT_EQ(reads[0].length, 2u * 16);
     EXPECT_EQ(reads[1].length, 40000u);
@@ -182,9 +193,7 @@ TEST_F(FlatProfileTest, Point1234IsEntry233OfPacketTwo) {
     EXPECT_EQ(data.column5[233], 1240.0);
     // The flat list is read whole: 64 bytes a point, behind a 20-byte header.
     std::vector<std::uint32_t> lengths;
-    for (const auto& entry : Controller().Journal()) {
-        if (entry.kind == Orvane::Sim::JournalEntry::Kind::Read) lengths.push_back(entry.length);
-    }
+    for (const auto& entry : ProfileReads(Controller())) lengths.push_back(entry.length);
     EXPECT_EQ(lengths, (std::vector<std::uint32_t>{20, 2500 * 64}));
 }
 

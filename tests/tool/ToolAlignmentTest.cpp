@@ -186,6 +186,47 @@ TEST_F(ToolAlignmentTest, ProfileFetchWritesEveryPacketAsTheLibraryReadsIt) {
     EXPECT_EQ(document["rows"][1000][2], 500.0);
 }
 
+// A rule broken by the parameters: they are stored and sent (the library always sends a
+// set), the start is refused by name and not sent.
+TEST_F(ToolAlignmentTest, AngleAdjustAndProfileScanRefuseBrokenParametersByName) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* symbol;
+    };
+    const std::string adjust = File("adjust.json", R"({"zAxisID": 3, "analogChannel": 0})");
+    const std::string scan = File("scan.json", R"({"axisID1": 1, "analogChannel1": 9})");
+    const Case cases[] = {
+        {{"angle-adjust", "start", "--unit", "1", "--params", adjust},
+         "MAIN.machine.mAngleAdjustmentCommandStruct"},
+        {{"profile-scan", "start", "--params", scan}, "Main.machine.mProfileCommandStruct"},
+    };
+    for (const Case& c : cases) {
+        Controller().ClearJournal();
+        const ToolResult result = Tool(c.arguments);
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_NE(result.err.find("orvmotion: InvalidParameterError:"), std::string::npos)
+            << result.err;
+        const auto writes = Controller().WritesTo(c.symbol);
+        ASSERT_EQ(writes.size(), 1u) << c.symbol;
+        EXPECT_EQ(writes[0].bytes[0], 1);  // the set; no start followed
+    }
+}
+
+TEST_F(ToolAlignmentTest, StopsAlwaysSendAndReportTheStateFound) {
+    Controller().ClearJournal();
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--json", "angle-adjust", "stop"},
+          std::vector<std::string>{"--json", "profile-scan", "stop"},
+          std::vector<std::string>{"--json", "align", "stop", "--unit", "2"}}) {
+        const ToolResult result = Tool(arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(json::parse(result.out)["result"].is_string());
+    }
+    EXPECT_EQ(Controller().WritesTo("MAIN.machine.mAngleAdjustmentCommandStruct").size(), 1u);
+    EXPECT_EQ(Controller().WritesTo("Main.machine.mProfileCommandStruct").size(), 1u);
+    EXPECT_EQ(Controller().WritesTo("Main.machine.alignmentCommand").size(), 1u);
+}
+
 TEST_F(ToolAlignmentTest, ProfileFetchOfAnUnknownKindIsAUsageError) {
     const ToolResult result = Tool({"profile", "fetch", "Sideways", "--unit", "1"});
     EXPECT_EQ(result.exitCode, 2);

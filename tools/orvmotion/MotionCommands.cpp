@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -130,9 +131,9 @@ void RunStop(Tool& tool, const MotionOptions& options) {
         }
     } else {
         std::int64_t axis = 0;
-        try {
-            axis = std::stoll(options.axisText);
-        } catch (const std::exception&) {
+        const char* end = options.axisText.data() + options.axisText.size();
+        const auto [rest, error] = std::from_chars(options.axisText.data(), end, axis);
+        if (error != std::errc() || rest != end || options.axisText.empty()) {
             throw UsageError(fmt::format("'{}' is not an axis number or 'all'", options.axisText));
         }
         numbers.push_back(tool.CheckAxis(axis));

@@ -14,6 +14,7 @@ namespace OrvTool {
 double WaitFor(const std::string& label, std::chrono::milliseconds limit,
                const std::function<WaitSample()>& sample) {
     using Clock = std::chrono::steady_clock;
+    InstallInterruptHandler();
     const bool live = IsStderrTerminal();
     const auto start = Clock::now();
     auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
