@@ -28,12 +28,9 @@ install(FILES ${PROJECT_BINARY_DIR}/orvmotionConfig.cmake
               ${PROJECT_BINARY_DIR}/orvmotionConfigVersion.cmake
     DESTINATION ${ORVMOTION_CMAKE_DIR})
 
-if(ORVMOTION_BUILD_SHARED)
-    set(ORVMOTION_PC_CFLAGS "")
-    set(ORVMOTION_PC_LIBS_PRIVATE "-pthread")
-else()
+set(ORVMOTION_PC_CFLAGS "")
+if(NOT ORVMOTION_BUILD_SHARED)
     set(ORVMOTION_PC_CFLAGS "-DORVMOTION_STATIC")
-    set(ORVMOTION_PC_LIBS_PRIVATE "")
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/orvmotion.pc.in ${PROJECT_BINARY_DIR}/orvmotion.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/orvmotion.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

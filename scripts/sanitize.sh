@@ -25,8 +25,10 @@ configure_and_build() {  # build dir, sanitizer flags
 }
 
 # ctest in a subdirectory of the build tree runs only the tests defined there.
-run_ctest() {  # directory, per-test timeout
-    timeout 3000 ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout "$2"
+run_ctest() {  # directory, per-test timeout, more ctest arguments
+    local directory="$1" limit="$2"
+    shift 2
+    timeout 3000 ctest --test-dir "$directory" -j "$jobs" --output-on-failure --timeout "$limit" "$@"
 }
 
 check_reports() {  # name
@@ -56,12 +58,15 @@ run_tsan() {
     local build="${TSAN_BUILD_DIR:-build/tsan}"
     configure_and_build "$build" "-fsanitize=thread"
     local status=0
+    # ThreadSanitizer cannot run the forked child of a threaded process that does not exec
+    # (it hangs in the sanitizer's runtime), so tests built on that are left to the asan run.
+    local exclude="${TSAN_EXCLUDE:-ForkedChild}"
     for area in ads link faults; do
         [ -d "$build/tests/$area" ] || continue
         # Death tests fork; under ThreadSanitizer they must re-run the binary instead.
         GTEST_DEATH_TEST_STYLE=threadsafe \
         TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:log_path=$reports/tsan" \
-            run_ctest "$build/tests/$area" 900 || status=1
+            run_ctest "$build/tests/$area" 900 -E "$exclude" || status=1
     done
     check_reports tsan || status=1
     return "$status"

@@ -146,11 +146,13 @@ int CheckParameterBlock(std::int32_t mode, const AlignmentParameterBlock& b,
 }
 
 int CheckParameterBlock(std::int32_t mode, const AlignmentParameterBlock& block) {
-    const UnitCounts counts = AdsConnection::GetInstance().GetUnitCounts();
-    // Controllers below 1.3.0 report no analog inputs (the link zeroes the count), yet they
-    // deliver each signal channel's voltage; a bound of 0 would refuse every block there.
+    AdsConnection& link = AdsConnection::GetInstance();
+    const UnitCounts counts = link.GetUnitCounts();
+    // Below 1.3.0 the link zeroes the analog input count, yet those controllers run every
+    // search; the bound of 0 would refuse every block there, so the count before the first
+    // connection stands in for it.
     const std::uint32_t analogInputs =
-        counts.analogInputCount != 0 ? counts.analogInputCount : UnitCounts{}.analogInputCount;
+        link.IsVersionAtLeast({1, 3, 0}) ? counts.analogInputCount : UnitCounts{}.analogInputCount;
     return CheckParameterBlock(mode, block,
                                {counts.axisCount, counts.powerMeterCount, analogInputs});
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -47,7 +48,9 @@ bool IsSettableChannel(AdsConnection& link, unsigned short channel) {
 
 PowerMeter::PowerMeter() {
     try {
-        adsInstance = &AdsConnection::GetInstance();
+        // Written once: constructions on several threads would otherwise race on it.
+        static std::once_flag linkSet;
+        std::call_once(linkSet, [] { adsInstance = &AdsConnection::GetInstance(); });
     } catch (const std::exception& error) {
         std::cout << error.what() << std::endl;
         std::exit(1);

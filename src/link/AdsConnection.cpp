@@ -9,9 +9,11 @@ namespace {
 
 constexpr unsigned short kControllerAmsPort = 851;
 constexpr std::int32_t kSupervisorPeriod = 1000;
-// Teardown waits this long for the supervisor's lock; only a lock left held across a fork
-// (a death-test child) can take longer.
+// Teardown bounds. Only a forked child (a death test) waits them out: it has the parent's
+// memory but not its supervisor thread.
 constexpr std::chrono::milliseconds kTeardownLockWait{200};
+constexpr std::chrono::milliseconds kSleepingSupervisorWait{500};
+constexpr std::chrono::milliseconds kBusySupervisorWait{30000};
 
 const char* SystemErrorMessage(int code) {
     switch (code) {
@@ -35,23 +37,33 @@ AdsConnection::AdsConnection() = default;
 
 AdsConnection::~AdsConnection() {
     running_.store(false);
-    std::thread supervisor;
-    {
-        std::unique_lock lock(supervisorMutex_, std::defer_lock);
-        const auto deadline = std::chrono::steady_clock::now() + kTeardownLockWait;
-        while (!lock.try_lock() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::yield();
-        }
-        supervisorWake_.notify_all();
-        supervisor = std::move(supervisor_);
+    std::unique_lock lock(supervisorMutex_, std::defer_lock);
+    const auto lockDeadline = std::chrono::steady_clock::now() + kTeardownLockWait;
+    while (!lock.try_lock() && std::chrono::steady_clock::now() < lockDeadline) {
+        std::this_thread::yield();
     }
-    // Waits at most for the ADS call under way, which the transport's timeouts bound. The
-    // transport's own state is never destroyed, so that call can finish during exit.
-    if (supervisor.joinable()) supervisor.join();
+    if (!lock.owns_lock()) {
+        // Held across a fork by a thread this process does not have.
+        if (supervisor_.joinable()) supervisor_.detach();
+        return;
+    }
+    if (supervisor_.joinable()) {
+        supervisorWake_.notify_all();
+        // A sleeping supervisor answers at once; one inside an ADS call when that call ends,
+        // which the transport's timeouts bound. No answer: this is a forked child, which has
+        // no supervisor thread.
+        const auto limit = supervisorSleeping_ ? kSleepingSupervisorWait : kBusySupervisorWait;
+        if (!supervisorWake_.wait_for(lock, limit, [this] { return supervisorStopped_; })) {
+            supervisor_.detach();
+            return;
+        }
+        supervisor_.join();
+    }
+    lock.unlock();
     // An application thread may still hold the link at exit; the port then goes with the
     // process.
-    std::unique_lock lock(linkMutex_, std::try_to_lock);
-    if (lock.owns_lock()) ClosePortLocked();
+    std::unique_lock link(linkMutex_, std::try_to_lock);
+    if (link.owns_lock()) ClosePortLocked();
 }
 
 void AdsConnection::SetAddress(const unsigned char* netId) {
@@ -85,13 +97,18 @@ void AdsConnection::Supervise() {
             SupervisorSleep(kSupervisorPeriod, seenGeneration);
         }
     }
+    std::lock_guard lock(supervisorMutex_);
+    supervisorStopped_ = true;
+    supervisorWake_.notify_all();
 }
 
 void AdsConnection::SupervisorSleep(std::int32_t milliseconds, std::uint64_t& seenGeneration) {
     std::unique_lock lock(supervisorMutex_);
+    supervisorSleeping_ = true;
     supervisorWake_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] {
         return !running_.load() || addressGeneration_.load() != seenGeneration;
     });
+    supervisorSleeping_ = false;
     seenGeneration = addressGeneration_.load();
 }
 

@@ -179,11 +179,13 @@ class AdsConnection {
     std::string versionText_;
     UnitCounts unitCounts_{};
 
-    // The supervisor: one per process, joined by the destructor and woken at once from its
-    // sleep.
+    // The supervisor: one per process, woken at once from its sleep and joined by the
+    // destructor once it has said it stopped. Guarded by supervisorMutex_.
     std::mutex supervisorMutex_;
     std::condition_variable supervisorWake_;
     std::thread supervisor_;
+    bool supervisorSleeping_ = false;
+    bool supervisorStopped_ = false;
     // Counts SetAddress calls; an attempt started under an older address reports no error.
     std::atomic<std::uint64_t> addressGeneration_{0};
 };

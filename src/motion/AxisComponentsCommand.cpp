@@ -1,7 +1,5 @@
 #include "motion/AxisComponentsCommand.h"
 
-#include <cstring>
-#include <vector>
 
 #include "link/AdsConnection.h"
 #include "motion/RecordWriter.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <type_traits>
 
 #include "alignment/AlignmentCommandEncoder.h"
 #include "alignment/AlignmentParameterBlock.h"
@@ -255,7 +256,24 @@ TEST_F(AlignmentCommands, BoolOverloadOfRequestProfileDataIsTheSame) {
     EXPECT_EQ(std::memcmp(&plain, &flagged, sizeof plain), 0);
 }
 
+// The unit-number constructor converts, as the other exported classes' constructors do.
+static_assert(std::is_convertible_v<unsigned long, Alignment>);
+static_assert(sizeof(Alignment::ErrorCode) == 4 && sizeof(Alignment::ProfileDataType) == 4);
+
 using AlignmentConstruction = StateFixture;
+
+class AlignmentUnconnected : public StateFixture {
+  protected:
+    bool ConnectOnSetUp() const override { return false; }
+};
+
+// Before the first connection there is no axis state to vouch for the search axes: the stop
+// reports InvalidParameterError and raises nothing.
+TEST_F(AlignmentUnconnected, StopBeforeTheFirstConnectionRaisesNothing) {
+    Alignment unit(1);
+    EXPECT_EQ(unit.SetFlat(ValidFlat()), Alignment::NoError);
+    EXPECT_EQ(unit.Stop(), Alignment::InvalidParameterError);
+}
 
 TEST_F(AlignmentConstruction, DefaultConstructionTakesUnitsOneAndTwo) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

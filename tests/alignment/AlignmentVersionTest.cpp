@@ -59,6 +59,16 @@ class At130 : public VersionFixture<kVersion130> {};
 class At132 : public VersionFixture<kVersion132> {};
 class At133 : public VersionFixture<kVersion133> {};
 
+// From 1.3.0 the analog input count of the controller bounds the analog channels, also when
+// the controller has none.
+class At133WithoutAnalogInputs : public VersionFixture<kVersion133> {
+  protected:
+    void Configure(Orvane::Sim::ControllerConfig& config) override {
+        VersionFixture<kVersion133>::Configure(config);
+        config.analogInputs = 0;
+    }
+};
+
 TEST_F(Below130, LoopBackIsRefusedBeforeAnythingIsSent) {
     Alignment unit(1);
     Alignment::LoopBackParameter loopBack;
@@ -76,10 +86,23 @@ TEST_F(Below130, LoopBackIsRefusedBeforeAnythingIsSent) {
         text);
     ExpectRefusal(
         *this, [&] { unit.StartLoopBack(); }, text);
-    // Other modes work, although the link counts no analog inputs below 1.3.0.
+    // Other modes work, although the link counts no analog inputs below 1.3.0; the count
+    // before the first connection (4) bounds the analog channels instead.
     EXPECT_EQ(unit.SetFocus(ValidFocus()), Alignment::NoError);
     EXPECT_EQ(unit.StartFocus(), Alignment::NoError);
-    EXPECT_EQ(Writes(kAlignmentSymbol).size(), 2u);
+    Alignment::FocusParameter beyond = ValidFocus();
+    beyond.analogChannel = 5;
+    EXPECT_EQ(unit.SetFocus(beyond), Alignment::InvalidParameterError);
+    EXPECT_EQ(unit.StartFocus(), Alignment::InvalidParameterError);
+    EXPECT_EQ(Writes(kAlignmentSymbol).size(), 3u);
+}
+
+TEST_F(At133WithoutAnalogInputs, AnalogChannelsAreRefused) {
+    Alignment unit(1);
+    EXPECT_EQ(unit.SetFocus(ValidFocus()), Alignment::InvalidParameterError);
+    EXPECT_EQ(unit.StartFocus(), Alignment::InvalidParameterError);
+    ASSERT_EQ(Writes(kAlignmentSymbol).size(), 1u);
+    EXPECT_EQ(CommandCode(Writes(kAlignmentSymbol)[0]), 9u);
 }
 
 TEST_F(Below130, SignalsComeFromTheRecordsOfTheSelector) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <thread>
+#include <type_traits>
+#include <vector>
 
 #include "orvmotion/PowerMeter.h"
 #include "tests/alignment/AlignmentFixture.h"
@@ -12,6 +16,9 @@ namespace {
 using namespace AlignTest;
 using Orvane::Motion::PowerMeter;
 using Orvane::Sim::ControllerState;
+
+static_assert(std::is_same_v<std::underlying_type_t<PowerMeter::AllowedRange>, short>);
+static_assert(sizeof(PowerMeter::ErrorCode) == 4);
 
 using PowerMeters = StateFixture;
 class PowerMeterAt132 : public VersionFixture<kVersion132> {};
@@ -113,6 +120,20 @@ TEST_F(PowerMeters, ReadsOfPowerAndWaveLength) {
         EXPECT_THROW(meter.GetWaveLength(channel), std::exception);
     }
     EXPECT_EQ(Controller().ReadCount("Main.machine.mPowerMeterRange"), reads);
+}
+
+TEST_F(PowerMeters, ConstructionsOnManyThreadsShareTheLink) {
+    std::vector<std::thread> threads;
+    std::atomic<int> sent{0};
+    for (unsigned short channel = 1; channel <= 4; ++channel) {
+        threads.emplace_back([&, channel] {
+            PowerMeter meter;
+            if (meter.SetWaveLength(channel, 1550.0) == PowerMeter::NoError) ++sent;
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(sent.load(), 4);
+    EXPECT_EQ(Writes(kPowerMeterSymbol).size(), 4u);
 }
 
 TEST_F(PowerMeterAt132, ClassIsRefusedWithoutEndingTheProcess) {

@@ -161,8 +161,14 @@ class CommandFailureTest : public SymbolFailureFixture,
 TEST_P(CommandFailureTest, CommandReportsNothingAndNothingIsWritten) {
     const SymbolCase& failing = GetParam();
     Workload workload;
-    Controller().ClearJournal();
     Controller().FailSymbol(failing.symbol, failing.code);
+    // Once one handle request has been refused, no exchange begun before the fault is
+    // still under way (they hold the link's lock from handle to release).
+    ASSERT_TRUE(OrvTest::WaitUntil([&] {
+        failing.call();
+        return RefusedHandles(failing.symbol, failing.code) > 0;
+    }));
+    Controller().ClearJournal();
 
     for (int attempt = 0; attempt < 3; ++attempt) EXPECT_NO_THROW(failing.call());
     EXPECT_GE(RefusedHandles(failing.symbol, failing.code), 3u);

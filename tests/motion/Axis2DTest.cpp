@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "motion/MotionFixture.h"
@@ -177,8 +178,14 @@ class Axis2DFixture : public Controller {
     }
 };
 
+class Version130 : public OrvTest::StaticController {
+  protected:
+    std::string VersionText() const override { return "1.3.0"; }
+};
+
 using Axis2DTest = Axis2DFixture<OrvTest::StaticController>;
 using LegacyAxis2DTest = Axis2DFixture<OrvTest::StaticLegacyController>;
+using Axis2D130Test = Axis2DFixture<Version130>;
 
 TEST_F(Axis2DTest, MoveCheckTestsOnlyTheSubAxisLimitsFrom130) {
     RunMoves(false);
@@ -186,6 +193,10 @@ TEST_F(Axis2DTest, MoveCheckTestsOnlyTheSubAxisLimitsFrom130) {
 
 TEST_F(LegacyAxis2DTest, MoveCheckTestsBothAxesLimitsBelow130) {
     RunMoves(true);
+}
+
+TEST_F(Axis2D130Test, MoveCheckTestsOnlyTheSubAxisLimitsAt130) {
+    RunMoves(false);
 }
 
 TEST_F(Axis2DTest, StopAlwaysSendsAndReportsEitherAxis) {

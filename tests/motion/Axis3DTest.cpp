@@ -185,21 +185,27 @@ std::vector<MoveCase> MoveCases() {
 template <class Controller>
 class Axis3DFixture : public Controller {
   protected:
-    void RunMoves(bool legacy) {
+    // `legacyChecks`: below 1.3.0; `legacyLayout`: below 1.3.2.
+    void RunMoves(bool legacyChecks, bool legacyLayout) {
         Axis3D stage(kX, kY, kZ);
         for (const auto& c : MoveCases()) {
             SCOPED_TRACE(c.name);
             this->SetAxes({{kX, c.axes[0]}, {kY, c.axes[1]}, {kZ, c.axes[2]}});
-            const auto expected = legacy ? c.expectedLegacy : c.expected;
+            const auto expected = legacyChecks ? c.expectedLegacy : c.expected;
             EXPECT_EQ(c.move(stage), expected);
             RecordList sent;
             if (expected == Axis3D::NoError) {
-                sent.push_back(legacy ? LegacyStageRecord(c.code, c.values)
-                                      : StageRecord(c.code, c.values));
+                sent.push_back(legacyLayout ? LegacyStageRecord(c.code, c.values)
+                                            : StageRecord(c.code, c.values));
             }
             EXPECT_EQ(this->Records(kStageCommand), sent);
         }
     }
+};
+
+class Version130 : public OrvTest::StaticController {
+  protected:
+    std::string VersionText() const override { return "1.3.0"; }
 };
 
 class Version131 : public OrvTest::StaticController {
@@ -214,15 +220,21 @@ class Version132 : public OrvTest::StaticController {
 
 using Axis3DTest = Axis3DFixture<OrvTest::StaticController>;
 using LegacyAxis3DTest = Axis3DFixture<OrvTest::StaticLegacyController>;
+using Axis3D130Test = Axis3DFixture<Version130>;
 using Axis3D131Test = Axis3DFixture<Version131>;
 using Axis3D132Test = Axis3DFixture<Version132>;
 
 TEST_F(Axis3DTest, MoveCheckSkipsTheLimitRulesFrom130) {
-    RunMoves(false);
+    RunMoves(false, false);
 }
 
 TEST_F(LegacyAxis3DTest, MoveCheckRanksLimitsAboveServoOffBelow130) {
-    RunMoves(true);
+    RunMoves(true, true);
+}
+
+// At 1.3.0 itself: no limit rules yet the 40-byte layout.
+TEST_F(Axis3D130Test, MoveCheckSkipsTheLimitRulesAt130InThe40ByteRecord) {
+    RunMoves(false, true);
 }
 
 TEST_F(Axis3D132Test, MotionParametersTravelInThe42ByteRecord) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "motion/MotionFixture.h"
 #include "motion/RecordBytes.h"
@@ -106,8 +107,14 @@ class AxisComponentsFixture : public Controller {
     }
 };
 
+class Version130 : public OrvTest::StaticController {
+  protected:
+    std::string VersionText() const override { return "1.3.0"; }
+};
+
 using AxisComponentsTest = AxisComponentsFixture<OrvTest::StaticController>;
 using LegacyAxisComponentsTest = AxisComponentsFixture<OrvTest::StaticLegacyController>;
+using AxisComponents130Test = AxisComponentsFixture<Version130>;
 
 TEST_F(AxisComponentsTest, MoveCheckAppliesEachRuleInItsRank) {
     RunMoves();
@@ -306,7 +313,8 @@ TEST_F(LegacyAxisComponentsTest, StatusAndErrorCodeFollowTheFlagsBelow130) {
     EXPECT_TRUE(Records(kAxisCommand).empty());
 }
 
-TEST_F(AxisComponentsTest, StatusIsTheControllerCodeFrom130AndTheErrorItsMapping) {
+// At 1.3.0 itself, where the controller's codes begin.
+TEST_F(AxisComponents130Test, StatusIsTheControllerCodeFrom130AndTheErrorItsMapping) {
     // The flags say sensor fault; from 1.3.0 only the code counts.
     SetAxes({{kAxis, SensorFault()}});
     using A = AxisComponents;
