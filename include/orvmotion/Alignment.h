@@ -369,7 +369,7 @@ class ORVMOTION_API Alignment {
     unsigned long GetProfilePacketSumIndex(ProfileDataType type);
 
   private:
-    unsigned long unitNumber_ = 0;
+    unsigned int unitNumber_ = 0;
 };
 
 }  // namespace Orvane::Motion

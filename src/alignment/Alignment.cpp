@@ -177,7 +177,7 @@ Alignment::Alignment(unsigned long unitNumber) {
         if (unitNumber == 0 || unitNumber > AlignmentUnitCount()) {
             throw std::runtime_error(kInvalidOperation);
         }
-        unitNumber_ = unitNumber;
+        unitNumber_ = static_cast<unsigned int>(unitNumber);  // 1 or 2 by now
     } catch (const std::exception& error) {
         EndProcess(error);
     }

@@ -259,6 +259,7 @@ TEST_F(AlignmentCommands, BoolOverloadOfRequestProfileDataIsTheSame) {
 // The unit-number constructor converts, as the other exported classes' constructors do.
 static_assert(std::is_convertible_v<unsigned long, Alignment>);
 static_assert(sizeof(Alignment::ErrorCode) == 4 && sizeof(Alignment::ProfileDataType) == 4);
+static_assert(sizeof(Alignment) == 4);  // the unit number, 32-bit on every platform
 
 using AlignmentConstruction = StateFixture;
 

@@ -149,14 +149,18 @@ TEST_F(PowerMeterAt132, ClassIsRefusedWithoutEndingTheProcess) {
 
 TEST_F(PowerMeterAt1310, PausingNeeds1311) {
     PowerMeter meter;
-    testing::internal::CaptureStdout();
-    try {
-        meter.PauseCommunication(1, true);
-        ADD_FAILURE() << "paused";
-    } catch (const std::exception& error) {
-        EXPECT_STREQ(error.what(), "System Ver.1.3.10 does not support method.");
+    for (unsigned short channel : {1, 0}) {  // the version is tested before the channel
+        SCOPED_TRACE(channel);
+        testing::internal::CaptureStdout();
+        try {
+            meter.PauseCommunication(channel, true);
+            ADD_FAILURE() << "paused";
+        } catch (const std::exception& error) {
+            EXPECT_STREQ(error.what(), "System Ver.1.3.10 does not support method.");
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "System Ver.1.3.10 does not support method.");
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "System Ver.1.3.10 does not support method.");
     EXPECT_EQ(meter.SetRange(1, PowerMeter::Range10), PowerMeter::NoError);
     const auto writes = Writes(kPowerMeterSymbol);
     ASSERT_EQ(writes.size(), 1u);

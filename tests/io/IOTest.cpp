@@ -301,20 +301,9 @@ TEST_F(IOModelTest, AForeverTrainRunsUntilThePortIsSet) {
         })) << flips;
     }
     io.SetPortState(1, true);
-    EXPECT_TRUE(OrvTest::WaitUntil([&] { return Controller().Snapshot().digitalOutputs[0]; }))
-        << "last ADS error " << AdsConnection::GetInstance().GetLastAdsError() << ", connected "
-        << AdsConnection::GetInstance().IsConnected() << ", records "
-        << Controller().WritesTo(kDigitalCommand).size() << [&] {
-               std::string text;
-               for (const auto& e : Controller().WritesTo(kDigitalCommand)) {
-                   text += " [r" + std::to_string(e.result) + " code" +
-                           std::to_string(e.bytes.size() > 0 ? e.bytes[0] : -1) + " t" +
-                           std::to_string(e.time.time_since_epoch().count() / 1000000) + "]";
-               }
-               text += " now " + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() / 1000000);
-               text += " mDOutOn " + std::to_string(Controller().ReadSymbol(kDigitalOutputs).at(0));
-               return text;
-           }();
+    // -> bool: the vector<bool> element of the snapshot copy must not outlive the copy.
+    EXPECT_TRUE(
+        OrvTest::WaitUntil([&]() -> bool { return Controller().Snapshot().digitalOutputs[0]; }));
 }
 
 }  // namespace

@@ -169,8 +169,10 @@ TEST_F(ToolCommandsTest, BadCommandLinesAreUsageErrors) {
 }
 
 TEST_F(ToolCommandsTest, IoSetAndGetGoThroughTheController) {
-    ASSERT_EQ(Tool({"io", "set", "do", "2", "on"}).exitCode, 0);
-    ASSERT_TRUE(WaitUntil([&] { return Controller().Snapshot().digitalOutputs[1]; }));
+    const ToolResult set = Tool({"io", "set", "do", "2", "on"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    ASSERT_TRUE(WaitUntil([&] { return Controller().Snapshot().digitalOutputs[1]; }))
+        << set.out << Controller().WritesTo("MAIN.machine.mDOutControlCommand").size();
     const ToolResult get = Tool({"--json", "io", "get", "do", "2"});
     ASSERT_EQ(get.exitCode, 0) << get.err;
     EXPECT_EQ(json::parse(get.out)["value"], true);

@@ -95,4 +95,13 @@ std::string NameOf(Motion::PowerMeter::AllowedRange range) {
     return Lookup(range, kNames, "Range");
 }
 
+std::string NameOf(Motion::System::ErrorCode code) {
+    static constexpr std::array<std::pair<int, const char*>, 3> kNames{{
+        {0, "NoError"},
+        {1, "ConnectionLostError"},
+        {2, "VersionCheckError"},
+    }};
+    return Lookup(code, kNames, "ErrorCode");
+}
+
 }  // namespace OrvTool

@@ -11,6 +11,7 @@
 #include "orvmotion/AxisComponents.h"
 #include "orvmotion/PowerMeter.h"
 #include "orvmotion/Profile.h"
+#include "orvmotion/System.h"
 
 namespace OrvTool {
 
@@ -21,6 +22,7 @@ std::string NameOf(Orvane::Motion::AngleAdjustment::ErrorCode code);
 std::string NameOf(Orvane::Motion::Profile::ErrorCode code);
 std::string NameOf(Orvane::Motion::PowerMeter::ErrorCode code);
 std::string NameOf(Orvane::Motion::PowerMeter::AllowedRange range);
+std::string NameOf(Orvane::Motion::System::ErrorCode code);
 
 // Raises kExitRefused named after `code` when it is not NoError (0).
 template <class Code>

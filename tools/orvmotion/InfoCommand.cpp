@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "Commands.h"
+#include "EnumNames.h"
 
 namespace OrvTool {
 
@@ -9,17 +10,8 @@ using nlohmann::json;
 
 namespace {
 
-const char* SystemErrorName(int code) {
-    switch (code) {
-        case 0:
-            return "NoError";
-        case 1:
-            return "ConnectionLostError";
-        case 2:
-            return "VersionCheckError";
-        default:
-            return "Unknown";
-    }
+std::string SystemErrorName(int code) {
+    return NameOf(static_cast<Orvane::Motion::System::ErrorCode>(code));
 }
 
 json CountsJson(const Diag::ControllerCounts& counts) {

@@ -168,7 +168,7 @@ json CollectStatus(const Tool& tool) {
     json status{{"netId", tool.options.netId},
                 {"version", controller.versionText},
                 {"connected", link.connected},
-                {"systemError", link.systemError},
+                {"systemError", NameOf(static_cast<Motion::System::ErrorCode>(link.systemError))},
                 {"emergency", Motion::System::GetInstance().IsEmergencyAsserted()}};
 
     json axes = json::array();
@@ -213,11 +213,12 @@ json CollectStatus(const Tool& tool) {
 }
 
 std::string RenderStatus(const json& status) {
-    std::string text = fmt::format(
-        "controller {}  version {}  {}  system error {}  emergency {}\n\n",
-        status.value("netId", std::string()), status.value("version", std::string()),
-        status.value("connected", false) ? "connected" : "NOT CONNECTED",
-        status.value("systemError", 0), status.value("emergency", false) ? "ASSERTED" : "no");
+    std::string text =
+        fmt::format("controller {}  version {}  {}  system error {}  emergency {}\n\n",
+                    status.value("netId", std::string()), status.value("version", std::string()),
+                    status.value("connected", false) ? "connected" : "NOT CONNECTED",
+                    status.value("systemError", std::string()),
+                    status.value("emergency", false) ? "ASSERTED" : "no");
     RenderAxes(status["axes"], text);
 
     text += "\n";
