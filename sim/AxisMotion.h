@@ -13,6 +13,9 @@ namespace Orvane::Sim {
 // Refused (false) when the axis does not exist, its servo is off or it is in alarm.
 bool RequestAxisMove(ControllerState& state, std::size_t axisIndex, double target, double speed);
 
+// Asks the motion model to brake the axis to a stand wherever it is (a stopped search or run).
+void RequestAxisHalt(ControllerState& state, std::size_t axisIndex);
+
 // True when no move is pending or under way on the axis.
 bool IsAxisSettled(const ControllerState& state, std::size_t axisIndex);
 

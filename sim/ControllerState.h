@@ -44,6 +44,7 @@ struct SimAxis {
         bool pending = false;
         double target = 0.0;
         double speed = 0.0;
+        bool halt = false;  // brake to a stand where the axis is; wins over a pending move
     } moveRequest;
 
     // Injected faults, kept until cleared by a test; the motion model publishes them.

@@ -49,9 +49,7 @@ bool AxisStep::Advance(const ControllerState& state, double seconds) {
 }
 
 void HaltAxis(ControllerState& state, std::size_t axisIndex) {
-    if (axisIndex < state.axes.size()) {
-        RequestAxisMove(state, axisIndex, state.axes[axisIndex].position, 0.0);
-    }
+    RequestAxisHalt(state, axisIndex);
 }
 
 }  // namespace Orvane::Sim

@@ -440,9 +440,11 @@ bool SearchRun::Tick(SimContext& context) {
     return running_;
 }
 
-// No further move is asked for; a move under way ends where it was going.
+// The scan axes brake to a stand where they are.
 void SearchRun::Stop(SimContext& context) {
-    if (running_) End(context, SearchStatus::kStopped);
+    if (!running_) return;
+    for (const std::size_t axis : scan_.axes) RequestAxisHalt(context.State(), axis);
+    End(context, SearchStatus::kStopped);
 }
 
 void SearchRun::End(SimContext& context, std::int8_t status, std::uint32_t errorAxis) {

@@ -485,6 +485,11 @@ void MotionModel::SetAxisTarget(ControllerState& state, std::size_t axis, double
 void MotionModel::TakeMoveRequests(ControllerState& state) {
     for (std::size_t i = 0; i < state.axes.size(); ++i) {
         SimAxis::MoveRequest& request = state.axes[i].moveRequest;
+        if (request.halt) {
+            request.halt = false;
+            if (MotionOf(i) != nullptr) Brake(state, i);
+            continue;
+        }
         if (!request.pending || MotionOf(i) != nullptr) continue;
         request.pending = false;
         MotionLimits limits = AxisLimits(i);

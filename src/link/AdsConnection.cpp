@@ -126,8 +126,11 @@ bool AdsConnection::TryConnect() {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(pollPeriod_));
             RefreshStatus();
-            // Another thread's status read may have found the connection lost meanwhile.
-            result = connected_.load();
+            // Connected once the snapshot is valid, unless another thread's status read
+            // found the connection lost (the clock stopped) or the address changed meanwhile.
+            std::lock_guard lock(linkMutex_);
+            result = addressGeneration_.load() == generation && refreshClock_.isRunning();
+            connected_.store(result);
         }
     } catch (const AdsException&) {
         // An attempt that fails after Connect is a failed attempt: one loss, one log line.

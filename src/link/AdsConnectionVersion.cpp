@@ -34,8 +34,7 @@ bool AdsConnection::Connect() {
         controllerVersion_ = std::move(version);
     }
     if (!IsVersionAtLeast({1, 0, 14})) RaiseSystemError(2);
-
-    connected_.store(true);
+    // The link counts as connected once TryConnect has the first snapshot.
     return true;
 }
 

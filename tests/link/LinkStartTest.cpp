@@ -228,6 +228,7 @@ TEST_F(LinkTeardown, ExitDuringAnAttemptOnAStalledControllerEndsPromptly) {
 TEST_F(LinkTeardown, ForkedChildOfAConnectedProcessExits) {
     System::GetInstance().SetAddress(NetId());
     ASSERT_TRUE(WaitUntil([] { return System::GetInstance().IsConnected(); }));
+    // Right after the connection, as feature tests fork.
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(std::exit(1), ::testing::ExitedWithCode(1), "");
     EXPECT_TRUE(System::GetInstance().IsConnected());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "tool/ToolFixture.h"
@@ -169,16 +170,27 @@ TEST_F(ToolCommandsTest, BadCommandLinesAreUsageErrors) {
 }
 
 TEST_F(ToolCommandsTest, IoSetAndGetGoThroughTheController) {
+    Controller().ClearJournal();
     const ToolResult set = Tool({"io", "set", "do", "2", "on"});
     ASSERT_EQ(set.exitCode, 0) << set.err;
-    ASSERT_TRUE(WaitUntil([&] { return Controller().Snapshot().digitalOutputs[1]; }))
-        << set.out << Controller().WritesTo("MAIN.machine.mDOutControlCommand").size();
+    const auto portWrites = Controller().WritesTo("MAIN.machine.mDOutControlCommand");
+    ASSERT_EQ(portWrites.size(), 1u);
+    const std::vector<std::uint8_t> portOn{1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
+    EXPECT_EQ(portWrites[0].bytes, portOn);  // code 1, port 2, 1.0
+
+    Controller().Modify(
+        [](Orvane::Sim::ControllerState& state) { state.digitalOutputs[1] = true; });
     const ToolResult get = Tool({"--json", "io", "get", "do", "2"});
     ASSERT_EQ(get.exitCode, 0) << get.err;
     EXPECT_EQ(json::parse(get.out)["value"], true);
 
     ASSERT_EQ(Tool({"io", "set", "ao", "1", "2.5"}).exitCode, 0);
-    ASSERT_TRUE(WaitUntil([&] { return Controller().Snapshot().analogOutputs[0] == 2.5; }));
+    const auto analogWrites = Controller().WritesTo("MAIN.machine.mAnalogOutputControlCommand");
+    ASSERT_EQ(analogWrites.size(), 1u);
+    double value = 0.0;
+    std::memcpy(&value, analogWrites[0].bytes.data() + 8, sizeof value);
+    EXPECT_EQ(analogWrites[0].bytes[2], 1);
+    EXPECT_DOUBLE_EQ(value, 2.5);
 
     Controller().ClearJournal();
     ASSERT_EQ(Tool({"io", "pulse", "1", "10", "20", "30", "--repeat", "forever"}).exitCode, 0);

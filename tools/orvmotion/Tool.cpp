@@ -101,8 +101,10 @@ unsigned long Tool::CheckAngleAdjustmentUnit(std::int64_t unit) const {
 }
 
 void Tool::CheckProfileUnit(std::int64_t unit) const {
-    CheckNumber(unit, std::min<unsigned short>(controller_.bounds.profileUnits, 1),
-                "profile units");
+    // One Profile per process: the library serves profile 1 only.
+    const unsigned short count = std::min<unsigned short>(
+        {controller_.bounds.profileUnits, controller_.reported.profileUnits, 1});
+    CheckNumber(unit, count, "profile units");
 }
 
 void Tool::RequireVersion(unsigned short major, unsigned short minor, unsigned short patch,
