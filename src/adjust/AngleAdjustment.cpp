@@ -8,8 +8,8 @@
 #include "adjust/AngleAdjustmentParameterBlock.h"
 #include "adjust/AngleAdjustmentParameterStore.h"
 #include "adjust/AxisChecks.h"
-#include "adjust/RefuseConstruction.h"
 #include "link/AdsConnection.h"
+#include "link/Refusals.h"
 
 namespace Orvane::Motion {
 namespace {
@@ -22,12 +22,7 @@ AdsConnection& Link() {
 // standard output without a line end before it is raised.
 AdsConnection& LinkFromVersion130() {
     AdsConnection& link = Link();
-    if (!link.IsVersionAtLeast({1, 3, 0})) {
-        const std::string message =
-            "System Ver." + link.GetVersionText() + " does not support this method.";
-        std::cout << message << std::flush;
-        throw std::runtime_error(message);
-    }
+    if (!link.IsVersionAtLeast({1, 3, 0})) RaiseUnsupportedVersion(link);
     return link;
 }
 
@@ -42,7 +37,7 @@ AngleAdjustment::AngleAdjustment(unsigned long unitNumber) : unitNumber_(0) {
         }
         unitNumber_ = static_cast<unsigned int>(unitNumber);
     } catch (const std::exception& refusal) {
-        RefuseConstruction(refusal.what());
+        EndProcessWithMessage(refusal.what());
     }
 }
 

@@ -7,8 +7,8 @@
 #include "adjust/ProfileCommand.h"
 #include "adjust/ProfileParameterBlock.h"
 #include "adjust/ProfileParameterStore.h"
-#include "adjust/RefuseConstruction.h"
 #include "link/AdsConnection.h"
+#include "link/Refusals.h"
 
 namespace Orvane::Motion {
 namespace {
@@ -43,7 +43,7 @@ Profile::Profile() : profileNumber_(0) {
         }
         profileNumber_ = ++constructed.count;
     } catch (const std::exception& refusal) {
-        RefuseConstruction(refusal.what());
+        EndProcessWithMessage(refusal.what());
     }
 }
 

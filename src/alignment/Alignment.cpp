@@ -14,6 +14,7 @@
 #include "alignment/AlignmentRules.h"
 #include "io/PowerMeterCommands.h"
 #include "link/AdsConnection.h"
+#include "link/Refusals.h"
 
 namespace Orvane::Motion {
 namespace {
@@ -39,11 +40,6 @@ enum class InfoEntry : std::size_t {
 constexpr std::size_t kInfoVoltageOffset = 0;
 constexpr std::size_t kInfoPowerOffset = 8;
 
-[[noreturn]] void EndProcess(const std::exception& error) {
-    std::cout << error.what() << std::endl;
-    std::exit(1);
-}
-
 void SetLink() {
     adsLink.store(&AdsConnection::GetInstance());
 }
@@ -56,15 +52,8 @@ std::uint32_t AlignmentUnitCount() {
     return TheLink().GetUnitCounts().alignmentCount;
 }
 
-[[noreturn]] void RefuseVersion() {
-    const std::string message =
-        "System Ver." + TheLink().GetVersionText() + " does not support this method.";
-    std::cout << message << std::flush;
-    throw std::runtime_error(message);
-}
-
 void RequireLoopBackVersion() {
-    if (!TheLink().IsVersionAtLeast({1, 3, 0})) RefuseVersion();
+    if (!TheLink().IsVersionAtLeast({1, 3, 0})) RaiseUnsupportedVersion(TheLink());
 }
 
 std::uint16_t InfoChannel(const PowerMeterInfo& info, InfoEntry entry) {
@@ -179,7 +168,7 @@ Alignment::Alignment(unsigned long unitNumber) {
         }
         unitNumber_ = static_cast<unsigned int>(unitNumber);  // 1 or 2 by now
     } catch (const std::exception& error) {
-        EndProcess(error);
+        EndProcessWithMessage(error.what());
     }
 }
 
@@ -193,7 +182,7 @@ Alignment::Alignment() {
         } while (!defaultConstructed.compare_exchange_weak(taken, taken + 1));
         unitNumber_ = taken + 1u;
     } catch (const std::exception& error) {
-        EndProcess(error);
+        EndProcessWithMessage(error.what());
     }
 }
 

@@ -9,6 +9,7 @@
 #include "io/IOCommands.h"
 #include "io/IOReads.h"
 #include "link/AdsConnection.h"
+#include "link/Refusals.h"
 
 namespace Orvane::Motion {
 
@@ -20,22 +21,16 @@ AdsConnection& Link() {
     return AdsConnection::GetInstance();
 }
 
-// Version and range refusals go to standard output without a line end, then are raised.
-[[noreturn]] void Refuse(const std::string& message) {
-    std::cout << message << std::flush;
-    throw std::runtime_error(message);
-}
-
 AdsConnection& LinkFromVersion130() {
     AdsConnection& link = Link();
     if (!link.IsVersionAtLeast({1, 3, 0})) {
-        Refuse("System Ver." + link.GetVersionText() + " does not support this method.");
+        RaiseUnsupportedVersion(link);
     }
     return link;
 }
 
 void RequireInRange(unsigned short number, unsigned short count) {
-    if (number == 0 || number > count) Refuse("Exception : argument out of range");
+    if (number == 0 || number > count) RaiseAfterPrinting("Exception : argument out of range");
 }
 
 }  // namespace
@@ -44,9 +39,7 @@ IO::IO() {
     try {
         Link();
     } catch (const std::exception& refusal) {
-        std::cout << refusal.what() << std::endl;
-        std::fflush(stdout);
-        std::_Exit(1);
+        EndProcessWithMessage(refusal.what());
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "io/PowerMeterCommands.h"
 #include "link/AdsConnection.h"
+#include "link/Refusals.h"
 
 AdsConnection* Orvane::Motion::PowerMeter::adsInstance = nullptr;
 
@@ -37,13 +38,6 @@ bool IsSettableChannel(AdsConnection& link, unsigned short channel) {
     return channel >= 1 && channel <= link.GetUnitCounts().powerMeterCount;
 }
 
-// Prints the refusal without a line end and raises it.
-[[noreturn]] void RefuseVersion(AdsConnection& link, const char* what) {
-    const std::string message = "System Ver." + link.GetVersionText() + what;
-    std::cout << message << std::flush;
-    throw std::runtime_error(message);
-}
-
 }  // namespace
 
 PowerMeter::PowerMeter() {
@@ -52,11 +46,10 @@ PowerMeter::PowerMeter() {
         static std::once_flag linkSet;
         std::call_once(linkSet, [] { adsInstance = &AdsConnection::GetInstance(); });
     } catch (const std::exception& error) {
-        std::cout << error.what() << std::endl;
-        std::exit(1);
+        EndProcessWithMessage(error.what());
     }
     if (!adsInstance->IsVersionAtLeast({1, 3, 3})) {
-        RefuseVersion(*adsInstance, " does not support class.");
+        RaiseUnsupportedVersion(*adsInstance, " does not support class.");
     }
 }
 
@@ -93,7 +86,7 @@ PowerMeter::ErrorCode PowerMeter::SetWaveLength(unsigned short channel, double w
 
 PowerMeter::ErrorCode PowerMeter::PauseCommunication(unsigned short channel, bool pause) {
     if (!adsInstance->IsVersionAtLeast({1, 3, 11})) {
-        RefuseVersion(*adsInstance, " does not support method.");
+        RaiseUnsupportedVersion(*adsInstance, " does not support method.");
     }
     if (!IsSettableChannel(*adsInstance, channel)) return InvalidChannelError;
     SendPowerMeterCommand(*adsInstance,

@@ -4,10 +4,10 @@
 #include <mutex>
 
 #include "link/AdsConnection.h"
+#include "link/Refusals.h"
 #include "motion/Axis2DCommand.h"
 #include "motion/AxisStateRules.h"
 #include "motion/ConstructionCount.h"
-#include "motion/Refusals.h"
 
 namespace Orvane::Motion {
 namespace {

@@ -5,10 +5,10 @@
 #include <mutex>
 
 #include "link/AdsConnection.h"
+#include "link/Refusals.h"
 #include "motion/Axis3DCommand.h"
 #include "motion/AxisStateRules.h"
 #include "motion/ConstructionCount.h"
-#include "motion/Refusals.h"
 
 namespace Orvane::Motion {
 namespace {

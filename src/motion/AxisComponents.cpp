@@ -3,9 +3,9 @@
 #include <mutex>
 
 #include "link/AdsConnection.h"
+#include "link/Refusals.h"
 #include "motion/AxisComponentsCommand.h"
 #include "motion/AxisStateRules.h"
-#include "motion/Refusals.h"
 
 namespace Orvane::Motion {
 namespace {

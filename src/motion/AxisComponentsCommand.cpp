@@ -1,6 +1,5 @@
 #include "motion/AxisComponentsCommand.h"
 
-
 #include "link/AdsConnection.h"
 #include "motion/RecordWriter.h"
 #include "motion/TargetArray.h"

@@ -1,0 +1,24 @@
+#include "link/Refusals.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+#include "link/AdsConnection.h"
+
+void EndProcessWithMessage(std::string_view message) {
+    std::cout << message << std::endl;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+void RaiseAfterPrinting(const std::string& message) {
+    std::cout << message << std::flush;
+    throw std::runtime_error(message);
+}
+
+void RaiseUnsupportedVersion(AdsConnection& link, std::string_view ending) {
+    RaiseAfterPrinting("System Ver." + link.GetVersionText() + std::string(ending));
+}
