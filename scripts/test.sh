@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite against the virtual controller.
+# Builds everything and runs the whole test suite against the virtual controller, then the
+# installed-package check, the sanitizer runs and the fuzzers. Stops at the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 180
+
+# the examples against the installed package, and the API reference without a warning
+bash scripts/check-install.sh
+# sanitizers (asan: whole suite; tsan: transport, link, faults) and fuzzing (60 s per target)
+bash scripts/sanitize.sh all
+bash scripts/fuzz.sh 60

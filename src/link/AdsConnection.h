@@ -143,8 +143,10 @@ class AdsConnection {
     Orvane::Motion::ProfileData RequestProfilePacket(const ProfileVariables* variables,
                                                      std::uint64_t unit, std::uint64_t packet);
 
+    // The two condition variables are never destroyed: destroying one waits for its
+    // waiters, and a forked child (a death test) inherits waiters it does not have.
     std::mutex linkMutex_;
-    std::condition_variable refreshDone_;
+    std::condition_variable& refreshDone_ = *new std::condition_variable;
     Stopwatch refreshClock_;
     std::atomic<bool> refreshing_{false};
     std::atomic<bool> connected_{false};
@@ -182,7 +184,7 @@ class AdsConnection {
     // The supervisor: one per process, woken at once from its sleep and joined by the
     // destructor once it has said it stopped. Guarded by supervisorMutex_.
     std::mutex supervisorMutex_;
-    std::condition_variable supervisorWake_;
+    std::condition_variable& supervisorWake_ = *new std::condition_variable;
     std::thread supervisor_;
     bool supervisorSleeping_ = false;
     bool supervisorStopped_ = false;

@@ -60,18 +60,19 @@ void RunSet(Tool& tool, const PowerOptions& options) {
     if (options.range.empty() && !options.waveLength && options.pause.empty()) {
         throw UsageError("power set needs --range, --wavelength or --pause");
     }
-    const std::optional<PowerMeter::AllowedRange> range =
-        options.range.empty() ? std::nullopt : std::optional(ParseRange(options.range));
+    const bool setRange = !options.range.empty();
+    const PowerMeter::AllowedRange range =
+        setRange ? ParseRange(options.range) : PowerMeter::RangeUnknown;
     tool.Connect();
     const unsigned short channel = CheckChannel(tool, options.channel, true);
     if (!options.pause.empty()) tool.RequireVersion(1, 3, 11, "pausing a power meter");
     PowerMeter meter;
     json document{{"command", "power set"}, {"channel", channel}};
     std::string text;
-    if (range) {
-        RequireNoError(meter.SetRange(channel, *range), "range setting");
-        document["range"] = NameOf(*range);
-        text += fmt::format("power meter {}: range set to {}\n", channel, NameOf(*range));
+    if (setRange) {
+        RequireNoError(meter.SetRange(channel, range), "range setting");
+        document["range"] = NameOf(range);
+        text += fmt::format("power meter {}: range set to {}\n", channel, NameOf(range));
     }
     if (options.waveLength) {
         RequireNoError(meter.SetWaveLength(channel, *options.waveLength), "wavelength setting");
