@@ -5,6 +5,7 @@
 #include <string>
 
 #include "link/AdsConnection.h"
+#include "link/AdsException.h"
 #include "link/ByteImage.h"
 #include "link/ProfileVariables.h"
 
@@ -25,6 +26,8 @@ constexpr std::size_t kFlatPointSize = 8 * 8;
 constexpr std::array<std::size_t, 5> kFlatColumnValues{0, 1, 2, 6, 7};
 // The data list's name goes out zero-padded in a buffer of this size.
 constexpr std::size_t kListNameBufferSize = 100;
+// No ADS read can carry more than this in one answer.
+constexpr std::size_t kMaxFlatReadLength = 8u * 1024u * 1024u - 64u;
 
 [[noreturn]] void ThrowOutOfRange() {
     throw std::runtime_error(kArgumentOutOfRange);
@@ -132,7 +135,14 @@ Orvane::Motion::ProfileData AdsConnection::RequestProfilePacket(const ProfileVar
             SetColumns(data, i, values);
         }
     } else {
-        std::vector<std::uint8_t> bytes(std::size_t{header.totalPoints} * kFlatPointSize);
+        // Only up to the end of this packet: the total comes from the controller and must not
+        // decide how much is allocated (a shorter read succeeds on the list's first bytes).
+        const std::size_t length = (static_cast<std::size_t>(firstPoint) + count) * kFlatPointSize;
+        if (length > kMaxFlatReadLength) {
+            lastAdsError_ = static_cast<std::int32_t>(kAdsErrClientInvalidParameter);
+            throw AdsException(kAdsErrorMessage, lastAdsError_);
+        }
+        std::vector<std::uint8_t> bytes(length);
         const std::size_t delivered = ReadLocked(nameBuffer, bytes);
         const std::span<const std::uint8_t> image(bytes.data(), delivered);
         for (std::size_t i = 0; i < count; ++i) {

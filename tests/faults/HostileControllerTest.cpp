@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t kLargeAllocationKiB = 64 * 1024;
 
-class OpenFaultHostileHeaderTest : public FaultFixture {
+class HostileHeaderTest : public FaultFixture {
   protected:
     void Configure(Orvane::Sim::ControllerConfig& config) override {
         FaultFixture::Configure(config);
@@ -31,14 +31,15 @@ class OpenFaultHostileHeaderTest : public FaultFixture {
     }
 };
 
-TEST_F(OpenFaultHostileHeaderTest, FlatProfileTotalIsNotTakenAsAnAllocationSize) {
+TEST_F(HostileHeaderTest, FlatProfileTotalIsNotTakenAsAnAllocationSize) {
     Orvane::Motion::Alignment unit(1);
     const std::size_t residentBefore = PeakResidentKiB();
     for (const std::uint32_t total : {0xFFFFFFFFu, 0x00800000u}) {
         AnnounceFieldSearchPoints(total);
         try {
+            // Packet 1 of a flat list reads its first 1000 points, whatever the total says.
             const auto data = unit.RequestProfileData(Orvane::Motion::Alignment::FieldSearch, 1);
-            EXPECT_EQ(data.dataCount, total);
+            EXPECT_EQ(data.dataCount, 1000u);
         } catch (const AdsException&) {
             // Refusing the answer as an ADS failure is sound too.
         } catch (const std::exception& error) {
@@ -47,6 +48,16 @@ TEST_F(OpenFaultHostileHeaderTest, FlatProfileTotalIsNotTakenAsAnAllocationSize)
         }
         EXPECT_LT(PeakResidentKiB(), residentBefore + kLargeAllocationKiB) << "total " << total;
     }
+    // The last packet of such a recording lies beyond what one read can carry.
+    AnnounceFieldSearchPoints(0xFFFFFFFFu);
+    try {
+        unit.RequestProfileData(Orvane::Motion::Alignment::FieldSearch, 4294968);
+        ADD_FAILURE() << "a read of over 8 MiB was attempted";
+    } catch (const AdsException& error) {
+        EXPECT_EQ(error.GetAdsErrorCode(), 0x741);
+        EXPECT_STREQ(error.what(), "AdsError : ");
+    }
+    EXPECT_LT(PeakResidentKiB(), residentBefore + kLargeAllocationKiB);
 }
 
 }  // namespace

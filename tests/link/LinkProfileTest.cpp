@@ -191,10 +191,11 @@ TEST_F(FlatProfileTest, Point1234IsEntry233OfPacketTwo) {
     EXPECT_EQ(data.column1[233], 1233.0);
     EXPECT_EQ(data.column2[233], 1233.25);
     EXPECT_EQ(data.column5[233], 1240.0);
-    // The flat list is read whole: 64 bytes a point, behind a 20-byte header.
+    // The flat list is read up to the end of the packet: 64 bytes a point, after the 20-byte
+    // header.
     std::vector<std::uint32_t> lengths;
     for (const auto& entry : ProfileReads(Controller())) lengths.push_back(entry.length);
-    EXPECT_EQ(lengths, (std::vector<std::uint32_t>{20, 2500 * 64}));
+    EXPECT_EQ(lengths, (std::vector<std::uint32_t>{20, 2000 * 64}));
 }
 
 }  // namespace
