@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "adjust/RecordWriter.h"
+#include "link/RecordWriter.h"
 
 static_assert(sizeof(std::array<std::uint8_t, kAngleAdjustmentCommandSize>) == 189);
 
@@ -21,7 +21,8 @@ static_assert(sizeof(std::array<std::uint8_t, kAngleAdjustmentCommandSize>) == 1
 std::array<std::uint8_t, kAngleAdjustmentCommandSize> EncodeAngleAdjustmentCommand(
     std::uint16_t commandCode, std::uint16_t unitNumber,
     const AngleAdjustmentParameterBlock& block) {
-    RecordWriter<kAngleAdjustmentCommandSize> record;
+    std::array<std::uint8_t, kAngleAdjustmentCommandSize> bytes{};
+    RecordWriter record(bytes);
     record.Put(commandCode);
     record.Put(unitNumber);
     record.Skip(4);
@@ -48,7 +49,7 @@ std::array<std::uint8_t, kAngleAdjustmentCommandSize> EncodeAngleAdjustmentComma
     for (std::uint32_t axis : block.subStageAxisID) record.Put(static_cast<std::uint16_t>(axis));
     record.Put(block.rotationCenterEnabled);
     assert(record.Offset() == kAngleAdjustmentCommandSize);
-    return record.Bytes();
+    return bytes;
 }
 
 void SendAngleAdjustmentCommand(AdsConnection& link, std::uint16_t commandCode,

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "adjust/RecordWriter.h"
+#include "link/RecordWriter.h"
 
 static_assert(sizeof(std::array<std::uint8_t, kProfileCommandSize>) == 125);
 
@@ -16,7 +16,8 @@ static_assert(sizeof(std::array<std::uint8_t, kProfileCommandSize>) == 125);
 std::array<std::uint8_t, kProfileCommandSize> EncodeProfileCommand(
     std::uint16_t commandCode, std::uint16_t profileNumber, double commandValue,
     const ProfileParameterBlock& block) {
-    RecordWriter<kProfileCommandSize> record;
+    std::array<std::uint8_t, kProfileCommandSize> bytes{};
+    RecordWriter record(bytes);
     record.Put(commandCode);
     record.Put(profileNumber);
     record.Skip(4);
@@ -37,7 +38,7 @@ std::array<std::uint8_t, kProfileCommandSize> EncodeProfileCommand(
     for (std::uint32_t axis : block.subStageAxisID) record.Put(static_cast<std::uint16_t>(axis));
     record.Put(block.rotationCenterEnabled);
     assert(record.Offset() == kProfileCommandSize);
-    return record.Bytes();
+    return bytes;
 }
 
 void SendProfileCommand(AdsConnection& link, std::uint16_t commandCode, std::uint16_t profileNumber,

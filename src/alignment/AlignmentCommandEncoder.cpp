@@ -1,7 +1,7 @@
 #include "alignment/AlignmentCommandEncoder.h"
 
-#include "alignment/RecordWriter.h"
 #include "link/AdsConnection.h"
+#include "link/RecordWriter.h"
 
 namespace Orvane::Motion {
 
@@ -20,7 +20,8 @@ namespace Orvane::Motion {
 //   388 bool rotationCenterEnabled
 AlignmentCommandRecord EncodeAlignmentCommand(std::uint16_t command, std::uint16_t unit,
                                               const AlignmentParameterBlock& block) {
-    RecordWriter<kAlignmentCommandSize> writer;
+    std::array<std::uint8_t, kAlignmentCommandSize> record{};
+    RecordWriter writer(record);
     writer.Put(command);
     writer.Put(unit);
     writer.Skip(4);
@@ -66,19 +67,20 @@ AlignmentCommandRecord EncodeAlignmentCommand(std::uint16_t command, std::uint16
     for (std::uint32_t axis : block.stageAxisID) writer.Put(static_cast<std::uint16_t>(axis));
     for (std::uint32_t axis : block.subStageAxisID) writer.Put(static_cast<std::uint16_t>(axis));
     writer.Put(static_cast<std::uint8_t>(block.rotationCenterEnabled ? 1 : 0));
-    return writer.Record();
+    return record;
 }
 
 // "MAIN.machine.mDeviceControlCommand", 16 bytes: 0 u16 command  2 u16 signal channel
 //   4 gap4  8 f64 value
 DeviceControlCommandRecord EncodeDeviceControlCommand(std::uint16_t command, std::uint16_t channel,
                                                       double value) {
-    RecordWriter<kDeviceControlCommandSize> writer;
+    std::array<std::uint8_t, kDeviceControlCommandSize> record{};
+    RecordWriter writer(record);
     writer.Put(command);
     writer.Put(channel);
     writer.Skip(4);
     writer.Put(value);
-    return writer.Record();
+    return record;
 }
 
 void SendAlignmentCommand(AdsConnection& link, std::uint32_t command, std::uint32_t unit,

@@ -1,7 +1,7 @@
 #include "motion/Axis3DCommand.h"
 
 #include "link/AdsConnection.h"
-#include "motion/RecordWriter.h"
+#include "link/RecordWriter.h"
 #include "motion/TargetArray.h"
 
 static_assert(std::tuple_size_v<Axis3DRecord> == 42);
