@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "sim/core/ByteOrder.h"
+#include "sim/core/CloseOnExec.h"
 
 namespace Orvane::Sim {
 
@@ -168,6 +169,7 @@ void AmsServer::Listen(std::uint16_t port) {
     const tcp::endpoint endpoint(address, port);
     tcp::acceptor acceptor(io_);
     acceptor.open(endpoint.protocol(), error);
+    if (!error) SetCloseOnExec(acceptor.native_handle());
     if (!error) acceptor.set_option(tcp::acceptor::reuse_address(true), error);
     if (!error) acceptor.bind(endpoint, error);
     if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
@@ -222,6 +224,7 @@ void AmsServer::Accept() {
             asio::error_code ignored;
             socket.close(ignored);
         } else {
+            SetCloseOnExec(socket.native_handle());
             asio::error_code ignored;
             socket.set_option(tcp::no_delay(true), ignored);
             auto session = std::make_shared<Session>(*this, std::move(socket), nextConnection_++);

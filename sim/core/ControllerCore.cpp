@@ -34,6 +34,26 @@ std::vector<std::uint8_t> DataAnswer(std::uint32_t result, std::span<const std::
     return payload;
 }
 
+// An answer that carries only `result`, with the fixed head of the command's answer zeroed
+// behind it (clients that read the head unconditionally find it on every error).
+std::vector<std::uint8_t> ErrorAnswer(std::uint16_t commandId, std::uint32_t result) {
+    std::vector<std::uint8_t> payload = ResultOnly(result);
+    switch (commandId) {
+        case AdsCommand::ReadDeviceInfo:
+            payload.resize(payload.size() + 20);  // version, build, name[16]
+            break;
+        case AdsCommand::Read:
+        case AdsCommand::ReadWrite:
+        case AdsCommand::ReadState:              // ADS state, device state
+        case AdsCommand::AddDeviceNotification:  // handle
+            payload.resize(payload.size() + 4);
+            break;
+        default:
+            break;
+    }
+    return payload;
+}
+
 std::string NameUpToNul(const std::vector<std::uint8_t>& bytes) {
     const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
     return std::string(bytes.begin(), end);
@@ -206,10 +226,12 @@ Answer ControllerCore::Handle(const AmsRequest& request, ConnectionId connection
     answer.send = true;
     if (header.targetNetId != config_.netId) {
         answer.header = AnswerHeaderFor(header, AdsResult::TargetMachineNotFound);
+        answer.payload = ErrorAnswer(header.commandId, AdsResult::TargetMachineNotFound);
         return answer;
     }
     if (header.targetPort != kPlcAmsPort) {
         answer.header = AnswerHeaderFor(header, AdsResult::TargetPortNotFound);
+        answer.payload = ErrorAnswer(header.commandId, AdsResult::TargetPortNotFound);
         return answer;
     }
     answer.header = AnswerHeaderFor(header);
@@ -257,13 +279,8 @@ std::vector<std::uint8_t> ControllerCore::Serve(const AmsHeader& header,
                 return DataAnswer(AdsResult::SymbolNotFound, {});
             }
             return DataAnswer(AdsResult::ServiceNotSupported, {});
-        case AdsCommand::AddDeviceNotification: {
-            std::vector<std::uint8_t> payload = ResultOnly(AdsResult::ServiceNotSupported);
-            AppendLe<std::uint32_t>(payload, 0);
-            return payload;
-        }
         default:
-            return ResultOnly(AdsResult::ServiceNotSupported);
+            return ErrorAnswer(header.commandId, AdsResult::ServiceNotSupported);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/AdsApi.h"
+#include "ads/CloseOnExec.h"
 #include "ads/SocketWait.h"
 #include "ads/TransportStats.h"
 
@@ -71,16 +72,17 @@ long AmsConnection::Execute(AdsRequest& request, const Timeouts& timeouts) {
     }
     stateChanged_.wait(lock, [this] { return state_ != State::Connecting; });
     if (state_ == State::Broken) return brokenCode_;
+    const auto deadline = Clock::now() + timeouts.request;
     if (pending_.empty() && !readerActive_) {
         // The peer may have closed an idle connection since its last use: look before
         // sending, so that the request can go out on a new connection instead.
         readerActive_ = true;
         lock.unlock();
         Pending probe;
-        Read(probe, Clock::now());
+        Read(probe, deadline, ReadMode::WhatHasArrived);
         lock.lock();
         readerActive_ = false;
-        if (!pending_.empty()) pending_.begin()->second->wake.notify_one();
+        HandOffLocked();
         if (state_ == State::Broken) return kClosedWhileIdle;
     }
 
@@ -92,7 +94,6 @@ long AmsConnection::Execute(AdsRequest& request, const Timeouts& timeouts) {
     lock.unlock();
 
     // From here on `pending` is known to the reader: it must leave pending_ before return.
-    const auto deadline = Clock::now() + timeouts.request;
     const RequestHead head =
         EncodeRequestHead(request.target, source, request.commandId, pending.invokeId,
                           request.fields, static_cast<std::uint32_t>(request.writeData.size()));
@@ -103,6 +104,8 @@ long AmsConnection::Execute(AdsRequest& request, const Timeouts& timeouts) {
             pending_.erase(pending.invokeId);
             if (written == WriteOutcome::TimedOutUntouched) {
                 TransportStats::Instance().timeouts++;
+                // The reading role may have been handed to this request while it wrote.
+                HandOffLocked();
                 return kAdsErrClientTimeout;
             }
             BreakLocked(kAdsErrTcpSend);
@@ -143,7 +146,11 @@ long AmsConnection::Connect(std::chrono::milliseconds timeout) {
 }
 
 bool AmsConnection::ConnectTo(const tcp::endpoint& endpoint, Clock::time_point deadline) {
-    asio::error_code result = asio::error::would_block;
+    asio::error_code result;
+    socket_.open(endpoint.protocol(), result);
+    if (result) return false;
+    SetCloseOnExec(socket_.native_handle());
+    result = asio::error::would_block;
     socket_.async_connect(endpoint, [&result](const asio::error_code& error) { result = error; });
     io_.restart();
     io_.run_until(deadline);
@@ -165,7 +172,10 @@ bool AmsConnection::ConnectTo(const tcp::endpoint& endpoint, Clock::time_point d
 AmsConnection::WriteOutcome AmsConnection::WriteFrame(std::span<const std::uint8_t> head,
                                                       std::span<const std::uint8_t> data,
                                                       Clock::time_point deadline) {
-    std::lock_guard lock(writeMutex_);
+    // Another request's write may hang on a full send buffer: wait for it no longer than
+    // this request's own deadline.
+    std::unique_lock lock(writeMutex_, deadline);
+    if (!lock.owns_lock()) return WriteOutcome::TimedOutUntouched;
     bool touched = false;
     while (!head.empty() || !data.empty()) {
         const std::array<asio::const_buffer, 2> buffers{asio::buffer(head.data(), head.size()),
@@ -195,7 +205,7 @@ long AmsConnection::Await(Pending& pending, Clock::time_point deadline) {
         if (!readerActive_) {
             readerActive_ = true;
             lock.unlock();
-            Read(pending, deadline);
+            Read(pending, deadline, ReadMode::UntilAnswered);
             lock.lock();
             readerActive_ = false;
             continue;
@@ -208,18 +218,26 @@ long AmsConnection::Await(Pending& pending, Clock::time_point deadline) {
         TransportStats::Instance().timeouts++;
         result = kAdsErrClientTimeout;
     }
-    // Whoever leaves while nobody reads hands the socket to a request still waiting.
-    if (!readerActive_ && !pending_.empty()) pending_.begin()->second->wake.notify_one();
+    HandOffLocked();
     return result;
 }
 
-void AmsConnection::Read(Pending& own, Clock::time_point deadline) {
+void AmsConnection::HandOffLocked() {
+    // Whoever leaves while nobody reads hands the socket to a request still waiting.
+    if (!readerActive_ && !pending_.empty()) pending_.begin()->second->wake.notify_one();
+}
+
+void AmsConnection::Read(Pending& own, Clock::time_point deadline, ReadMode mode) {
     for (;;) {
         {
             std::lock_guard lock(mutex_);
             if (own.done || state_ == State::Broken) return;
         }
-        const auto ready = WaitSocket(socket_.native_handle(), SocketWaitFor::Read, deadline);
+        // A peer that never stops sending (frames for others) must not hold a reader past
+        // its deadline: poll() reports ready then on every round.
+        if (Clock::now() >= deadline) return;
+        const auto waitUntil = mode == ReadMode::WhatHasArrived ? Clock::now() : deadline;
+        const auto ready = WaitSocket(socket_.native_handle(), SocketWaitFor::Read, waitUntil);
         if (ready == SocketWaitResult::Timeout) return;
         if (ready == SocketWaitResult::Error) {
             Break(kAdsErrTcpSend);
@@ -262,8 +280,10 @@ void AmsConnection::DispatchLocked(const AmsFrame& frame) {
     }
     Pending& pending = *found->second;
     const AdsRequest& request = *pending.request;
+    // An answer swaps the request's addresses: its source is our target, its target is us.
+    const AmsAddress us{localNetId_, request.sourcePort};
     if ((header.stateFlags & kStateResponse) == 0 || header.commandId != request.commandId ||
-        header.source != request.target || header.target.port != request.sourcePort) {
+        header.source != request.target || header.target != us) {
         stats.mismatchedAnswers++;
         return;
     }
@@ -296,7 +316,7 @@ void AmsConnection::BreakLocked(long code) {
     if (state_ == State::Broken) return;
     state_ = State::Broken;
     brokenCode_ = kAdsErrTcpSend;
-    // Every request in flight fails now; the sockets stays open (threads may still be in a
+    // Every request in flight fails now; the socket stays open (threads may still be in a
     // read or write on it) until the last user drops the connection.
     while (!pending_.empty()) CompleteLocked(*pending_.begin()->second, code);
     asio::error_code ignored;

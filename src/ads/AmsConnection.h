@@ -70,13 +70,17 @@ class AmsConnection {
     };
 
     enum class WriteOutcome { Written, TimedOutUntouched, Failed };
+    // UntilAnswered waits for data up to the deadline; WhatHasArrived takes only what the
+    // socket holds already (and still stops at the deadline).
+    enum class ReadMode { UntilAnswered, WhatHasArrived };
 
     long Connect(std::chrono::milliseconds timeout);
     bool ConnectTo(const asio::ip::tcp::endpoint& endpoint, Clock::time_point deadline);
     WriteOutcome WriteFrame(std::span<const std::uint8_t> head, std::span<const std::uint8_t> data,
                             Clock::time_point deadline);
     long Await(Pending& pending, Clock::time_point deadline);
-    void Read(Pending& own, Clock::time_point deadline);
+    void Read(Pending& own, Clock::time_point deadline, ReadMode mode);
+    void HandOffLocked();
     void DispatchLocked(const AmsFrame& frame);
     void CompleteLocked(Pending& pending, long result);
     void BreakLocked(long code);
@@ -96,7 +100,7 @@ class AmsConnection {
     std::uint32_t lastInvokeId_ = 0;
     bool readerActive_ = false;
 
-    std::mutex writeMutex_;
+    std::timed_mutex writeMutex_;
 
     AmsFrameReader frameReader_;
     std::array<std::uint8_t, 64 * 1024> receiveBuffer_{};

@@ -1,7 +1,7 @@
 #pragma once
 
-// Waits until a socket can be read or written, bounded by a deadline. The one place with
-// operating-system calls of its own (poll / WSAPoll); everything else goes through Asio.
+// Waits until a socket can be read or written, bounded by a deadline (poll / WSAPoll; with
+// CloseOnExec the only operating-system calls of our own, everything else goes through Asio).
 
 #include <asio/ip/tcp.hpp>
 #include <chrono>

@@ -28,14 +28,27 @@ const char* SystemErrorMessage(int code) {
 
 }  // namespace
 
+namespace {
+
+// Stops the supervisor and closes the port at process exit.
+struct ExitTeardown {
+    AdsConnection& link;
+    ~ExitTeardown() { link.Shutdown(); }
+};
+
+}  // namespace
+
 AdsConnection& AdsConnection::GetInstance() {
-    static AdsConnection instance;
-    return instance;
+    // Never destroyed: application threads may still be inside the library while the process
+    // exits, and must find every member alive. Only the teardown runs at exit.
+    static AdsConnection* const instance = new AdsConnection();
+    static ExitTeardown teardown{*instance};
+    return *instance;
 }
 
 AdsConnection::AdsConnection() = default;
 
-AdsConnection::~AdsConnection() {
+void AdsConnection::Shutdown() {
     running_.store(false);
     std::unique_lock lock(supervisorMutex_, std::defer_lock);
     const auto lockDeadline = std::chrono::steady_clock::now() + kTeardownLockWait;
@@ -91,9 +104,7 @@ void AdsConnection::Supervise() {
         if (connected_.load()) {
             UpdateStatus();
             SupervisorSleep(kSupervisorPeriod, seenGeneration);
-        } else if (TryConnect()) {
-            ClearSystemError(1);
-        } else {
+        } else if (!TryConnect()) {
             SupervisorSleep(kSupervisorPeriod, seenGeneration);
         }
     }
@@ -128,9 +139,12 @@ bool AdsConnection::TryConnect() {
             RefreshStatus();
             // Connected once the snapshot is valid, unless another thread's status read
             // found the connection lost (the clock stopped) or the address changed meanwhile.
+            // Error 1 is cleared in the same hold of the mutex: cleared after it, a loss that
+            // another thread's status read found meanwhile would go unreported.
             std::lock_guard lock(linkMutex_);
             result = addressGeneration_.load() == generation && refreshClock_.isRunning();
             connected_.store(result);
+            if (result) ClearSystemError(1);
         }
     } catch (const AdsException&) {
         // An attempt that fails after Connect is a failed attempt: one loss, one log line.

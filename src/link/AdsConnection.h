@@ -38,6 +38,9 @@ class AdsConnection {
   public:
     static AdsConnection& GetInstance();
 
+    // Stops and joins the supervisor and closes the port; run once at process exit.
+    void Shutdown();
+
     AdsConnection(const AdsConnection&) = delete;
     AdsConnection& operator=(const AdsConnection&) = delete;
 
@@ -112,12 +115,14 @@ class AdsConnection {
 
   private:
     AdsConnection();
-    ~AdsConnection();
+    ~AdsConnection() = delete;  // the one link lives to the end of the process
 
     void Supervise();
     bool TryConnect();
     bool Connect();
     void ConfigureStatusLayout();
+    // Reads and decodes when the snapshot is older than the poll period. A failed read marks
+    // the link lost (not connected, error 1, port closed) before AdsException leaves.
     bool RefreshStatus();
     void DecodeStatus(std::span<const std::uint8_t> image);
     void ClosePortLocked();  // linkMutex_ held

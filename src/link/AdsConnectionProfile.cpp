@@ -137,12 +137,13 @@ Orvane::Motion::ProfileData AdsConnection::RequestProfilePacket(const ProfileVar
     } else {
         // Only up to the end of this packet: the total comes from the controller and must not
         // decide how much is allocated (a shorter read succeeds on the list's first bytes).
-        const std::size_t length = (static_cast<std::size_t>(firstPoint) + count) * kFlatPointSize;
+        // Computed in 64 bits: up to 2^32 points of 64 bytes overflow a 32-bit size_t.
+        const std::uint64_t length = (firstPoint + count) * std::uint64_t{kFlatPointSize};
         if (length > kMaxFlatReadLength) {
             lastAdsError_ = static_cast<std::int32_t>(kAdsErrClientInvalidParameter);
             throw AdsException(kAdsErrorMessage, lastAdsError_);
         }
-        std::vector<std::uint8_t> bytes(length);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
         const std::size_t delivered = ReadLocked(nameBuffer, bytes);
         const std::span<const std::uint8_t> image(bytes.data(), delivered);
         for (std::size_t i = 0; i < count; ++i) {

@@ -151,9 +151,14 @@ bool AdsConnection::RefreshStatus() {
     try {
         ReadLocked({kAggregateStatus, sizeof kAggregateStatus}, image);
     } catch (const AdsException&) {
+        // The loss is marked in the same hold of the mutex as the failed read: released in
+        // between, a reconnection could slip in and its fresh port be taken for the lost one.
         // No later caller reads over this connection; the snapshot keeps its values.
         refreshClock_.stop();
+        connected_.store(false);
+        ClosePortLocked();
         finish();
+        RaiseSystemError(1);
         throw;
     }
     DecodeStatus(image);
@@ -203,12 +208,7 @@ bool AdsConnection::UpdateStatus() {
     try {
         RefreshStatus();
     } catch (const AdsException&) {
-        // Under the mutex, so that no reconnection slips in between marking the loss and
-        // closing its port.
-        std::lock_guard lock(linkMutex_);
-        connected_.store(false);
-        RaiseSystemError(1);
-        ClosePortLocked();
+        // RefreshStatus has marked the link lost and closed its port.
     }
     return connected_.load();
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <asio.hpp>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -15,9 +16,11 @@
 #include <vector>
 
 #include "ads/AdsApi.h"
+#include "ads/AdsTransport.h"
 #include "ads/TransportConfig.h"
 #include "ads/TransportStats.h"
 #include "orvmotion/AdsRoute.h"
+#include "sim/SocketScan.h"
 #include "sim/VirtualController.h"
 #include "support/ControllerFixture.h"
 
@@ -125,6 +128,13 @@ TEST_F(TransportTest, HandleWriteReadAndReleaseReachTheController) {
     EXPECT_EQ(journal[2].length, kAxisCommandSize);
     EXPECT_EQ(journal[3].kind, JournalEntry::Kind::Release);
     EXPECT_EQ(controller_->ConnectionCount(), 1u);
+}
+
+TEST_F(TransportTest, ConnectionIsNotInheritedByChildProcesses) {
+    ASSERT_EQ(ReadTriple(), 0);
+    const auto ours = OrvTest::SocketsOnPort(controller_->Port(), OrvTest::SocketEnd::Peer);
+    ASSERT_EQ(ours.size(), 1u);
+    EXPECT_TRUE(OrvTest::IsCloseOnExec(ours[0]));
 }
 
 TEST_F(TransportTest, ReadsTheWholeSystemInfoRecord) {
@@ -715,7 +725,10 @@ class WireTest : public ::testing::Test {
   protected:
     void Serve(ScriptedServer::Script script) {
         server_ = std::make_unique<ScriptedServer>(std::move(script));
-        Ads::AddRoute(netId_, "127.0.0.1", server_->Port());
+        RouteTo(server_->Port());
+    }
+    void RouteTo(std::uint16_t tcpPort) {
+        Ads::AddRoute(netId_, "127.0.0.1", tcpPort);
         std::memcpy(address_.netId.b, netId_, 6);
         address_.port = 851;
         port_ = AdsPortOpenEx();
@@ -809,11 +822,16 @@ TEST_F(WireTest, FramesForOthersAreSkippedBeforeTheRealAnswer) {
         unflagged[24] = 0x04;
         Bytes otherCommand = AnswerTo(request, {0, 0, 0, 0});
         otherCommand[22] = 8;
+        Bytes otherNetId = AnswerTo(request, {0, 0, 0, 0});
+        otherNetId[11] ^= 0x01;  // target Net ID, right port
+        Bytes otherSource = AnswerTo(request, {0, 0, 0, 0});
+        otherSource[20] ^= 0x01;  // source port 850
         Bytes stranger = AnswerTo(request, {0, 0, 0, 0});
         PutU32(stranger, 34, 0x7FFFFFFF);
         Bytes answer = DataAnswer(0, {1, 2, 3, 4, 5, 6});  // more than asked
         Bytes all;
-        for (const Bytes* frame : {&notification, &unflagged, &otherCommand, &stranger}) {
+        for (const Bytes* frame :
+             {&notification, &unflagged, &otherCommand, &otherNetId, &otherSource, &stranger}) {
             all.insert(all.end(), frame->begin(), frame->end());
         }
         const Bytes real = AnswerTo(request, answer);
@@ -826,8 +844,135 @@ TEST_F(WireTest, FramesForOthersAreSkippedBeforeTheRealAnswer) {
     ASSERT_EQ(AdsSyncReadReqEx2(port_, &address_, 0xF005, 1, 4, buffer.data(), &read), 0);
     EXPECT_EQ(read, 4u);
     EXPECT_EQ(buffer, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 0xEE, 0xEE, 0xEE, 0xEE}));
-    EXPECT_EQ(Counts().mismatchedAnswers, 3u);
+    EXPECT_EQ(Counts().mismatchedAnswers, 5u);
     EXPECT_EQ(Counts().unexpectedFrames, 1u);
+}
+
+// Takes one connection, reads one request and then sends frames nobody asked for as fast as
+// the socket takes them, until it is stopped.
+class FloodServer {
+  public:
+    FloodServer()
+        : acceptor_(io_, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
+        acceptor_.non_blocking(true);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~FloodServer() {
+        stop_ = true;
+        const int socket = socket_;
+        if (socket >= 0) ::shutdown(socket, SHUT_RDWR);  // ends a write the client never takes
+        thread_.join();
+    }
+    std::uint16_t Port() const { return acceptor_.local_endpoint().port(); }
+    bool Flooding() const { return flooding_; }
+
+  private:
+    void Run() {
+        asio::ip::tcp::socket socket(io_);
+        asio::error_code error;
+        for (acceptor_.accept(socket, error); !stop_ && error; acceptor_.accept(socket, error)) {
+            std::this_thread::sleep_for(1ms);  // nobody connected yet
+        }
+        if (stop_) return;
+        socket_ = socket.native_handle();
+        // A deep send queue, so that the client finds data waiting on every poll.
+        socket.set_option(asio::socket_base::send_buffer_size(8 * 1024 * 1024), error);
+        Bytes head(6);
+        asio::read(socket, asio::buffer(head), error);
+        Bytes request(6 + GetU32(head, 2));
+        std::copy(head.begin(), head.end(), request.begin());
+        if (!error) asio::read(socket, asio::buffer(request.data() + 6, request.size() - 6), error);
+        if (error) return;
+        Bytes stray = AnswerTo(request, {0, 0, 0, 0});
+        PutU32(stray, 34, 0x7FFFFFFF);  // no request waits for it
+        Bytes chunk;
+        for (int i = 0; i < 20000; ++i) chunk.insert(chunk.end(), stray.begin(), stray.end());
+        flooding_ = true;
+        const auto limit = std::chrono::steady_clock::now() + 60s;
+        while (!stop_ && std::chrono::steady_clock::now() < limit) {
+            asio::write(socket, asio::buffer(chunk), error);
+            if (error) break;
+        }
+        flooding_ = false;
+    }
+
+    asio::io_context io_;
+    asio::ip::tcp::acceptor acceptor_;
+    std::thread thread_;
+    std::atomic<int> socket_{-1};
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> flooding_{false};
+};
+
+// Takes one connection with a small receive window and never reads from it, so that a large
+// request stays stuck in the client's send queue.
+class SilentServer {
+  public:
+    SilentServer() : acceptor_(io_) {
+        const asio::ip::tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
+        acceptor_.open(endpoint.protocol());
+        acceptor_.set_option(asio::socket_base::receive_buffer_size(4096));
+        acceptor_.bind(endpoint);
+        acceptor_.listen();
+        acceptor_.async_accept(socket_, [this](const asio::error_code& error) {
+            if (!error) accepted_ = true;
+        });
+        thread_ = std::thread([this] { io_.run(); });
+    }
+    ~SilentServer() {
+        io_.stop();
+        thread_.join();
+    }
+    std::uint16_t Port() const { return acceptor_.local_endpoint().port(); }
+    // Bytes arrived but not read; 0 before the connection is accepted.
+    std::size_t Waiting() {
+        asio::error_code error;
+        const std::size_t waiting = accepted_ ? socket_.available(error) : 0;
+        return error ? 0 : waiting;
+    }
+
+  private:
+    asio::io_context io_;
+    asio::ip::tcp::acceptor acceptor_;
+    asio::ip::tcp::socket socket_{io_};
+    std::atomic<bool> accepted_{false};
+    std::thread thread_;
+};
+
+TEST_F(WireTest, RequestBehindAStuckWriteGivesUpAtItsOwnDeadline) {
+    SilentServer server;
+    RouteTo(server.Port());
+    Ads::SetTimeouts(3000ms, 1000ms);
+    std::atomic<bool> bigDone{false};
+    long bigResult = 0;
+    std::thread big([&] {
+        Bytes record(Ads::kMaxWriteLength);
+        bigResult = AdsSyncWriteReqEx(port_, &address_, 0xF005, 1, record.size(), record.data());
+        bigDone = true;
+    });
+    // The big write is on the wire (and holds the socket) once the server sees its bytes.
+    ASSERT_TRUE(OrvTest::WaitUntil([&] { return server.Waiting() > 0; }));
+    Ads::SetTimeouts(200ms, 1000ms);
+    std::uint32_t value = 0;
+    EXPECT_EQ(AdsSyncWriteReqEx(port_, &address_, 0xF005, 1, sizeof value, &value),
+              kAdsErrClientTimeout);
+    EXPECT_FALSE(bigDone);  // it did not wait for the stuck write to give up
+    big.join();
+    EXPECT_EQ(bigResult, kAdsErrTcpSend);  // a frame cut short breaks the connection
+}
+
+TEST_F(WireTest, EndlessStrayFramesDoNotHoldARequestPastItsTimeout) {
+    FloodServer server;
+    RouteTo(server.Port());
+    Ads::SetTimeouts(200ms, 1000ms);
+    unsigned short state = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(AdsSyncReadStateReqEx(port_, &address_, &state, &state), kAdsErrClientTimeout);
+    // Not a speed target: a reader that ignores its deadline while data keeps coming returns
+    // only when the flood pauses, which may take any time.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_TRUE(server.Flooding());  // it gave up while frames were still coming
+    EXPECT_GT(Counts().unexpectedFrames, 0u);
 }
 
 TEST_F(WireTest, HeaderErrorWinsOverThePayload) {

@@ -116,6 +116,43 @@ TEST_F(LinkStart, UnreachableControllerSetsErrorOneAndLogsOnce) {
         << lines[0];
 }
 
+TEST_F(LinkStart, IsConnectedTurnsTrueOnlyWithTheFirstSnapshot) {
+    Controller().Modify([](Orvane::Sim::ControllerState& state) { state.axes[1].position = 6.5; });
+    auto& system = System::GetInstance();
+    system.SetAddress(NetId());
+    // Polled without pause, so the first true is seen right when it appears.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!system.IsConnected() && std::chrono::steady_clock::now() < deadline) {
+    }
+    ASSERT_TRUE(system.IsConnected());
+    EXPECT_GE(Controller().ReadCount(OrvTest::kAggregateStatus), 1u)
+        << "connected before the status was read";
+    EXPECT_EQ(Link().GetAxisState(2).actualPosition, 6.5);
+}
+
+TEST_F(LinkStart, AttemptFailingAfterTheInformationReadIsAFailedAttempt) {
+    Controller().FailSymbol(OrvTest::kAggregateStatus, 0x710);
+    auto& system = System::GetInstance();
+    system.SetAddress(NetId());
+    // Three attempts, each reading the information and failing on the status.
+    bool everConnected = false;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            everConnected = everConnected || system.IsConnected();
+            return Controller().ReadCount("Main.machine.systemInfo") >= 3;
+        },
+        6000ms));
+    EXPECT_FALSE(everConnected);
+    EXPECT_FALSE(system.IsConnected());
+    EXPECT_EQ(system.GetCurrentErrorCode(), System::ConnectionLostError);
+    EXPECT_EQ(OrvTest::ReadLines(LogFile()).size(), 1u);
+
+    Controller().ClearSymbolFailures();
+    ASSERT_TRUE(WaitUntil([&] { return system.IsConnected(); }));
+    EXPECT_EQ(system.GetCurrentErrorCode(), System::NoError);
+    EXPECT_EQ(OrvTest::ReadLines(LogFile()).size(), 1u);
+}
+
 // A second controller at another Net ID.
 class LinkReaddress : public OrvTest::LinkFixture {
   protected:

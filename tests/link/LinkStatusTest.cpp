@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <barrier>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "link/LinkTestSupport.h"
@@ -215,6 +217,52 @@ TEST_F(StatusTest, AnswersTheLastSnapshotWhileTheControllerIsGone) {
     }
     EXPECT_EQ(Link().GetUnitCounts().axisCount, 12);
     EXPECT_EQ(Link().GetVersionText(), "1.3.11");
+}
+
+TEST_F(StatusTest, LostLinkReadsTheStatusOnlyInTheNextAttempts) {
+    Controller().Modify([](ControllerState& state) { state.axes[0].position = 2.75; });
+    ASSERT_TRUE(WaitUntil([&] { return Link().GetAxisState(1).actualPosition == 2.75; }));
+    Controller().ClearJournal();
+    Controller().FailSymbol(OrvTest::kAggregateStatus, 0x710);
+
+    // Application threads keep asking while the supervisor makes two attempts.
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrongAnswers{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            while (!stop.load()) {
+                if (Link().GetAxisState(1).actualPosition != 2.75) ++wrongAnswers;
+                System::GetInstance().IsEmergencyAsserted();
+            }
+        });
+    }
+    const bool twoAttempts =
+        WaitUntil([&] { return Controller().ReadCount("Main.machine.systemInfo") >= 2; }, 6000ms);
+    stop.store(true);
+    for (auto& thread : threads) thread.join();
+    ASSERT_TRUE(twoAttempts);
+    EXPECT_EQ(wrongAnswers.load(), 0);
+
+    // Nothing reads the status between an attempt's information read and its first snapshot,
+    // which comes one poll period after the layout is configured.
+    const auto journal = Controller().Journal();
+    std::optional<std::chrono::steady_clock::time_point> infoRead;
+    for (const auto& entry : journal) {
+        if (entry.kind == Orvane::Sim::JournalEntry::Kind::Read &&
+            entry.symbol == "Main.machine.systemInfo") {
+            infoRead = entry.time;
+        } else if (entry.kind == Orvane::Sim::JournalEntry::Kind::HandleRequest &&
+                   entry.symbol == OrvTest::kAggregateStatus && infoRead) {
+            EXPECT_GE(entry.time - *infoRead, 10ms);
+            infoRead.reset();
+        }
+    }
+    EXPECT_EQ(OrvTest::ReadLines(LogFile()).size(), 1u);
+
+    Controller().ClearSymbolFailures();
+    EXPECT_TRUE(WaitUntil([] { return System::GetInstance().IsConnected(); }));
+    EXPECT_EQ(System::GetInstance().GetCurrentErrorCode(), System::NoError);
 }
 
 TEST_F(StatusTest, ReconnectsWithinAboutASecond) {

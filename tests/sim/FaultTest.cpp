@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "sim/SimFixture.h"
+#include "sim/SocketScan.h"
 
 namespace {
 
@@ -200,6 +201,18 @@ TEST_F(Faults, ServesManyConnectionsAtOnce) {
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(good, kClients);
     EXPECT_EQ(Controller().ReadCount("Main.machine.aggregateStatus"), 16u * 50);
+}
+
+TEST_F(Faults, ListeningAndAcceptedSocketsAreNotInheritedByChildProcesses) {
+    StartController();
+    ASSERT_TRUE(OrvTest::WaitFor([&] { return Controller().ConnectionCount() == 1; }));
+    Controller().GoOffline();
+    Controller().GoOnline();  // a listener opened again is marked too
+    const auto client = NewClient();
+    ASSERT_TRUE(OrvTest::WaitFor([&] { return Controller().ConnectionCount() == 1; }));
+    const auto sockets = OrvTest::SocketsOnPort(Controller().Port(), OrvTest::SocketEnd::Local);
+    ASSERT_EQ(sockets.size(), 2u);  // the listener and the accepted connection
+    for (const int socket : sockets) EXPECT_TRUE(OrvTest::IsCloseOnExec(socket)) << socket;
 }
 
 TEST_F(Faults, StopClosesEveryConnectionAndRestartIsRefusedQuietly) {

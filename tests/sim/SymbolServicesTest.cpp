@@ -238,6 +238,26 @@ TEST_F(SymbolServices, WrongPortAndWrongNetIdAreRouterErrors) {
     reply = Client().Request(1, {});
     EXPECT_EQ(reply.errorCode, 0x7u);
     EXPECT_EQ(reply.sourceNetId, Client().targetNetId);
+
+    // Router errors carry the fixed head of the command's answer too.
+    struct Case {
+        std::uint16_t command;
+        std::size_t answerSize;
+    };
+    const Case cases[] = {{1, 24}, {2, 8}, {3, 4}, {4, 8}, {9, 8}};
+    for (const bool wrongPort : {true, false}) {
+        Client().targetPort = wrongPort ? 852 : 851;
+        Client().targetNetId = wrongPort ? Controller().Config().netId
+                                         : std::array<std::uint8_t, 6>{127, 0, 0, 1, 1, 2};
+        const std::uint32_t code = wrongPort ? 0x6 : 0x7;
+        for (const auto& c : cases) {
+            reply = Client().Request(c.command, std::vector<std::uint8_t>(16, 0));
+            EXPECT_EQ(reply.errorCode, code) << c.command;
+            EXPECT_EQ(reply.data.size(), c.answerSize) << c.command;
+            EXPECT_EQ(reply.Result(), code) << c.command;
+        }
+    }
+    EXPECT_TRUE(Controller().Journal().empty());
 }
 
 TEST_F(SymbolServices, UnsupportedServicesAnswer0x701WithTheirFixedHead) {

@@ -16,6 +16,7 @@ void AddInfoCommand(CLI::App& app, Tool& tool, Action& action);
 void AddStatusCommands(CLI::App& app, Tool& tool, Action& action);  // status, watch
 void AddMotionCommands(CLI::App& app, Tool& tool,
                        Action& action);  // servo, home, move, stop, reset
+void AddGroupStageCommands(CLI::App& app, Tool& tool, Action& action);  // group, stage
 void AddAlignCommand(CLI::App& app, Tool& tool, Action& action);
 void AddAngleAdjustCommand(CLI::App& app, Tool& tool, Action& action);
 void AddProfileCommands(CLI::App& app, Tool& tool, Action& action);  // profile, profile-scan

@@ -50,6 +50,15 @@ std::string NameOf(Motion::AxisComponents::Status status) {
     return Lookup(status, kNames, "Status");
 }
 
+std::string NameOf(Motion::Axis2D::ErrorCode code) {
+    // The same values as AxisComponents::ErrorCode.
+    return NameOf(static_cast<Motion::AxisComponents::ErrorCode>(code));
+}
+
+std::string NameOf(Motion::Axis3D::ErrorCode code) {
+    return NameOf(static_cast<Motion::AxisComponents::ErrorCode>(code));
+}
+
 std::string NameOf(Motion::Alignment::ErrorCode code) {
     static constexpr std::array<std::pair<int, const char*>, 4> kNames{{
         {0, "NoError"},

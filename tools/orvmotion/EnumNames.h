@@ -8,6 +8,8 @@
 #include "ToolError.h"
 #include "orvmotion/Alignment.h"
 #include "orvmotion/AngleAdjustment.h"
+#include "orvmotion/Axis2D.h"
+#include "orvmotion/Axis3D.h"
 #include "orvmotion/AxisComponents.h"
 #include "orvmotion/PowerMeter.h"
 #include "orvmotion/Profile.h"
@@ -17,6 +19,8 @@ namespace OrvTool {
 
 std::string NameOf(Orvane::Motion::AxisComponents::ErrorCode code);
 std::string NameOf(Orvane::Motion::AxisComponents::Status status);
+std::string NameOf(Orvane::Motion::Axis2D::ErrorCode code);
+std::string NameOf(Orvane::Motion::Axis3D::ErrorCode code);
 std::string NameOf(Orvane::Motion::Alignment::ErrorCode code);
 std::string NameOf(Orvane::Motion::AngleAdjustment::ErrorCode code);
 std::string NameOf(Orvane::Motion::Profile::ErrorCode code);

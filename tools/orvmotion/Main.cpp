@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     AddInfoCommand(app, tool, action);
     AddStatusCommands(app, tool, action);
     AddMotionCommands(app, tool, action);
+    AddGroupStageCommands(app, tool, action);
     AddAlignCommand(app, tool, action);
     AddAngleAdjustCommand(app, tool, action);
     AddProfileCommands(app, tool, action);

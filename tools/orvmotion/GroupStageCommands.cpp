@@ -1,0 +1,311 @@
+// `group` (two axes moved together, Axis2D) and `stage` (three axes, Axis3D): moves, angle
+// moves, stops. Each invocation constructs one group or stage object: every construction
+// takes a new number from a process-wide count that the controller's axis count limits.
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+#include "EnumNames.h"
+#include "ToolError.h"
+#include "Wait.h"
+#include "orvmotion/Axis2D.h"
+#include "orvmotion/Axis3D.h"
+
+namespace OrvTool {
+
+namespace Motion = Orvane::Motion;
+using nlohmann::json;
+using Group = Motion::Axis2D;
+using Stage = Motion::Axis3D;
+
+namespace {
+
+struct GroupStageOptions {
+    std::int64_t mainAxis = 0;
+    std::int64_t subAxis = 0;
+    std::string stageAxesText;  // A,B,C
+    std::vector<double> values = std::vector<double>(3, 0.0);
+    bool relative = false;
+    bool wait = false;
+    int waitTimeoutMs = static_cast<int>(kDefaultWaitTimeout.count());
+};
+
+std::vector<double> Coordinates(Group::Point point) {
+    return {point.x, point.y};
+}
+std::vector<double> Coordinates(Stage::Point3D point) {
+    return {point.x, point.y, point.z};
+}
+
+std::string TupleText(const std::vector<double>& values) {
+    std::string text = "(";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        text += fmt::format("{}{:.4f}", i == 0 ? "" : ", ", values[i]);
+    }
+    return text + ")";
+}
+
+std::string AxesText(const std::vector<unsigned long>& axes) {
+    std::string text;
+    for (std::size_t i = 0; i < axes.size(); ++i) {
+        text += fmt::format("{}{}", i == 0 ? "" : ",", axes[i]);
+    }
+    return text;
+}
+
+// Existing, distinct axes: the constructors end the process on anything else.
+std::vector<unsigned long> CheckAxes(const Tool& tool, const std::vector<std::int64_t>& axes,
+                                     const char* what) {
+    std::vector<unsigned long> numbers;
+    for (std::int64_t axis : axes) numbers.push_back(tool.CheckAxis(axis));
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        for (std::size_t j = i + 1; j < numbers.size(); ++j) {
+            if (numbers[i] == numbers[j]) {
+                throw UsageError(fmt::format("axis {} is named twice: the axes of a {} must differ",
+                                             numbers[i], what));
+            }
+        }
+    }
+    return numbers;
+}
+
+std::vector<std::int64_t> ParseStageAxes(const std::string& text) {
+    std::vector<std::int64_t> axes;
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    while (true) {
+        std::int64_t axis = 0;
+        const auto [rest, error] = std::from_chars(at, end, axis);
+        if (error != std::errc() || (rest != end && *rest != ',')) break;
+        axes.push_back(axis);
+        if (rest == end) {
+            if (axes.size() == 3) return axes;
+            break;
+        }
+        at = rest + 1;
+    }
+    throw UsageError(fmt::format("--axes '{}' is not three axis numbers X,Y,Z", text));
+}
+
+void RequireFinite(const std::vector<double>& values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i])) {
+            throw UsageError(fmt::format("{} is not a finite number", values[i]));
+        }
+    }
+}
+
+// Waits until the group or stage stands; `arrived` tells a run that ended between samples.
+template <class Unit>
+double WaitUntilStanding(Unit& unit, const std::string& label, const GroupStageOptions& options,
+                         const std::function<bool()>& arrived) {
+    RunTracker tracker;
+    return WaitFor(label, std::chrono::milliseconds(options.waitTimeoutMs), [&] {
+        const bool moving = unit.IsMoving();
+        const bool over = tracker.Over(moving) || (!moving && arrived());
+        return WaitSample{over, "position " + TupleText(Coordinates(unit.GetActualPosition()))};
+    });
+}
+
+// The group or stage after a wait: an alarm or a sensor fault is the run's failure.
+template <class Unit>
+void RequireSoundRun(Unit& unit, const std::string& what) {
+    const typename Unit::ErrorCode error = unit.GetErrorCode();
+    if (error == Unit::AlarmError || error == Unit::SensorError) {
+        throw ToolError(
+            kExitRefused, NameOf(error),
+            fmt::format("{} ended with {} ({}) at position {}", what, NameOf(error),
+                        static_cast<int>(error), TupleText(Coordinates(unit.GetActualPosition()))));
+    }
+}
+
+bool IsAt(const std::vector<double>& position, const std::vector<double>& target) {
+    for (std::size_t i = 0; i < target.size(); ++i) {
+        if (std::abs(position[i] - target[i]) > 1e-9 * (1.0 + std::abs(target[i]))) return false;
+    }
+    return true;
+}
+
+// Sends the move (refusals raise), then with --wait waits and adds the outcome.
+template <class Unit, class Send>
+void RunPositionMove(Tool& tool, Unit& unit, const std::string& name,
+                     const std::vector<unsigned long>& axes, const GroupStageOptions& options,
+                     Send send) {
+    const std::size_t count = axes.size();
+    std::vector<double> target(options.values.begin(), options.values.begin() + count);
+    if (options.relative) {
+        const std::vector<double> actual = Coordinates(unit.GetActualPosition());
+        for (std::size_t i = 0; i < count; ++i) target[i] += actual[i];
+    }
+    const std::string label = fmt::format("{} {}", name, AxesText(axes));
+    const std::string what = fmt::format("move of {} to {}", label, TupleText(target));
+    RequireNoError(send(), what);
+    json document{{"command", name + " move"},
+                  {"axes", axes},
+                  {"relative", options.relative},
+                  {"target", target},
+                  {"result", "NoError"}};
+    std::string text = fmt::format("{}: moving to {}", label, TupleText(target));
+    if (options.wait) {
+        const double seconds = WaitUntilStanding(unit, what, options, [&] {
+            return IsAt(Coordinates(unit.GetActualPosition()), target);
+        });
+        RequireSoundRun(unit, what);
+        const std::vector<double> position = Coordinates(unit.GetActualPosition());
+        document["seconds"] = seconds;
+        document["position"] = position;
+        text = fmt::format("{}: at {} after {:.1f} s (target {})", label, TupleText(position),
+                           seconds, TupleText(target));
+    }
+    tool.Emit(document, text);
+}
+
+void RunGroupMove(Tool& tool, const GroupStageOptions& options) {
+    RequireFinite(options.values, 2);
+    tool.Connect();
+    const auto axes = CheckAxes(tool, {options.mainAxis, options.subAxis}, "group");
+    Group group(axes[0], axes[1]);
+    const Group::Point point{options.values[0], options.values[1]};
+    RunPositionMove(tool, group, "group", axes, options, [&] {
+        return options.relative ? group.MoveRelative(point) : group.MoveAbsolute(point);
+    });
+}
+
+void RunGroupMoveAngle(Tool& tool, const GroupStageOptions& options) {
+    RequireFinite(options.values, 2);
+    tool.Connect();
+    const auto axes = CheckAxes(tool, {options.mainAxis, options.subAxis}, "group");
+    Group group(axes[0], axes[1]);
+    const std::vector<double> angles{options.values[0], options.values[1]};
+    const std::string label = "group " + AxesText(axes);
+    const std::string what = fmt::format("angle move of {} {} {}", label,
+                                         options.relative ? "by" : "to", TupleText(angles));
+    // The angles' meaning is the controller's: the library passes them through unchanged.
+    RequireNoError(options.relative ? group.MoveRelativeAngle(angles[0], angles[1])
+                                    : group.MoveAbosoluteAngle(angles[0], angles[1]),
+                   what);
+    json document{{"command", "group move-angle"},
+                  {"axes", axes},
+                  {"relative", options.relative},
+                  {"angles", angles},
+                  {"result", "NoError"}};
+    std::string text = fmt::format("{}: angle move {} {} started", label,
+                                   options.relative ? "by" : "to", TupleText(angles));
+    if (options.wait) {
+        // No target position is known here: the run is over once the group stood again.
+        const double seconds = WaitUntilStanding(group, what, options, [] { return false; });
+        RequireSoundRun(group, what);
+        const std::vector<double> position = Coordinates(group.GetActualPosition());
+        document["seconds"] = seconds;
+        document["position"] = position;
+        text = fmt::format("{}: angle move done in {:.1f} s, position {}", label, seconds,
+                           TupleText(position));
+    }
+    tool.Emit(document, text);
+}
+
+// Stop always sends; its result only reports the state it found.
+template <class Unit>
+void EmitStop(Tool& tool, Unit& unit, const std::string& name,
+              const std::vector<unsigned long>& axes) {
+    const typename Unit::ErrorCode result = unit.Stop();
+    tool.Emit(json{{"command", name + " stop"}, {"axes", axes}, {"result", NameOf(result)}},
+              fmt::format("{} {}: stop sent{}", name, AxesText(axes),
+                          result == Unit::NoError ? "" : " (state found: " + NameOf(result) + ")"));
+}
+
+void RunGroupStop(Tool& tool, const GroupStageOptions& options) {
+    tool.Connect();
+    const auto axes = CheckAxes(tool, {options.mainAxis, options.subAxis}, "group");
+    Group group(axes[0], axes[1]);
+    EmitStop(tool, group, "group", axes);
+}
+
+void RunStageMove(Tool& tool, const GroupStageOptions& options) {
+    const std::vector<std::int64_t> requested = ParseStageAxes(options.stageAxesText);
+    RequireFinite(options.values, 3);
+    tool.Connect();
+    const auto axes = CheckAxes(tool, requested, "stage");
+    Stage stage(axes[0], static_cast<unsigned int>(axes[1]), axes[2]);
+    const Stage::Point3D point{options.values[0], options.values[1], options.values[2]};
+    RunPositionMove(tool, stage, "stage", axes, options, [&] {
+        return options.relative ? stage.MoveRelative(point) : stage.MoveAbsolute(point);
+    });
+}
+
+void RunStageStop(Tool& tool, const GroupStageOptions& options) {
+    const std::vector<std::int64_t> requested = ParseStageAxes(options.stageAxesText);
+    tool.Connect();
+    const auto axes = CheckAxes(tool, requested, "stage");
+    Stage stage(axes[0], static_cast<unsigned int>(axes[1]), axes[2]);
+    EmitStop(tool, stage, "stage", axes);
+}
+
+void AddGroupAxes(CLI::App* command, GroupStageOptions& options) {
+    command->add_option("main", options.mainAxis, "Main axis number")->required();
+    command->add_option("sub", options.subAxis, "Sub axis number")->required();
+}
+
+void AddStageAxes(CLI::App* command, GroupStageOptions& options) {
+    command->add_option("--axes", options.stageAxesText, "X,Y,Z axis numbers")->required();
+}
+
+void AddMoveFlags(CLI::App* command, GroupStageOptions& options, const char* relativeHelp) {
+    command->add_flag("--relative", options.relative, relativeHelp);
+    command->add_flag("--wait", options.wait, "Wait until every axis stands, showing progress");
+    command->add_option("--wait-timeout", options.waitTimeoutMs, "Longest wait in ms")
+        ->capture_default_str();
+}
+
+}  // namespace
+
+void AddGroupStageCommands(CLI::App& app, Tool& tool, Action& action) {
+    auto options = std::make_shared<GroupStageOptions>();
+
+    CLI::App* group = app.add_subcommand("group", "Two axes moved together (main and sub axis)");
+    group->require_subcommand(1);
+
+    CLI::App* move = group->add_subcommand("move", "Move the group to X Y (or by a distance)");
+    AddGroupAxes(move, *options);
+    move->add_option("x", options->values[0], "Main axis target")->required();
+    move->add_option("y", options->values[1], "Sub axis target")->required();
+    AddMoveFlags(move, *options, "X Y are distances from here");
+    move->callback([&, options] { action = [&, options] { RunGroupMove(tool, *options); }; });
+
+    CLI::App* angle = group->add_subcommand("move-angle", "Move the group to two angles");
+    AddGroupAxes(angle, *options);
+    angle->add_option("a1", options->values[0], "First angle")->required();
+    angle->add_option("a2", options->values[1], "Second angle")->required();
+    AddMoveFlags(angle, *options, "A1 A2 are angles from here");
+    angle->callback([&, options] { action = [&, options] { RunGroupMoveAngle(tool, *options); }; });
+
+    CLI::App* groupStop = group->add_subcommand("stop", "Stop the group");
+    AddGroupAxes(groupStop, *options);
+    groupStop->callback([&, options] { action = [&, options] { RunGroupStop(tool, *options); }; });
+
+    CLI::App* stage = app.add_subcommand("stage", "Three axes (X, Y, Z) moved as one stage");
+    stage->require_subcommand(1);
+
+    CLI::App* stageMove =
+        stage->add_subcommand("move", "Move the stage to X Y Z (or by a distance)");
+    stageMove->add_option("x", options->values[0], "X axis target")->required();
+    stageMove->add_option("y", options->values[1], "Y axis target")->required();
+    stageMove->add_option("z", options->values[2], "Z axis target")->required();
+    AddStageAxes(stageMove, *options);
+    AddMoveFlags(stageMove, *options, "X Y Z are distances from here");
+    stageMove->callback([&, options] { action = [&, options] { RunStageMove(tool, *options); }; });
+
+    CLI::App* stageStop = stage->add_subcommand("stop", "Stop the stage");
+    AddStageAxes(stageStop, *options);
+    stageStop->callback([&, options] { action = [&, options] { RunStageStop(tool, *options); }; });
+}
+
+}  // namespace OrvTool
