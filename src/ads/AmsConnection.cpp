@@ -174,8 +174,25 @@ AmsConnection::WriteOutcome AmsConnection::WriteFrame(std::span<const std::uint8
                                                       Clock::time_point deadline) {
     // Another request's write may hang on a full send buffer: wait for it no longer than
     // this request's own deadline.
-    std::unique_lock lock(writeMutex_, deadline);
-    if (!lock.owns_lock()) return WriteOutcome::TimedOutUntouched;
+    {
+        std::unique_lock lock(writeMutex_);
+        if (!writerFree_.wait_until(lock, deadline, [this] { return !writing_; })) {
+            return WriteOutcome::TimedOutUntouched;
+        }
+        writing_ = true;
+    }
+    const WriteOutcome outcome = WriteFrameAlone(head, data, deadline);
+    {
+        std::lock_guard lock(writeMutex_);
+        writing_ = false;
+    }
+    writerFree_.notify_one();
+    return outcome;
+}
+
+AmsConnection::WriteOutcome AmsConnection::WriteFrameAlone(std::span<const std::uint8_t> head,
+                                                           std::span<const std::uint8_t> data,
+                                                           Clock::time_point deadline) {
     bool touched = false;
     while (!head.empty() || !data.empty()) {
         const std::array<asio::const_buffer, 2> buffers{asio::buffer(head.data(), head.size()),

@@ -11,8 +11,8 @@
 // A lone caller thus reads its own answer without any thread switch.
 //
 // Locks: mutex_ guards the state, pending_, readerActive_ and every Pending; writeMutex_
-// keeps frames whole on the wire. writeMutex_ is never taken while mutex_ is held. Only the
-// reader of the moment touches frameReader_ and receiveBuffer_.
+// (with writing_) keeps frames whole on the wire and is never taken while mutex_ is held.
+// Only the reader of the moment touches frameReader_ and receiveBuffer_.
 
 #include <array>
 #include <asio/io_context.hpp>
@@ -78,6 +78,8 @@ class AmsConnection {
     bool ConnectTo(const asio::ip::tcp::endpoint& endpoint, Clock::time_point deadline);
     WriteOutcome WriteFrame(std::span<const std::uint8_t> head, std::span<const std::uint8_t> data,
                             Clock::time_point deadline);
+    WriteOutcome WriteFrameAlone(std::span<const std::uint8_t> head,
+                                 std::span<const std::uint8_t> data, Clock::time_point deadline);
     long Await(Pending& pending, Clock::time_point deadline);
     void Read(Pending& own, Clock::time_point deadline, ReadMode mode);
     void HandOffLocked();
@@ -100,7 +102,10 @@ class AmsConnection {
     std::uint32_t lastInvokeId_ = 0;
     bool readerActive_ = false;
 
-    std::timed_mutex writeMutex_;
+    // One writer at a time, waited for with a deadline (writing_ guarded by writeMutex_).
+    std::mutex writeMutex_;
+    std::condition_variable writerFree_;
+    bool writing_ = false;
 
     AmsFrameReader frameReader_;
     std::array<std::uint8_t, 64 * 1024> receiveBuffer_{};

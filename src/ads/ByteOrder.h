@@ -28,7 +28,7 @@ class ByteWriter {
         Bytes(bytes);
     }
     void Bytes(std::span<const std::uint8_t> bytes) {
-        if (bytes.size() > out_.size() - offset_) return;
+        if (bytes.empty() || bytes.size() > out_.size() - offset_) return;
         std::memcpy(out_.data() + offset_, bytes.data(), bytes.size());
         offset_ += bytes.size();
     }

@@ -172,8 +172,8 @@ TEST_P(CommandFailureTest, CommandReportsNothingAndNothingIsWritten) {
 
     for (int attempt = 0; attempt < 3; ++attempt) EXPECT_NO_THROW(failing.call());
     EXPECT_GE(RefusedHandles(failing.symbol, failing.code), 3u);
+    // lastAdsError is not asserted here: the workload's own exchanges overwrite it.
     EXPECT_TRUE(Controller().WritesTo(failing.symbol).empty());
-    EXPECT_NE(Link().GetLastAdsError(), 0);
 
     Controller().ClearSymbolFailures();
     EXPECT_TRUE(OrvTest::WaitUntil([&] {
