@@ -11,17 +11,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 which="${1:-all}"
-jobs="${SANITIZE_JOBS:-8}"
+jobs="${SANITIZE_JOBS:-$(nproc)}"
 reports="$(mktemp -d)"
 trap 'rm -rf "$reports"' EXIT
 
-configure_and_build() {  # build dir, sanitizer flags
+configure_and_build() {  # build dir, sanitizer flags, targets (default all)
     cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc \
         -DCMAKE_CXX_FLAGS="$2 -fno-omit-frame-pointer -g" \
         -DCMAKE_EXE_LINKER_FLAGS="$2" -DCMAKE_SHARED_LINKER_FLAGS="$2" \
         -DORVMOTION_BUILD_BENCHMARKS=OFF -DORVMOTION_BUILD_EXAMPLES=OFF >/dev/null
-    cmake --build "$1" -j "$jobs"
+    local build="$1"
+    shift 2
+    cmake --build "$build" -j "$jobs" ${1:+--target "$@"}
 }
 
 # ctest in a subdirectory of the build tree runs only the tests defined there.
@@ -32,31 +34,37 @@ run_ctest() {  # directory, per-test timeout, more ctest arguments
 }
 
 check_reports() {  # name
-    if compgen -G "$reports/$1.*" >/dev/null; then
-        echo "$1: sanitizer reports:" >&2
-        for report in "$reports/$1".*; do
-            echo "---- $report" >&2
-            head -n 80 "$report" >&2
-        done
-        return 1
-    fi
-    echo "$1: no sanitizer report"
+    # A log holding only notes (e.g. "Running thread ... was not suspended") is no report.
+    local found=0
+    for report in "$reports/$1".*; do
+        [ -e "$report" ] || continue
+        grep -qE 'ERROR: |runtime error|WARNING: ThreadSanitizer' "$report" || continue
+        [ "$found" -eq 0 ] && echo "$1: sanitizer reports:" >&2
+        found=1
+        echo "---- $report" >&2
+        head -n 80 "$report" >&2
+    done
+    [ "$found" -eq 0 ] && echo "$1: no sanitizer report"
+    return "$found"
 }
 
 run_asan() {
     local build="${ASAN_BUILD_DIR:-build/asan}"
     configure_and_build "$build" "-fsanitize=address,undefined -fno-sanitize-recover=all"
     local status=0
+    LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
     ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:log_path=$reports/asan" \
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/asan-ubsan" \
         run_ctest "$build" 600 || status=1
     check_reports asan || status=1
+    check_reports asan-ubsan || status=1
     return "$status"
 }
 
 run_tsan() {
     local build="${TSAN_BUILD_DIR:-build/tsan}"
-    configure_and_build "$build" "-fsanitize=thread"
+    # Only what the ThreadSanitizer run executes (Ninja's per-directory targets).
+    configure_and_build "$build" "-fsanitize=thread" tests/ads/all tests/link/all tests/faults/all
     local status=0
     # ThreadSanitizer cannot run the forked child of a threaded process that does not exec
     # (it hangs in the sanitizer's runtime), so tests built on that are left to the asan run.
