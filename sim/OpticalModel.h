@@ -19,4 +19,9 @@ double CoupledPowerMilliwatt(const ControllerConfig& config, const ControllerSta
 double AnalogInputVolt(const ControllerConfig& config, const ControllerState& state,
                        std::size_t channel);
 
+// Analog input `channel` (1-based) as the controller reads it: the test override if set,
+// else AnalogInputVolt.
+double AnalogInputReading(const ControllerConfig& config, const ControllerState& state,
+                          std::size_t channel);
+
 }  // namespace Orvane::Sim

@@ -8,10 +8,6 @@
 
 namespace Orvane::Sim {
 
-inline constexpr const char* kAngleAdjustmentCommandName =
-    "MAIN.machine.mAngleAdjustmentCommandStruct";
-inline constexpr const char* kProfileCommandName = "Main.machine.mProfileCommandStruct";
-
 // Command codes of both records.
 enum class RunCommand : std::uint16_t { Set = 1, Start = 2, Stop = 3 };
 

@@ -5,6 +5,7 @@
 #include "sim/adjust/AdjustmentCommands.h"
 #include "sim/adjust/AngleAdjustmentRun.h"
 #include "sim/adjust/ProfileScanRun.h"
+#include "sim/core/ControllerVariables.h"
 
 namespace Orvane::Sim {
 namespace {
@@ -15,11 +16,11 @@ namespace {
 class AdjustmentModel final : public ControllerModel {
   public:
     void Install(SimContext& context) override {
-        context.OnWrite(kAngleAdjustmentCommandName,
+        context.OnWrite(Variables::kAngleAdjustmentCommand,
                         [this](SimContext& c, std::span<const std::uint8_t> bytes) {
                             OnAngleAdjustmentCommand(c, DecodeAngleAdjustmentCommand(bytes));
                         });
-        context.OnWrite(kProfileCommandName,
+        context.OnWrite(Variables::kProfileCommand,
                         [this](SimContext& c, std::span<const std::uint8_t> bytes) {
                             OnProfileCommand(c, DecodeProfileCommand(bytes));
                         });

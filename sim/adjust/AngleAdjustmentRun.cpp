@@ -58,7 +58,7 @@ AngleAdjustmentRun::AngleAdjustmentRun(SimContext& context, const AngleAdjustmen
     }
     SetOutput(context, true);
 
-    zStart_ = Position(context, command.zAxisID);
+    zStart_ = AxisPosition(context.State(), command.zAxisID);
     zDirection_ = command.zParamA < 0.0 ? -1.0 : 1.0;
     zSteps_ = std::max<std::uint32_t>(command.zParamD, 1);
     zStepSize_ = std::fabs(command.zParamA) / zSteps_;
@@ -139,7 +139,7 @@ void AngleAdjustmentRun::BeginApproachStep(SimContext& context) {
 // Contact: press on by zParamE, back off by adjustParamB, then the tilt scans.
 void AngleAdjustmentRun::OnApproachSample(SimContext& context) {
     step_ = Step::Press;
-    const double contact = Position(context, command_.zAxisID);
+    const double contact = AxisPosition(context.State(), command_.zAxisID);
     const double target = contact + zDirection_ * (command_.zParamE - command_.adjustParamB);
     Move(context, command_.zAxisID, target, command_.zParamB, 0.0);
 }
@@ -152,7 +152,7 @@ void AngleAdjustmentRun::BeginTiltJob(SimContext& context) {
     }
     const TiltJob& job = tiltJobs_[tiltJobIndex_];
     SetPhase(context, job.slot == 0 ? AdjustingPhase::TxScan : AdjustingPhase::TyScan);
-    tiltStartPosition_ = Position(context, job.axisID);
+    tiltStartPosition_ = AxisPosition(context.State(), job.axisID);
     tiltStartSignal_ = Signal(context, command_.tiltParamC[job.slot]);
     tiltCenter_ = tiltStartPosition_;
     tiltBestPosition_ = tiltStartPosition_;
@@ -196,7 +196,7 @@ void AngleAdjustmentRun::OnTiltSample(SimContext& context) {
            job.axisID, command_.zAxisID, other, signal);
     if (signal > tiltBestSignal_) {
         tiltBestSignal_ = signal;
-        tiltBestPosition_ = Position(context, job.axisID);
+        tiltBestPosition_ = AxisPosition(context.State(), job.axisID);
     }
     if (++tiltPointIndex_ < tiltTargets_.size()) {
         BeginTiltPoint(context);
@@ -240,11 +240,6 @@ bool AngleAdjustmentRun::Move(SimContext& context, std::uint16_t axisID, double 
     return false;
 }
 
-double AngleAdjustmentRun::Position(SimContext& context, std::uint16_t axisID) const {
-    const auto& axes = context.State().axes;
-    return axisID >= 1 && axisID <= axes.size() ? axes[axisID - 1].position : 0.0;
-}
-
 double AngleAdjustmentRun::Signal(SimContext& context, std::uint32_t samples) {
     return SampleAnalogInput(context, command_.analogChannel, samples);
 }
@@ -254,8 +249,9 @@ void AngleAdjustmentRun::Record(SimContext& context, RecordingKind kind, std::ui
     Recording& recording = kind == RecordingKind::AngleAdjustmentZ    ? zRecording_
                            : kind == RecordingKind::AngleAdjustmentTx ? txRecording_
                                                                       : tyRecording_;
-    recording.points.push_back({Position(context, mainAxis), signal, Position(context, secondAxis),
-                                Position(context, thirdAxis), elapsed_});
+    recording.points.push_back({AxisPosition(context.State(), mainAxis), signal,
+                                AxisPosition(context.State(), secondAxis),
+                                AxisPosition(context.State(), thirdAxis), elapsed_});
 }
 
 std::uint16_t AngleAdjustmentRun::CurrentAxis() const {

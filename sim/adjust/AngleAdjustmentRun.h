@@ -53,7 +53,6 @@ class AngleAdjustmentRun {
 
     bool Move(SimContext& context, std::uint16_t axisID, double target, double speed,
               double dwellSeconds);
-    double Position(SimContext& context, std::uint16_t axisID) const;
     double Signal(SimContext& context, std::uint32_t samples);
     void Record(SimContext& context, RecordingKind kind, std::uint16_t mainAxis,
                 std::uint16_t secondAxis, std::uint16_t thirdAxis, double signal);

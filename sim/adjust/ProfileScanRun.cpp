@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "sim/core/RecordingLayout.h"
+
 namespace Orvane::Sim {
 namespace {
 
 constexpr double kMillisecond = 0.001;
-constexpr std::size_t kPointsPerPacket = 1000;
 
 std::size_t Slot(std::uint16_t unit) {
     return static_cast<std::size_t>(unit) - 1;
@@ -41,11 +42,10 @@ ProfileScanRun::ProfileScanRun(SimContext& context, const ProfileCommand& comman
     if (command.axisID[0] != 0) scanAxis_ = command.axisID[0] - 1;
 
     // The range runs from paramA before the start position to paramB beyond it.
-    const double start = Position(context, command.axisID[0]);
+    const double start = AxisPosition(context.State(), command.axisID[0]);
     from_ = start - std::max(command.paramA, 0.0);
     const double span = std::max(command.paramA, 0.0) + std::max(command.paramB, 0.0);
-    const std::size_t limit = std::max<std::size_t>(
-        static_cast<std::size_t>(context.Config().profilePacketsPerUnit) * kPointsPerPacket, 1);
+    const std::size_t limit = std::max<std::size_t>(RecordingCapacity(context.Config()), 1);
     const double steps = span / command.paramD;  // NaN and overlarge ranges end up bounded
     pointCount_ = steps >= 0.0 && steps < static_cast<double>(limit - 1)
                       ? static_cast<std::size_t>(steps + 1e-9) + 1
@@ -78,9 +78,9 @@ void ProfileScanRun::Tick(SimContext& context, double seconds) {
     const double second = command_.analogChannel[1] != 0
                               ? SampleAnalogInput(context, command_.analogChannel[1], 1)
                               : 0.0;
-    recording_.points.push_back({Position(context, command_.axisID[0]), first, second,
-                                 Position(context, command_.axisID[1]),
-                                 Position(context, command_.axisID[2])});
+    recording_.points.push_back({AxisPosition(context.State(), command_.axisID[0]), first, second,
+                                 AxisPosition(context.State(), command_.axisID[1]),
+                                 AxisPosition(context.State(), command_.axisID[2])});
     if (++pointIndex_ >= pointCount_) {
         End(context, RunStatus::Done);
         return;
@@ -106,11 +106,6 @@ void ProfileScanRun::End(SimContext& context, RunStatus status) {
     running_ = false;
     context.SetRecording(RecordingKind::Profile, command_.unit, recording_);
     SetStatus(context, command_.unit, status);
-}
-
-double ProfileScanRun::Position(SimContext& context, std::uint16_t axisID) const {
-    const auto& axes = context.State().axes;
-    return axisID >= 1 && axisID <= axes.size() ? axes[axisID - 1].position : 0.0;
 }
 
 }  // namespace Orvane::Sim

@@ -29,7 +29,6 @@ class ProfileScanRun {
   private:
     void BeginPoint(SimContext& context);
     void End(SimContext& context, RunStatus status);
-    double Position(SimContext& context, std::uint16_t axisID) const;
 
     ProfileCommand command_;
     std::optional<std::size_t> scanAxis_;

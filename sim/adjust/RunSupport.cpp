@@ -25,6 +25,10 @@ double SampleAnalogInput(SimContext& context, std::size_t channel, std::uint32_t
     return sum / count;
 }
 
+double AxisPosition(const ControllerState& state, std::uint16_t axisID) {
+    return axisID >= 1 && axisID <= state.axes.size() ? state.axes[axisID - 1].position : 0.0;
+}
+
 bool AxisUsable(const ControllerState& state, std::size_t axisIndex) {
     return axisIndex < state.axes.size() && state.axes[axisIndex].servoOn &&
            !state.axes[axisIndex].servoAlarm;

@@ -21,6 +21,9 @@ double SampleAnalogInput(SimContext& context, std::size_t channel, std::uint32_t
 // True when the analog input `channel` (1-based) exists.
 bool AnalogInputExists(SimContext& context, std::size_t channel);
 
+// Position of axis `axisID` (1-based); 0 for no such axis.
+double AxisPosition(const ControllerState& state, std::uint16_t axisID);
+
 // True when the axis (0-based) exists, has its servo on and no alarm.
 bool AxisUsable(const ControllerState& state, std::size_t axisIndex);
 

@@ -8,11 +8,11 @@
 #include "sim/alignment/PowerMeterPanel.h"
 #include "sim/alignment/SearchParameters.h"
 #include "sim/alignment/SearchRun.h"
+#include "sim/core/ControllerVariables.h"
 
 namespace Orvane::Sim {
 namespace {
 
-constexpr const char* kAlignmentCommand = "Main.machine.alignmentCommand";
 constexpr std::uint16_t kStopCommand = 6;
 
 // The mode a start command starts; none for set and stop commands.
@@ -52,7 +52,7 @@ class AlignmentModel final : public ControllerModel {
         runs_.resize(units);
         signalChannels_.assign(units, {1, 2, 1, 2});
         meters_.Install(context);
-        context.OnWrite(kAlignmentCommand,
+        context.OnWrite(Variables::kAlignmentCommand,
                         [this](SimContext& c, std::span<const std::uint8_t> bytes) {
                             OnAlignmentCommand(c, bytes);
                         });

@@ -103,4 +103,13 @@ double AnalogInputVolt(const ControllerConfig& config, const ControllerState& st
     return std::clamp(volt, 0.0, kMaxVolt);
 }
 
+double AnalogInputReading(const ControllerConfig& config, const ControllerState& state,
+                          std::size_t channel) {
+    const auto& overrides = state.analogInputOverrides;
+    if (channel >= 1 && channel <= overrides.size() && overrides[channel - 1]) {
+        return *overrides[channel - 1];
+    }
+    return AnalogInputVolt(config, state, channel);
+}
+
 }  // namespace Orvane::Sim

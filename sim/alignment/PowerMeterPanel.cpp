@@ -6,32 +6,23 @@
 #include "sim/OpticalModel.h"
 #include "sim/alignment/MeterReading.h"
 #include "sim/core/ByteOrder.h"
+#include "sim/core/ControllerVariables.h"
 
 namespace Orvane::Sim {
 namespace {
 
-constexpr const char* kPowerMeterCommand = "MAIN.machine.mPowerMeterControlCommand";
-constexpr const char* kDeviceControlCommand = "MAIN.machine.mDeviceControlCommand";
-
 enum : std::uint16_t { kSetRange = 1, kSetWaveLength = 2, kPause = 3 };
 constexpr std::uint16_t kSetMeasurementWaveLength = 1;
-
-double AnalogVolt(SimContext& context, std::size_t channel) {
-    const auto& overrides = context.State().analogInputOverrides;
-    if (channel >= 1 && channel <= overrides.size() && overrides[channel - 1]) {
-        return *overrides[channel - 1];
-    }
-    return AnalogInputVolt(context.Config(), context.State(), channel);
-}
 
 }  // namespace
 
 void PowerMeterPanel::Install(SimContext& context) {
     paused_.assign(context.State().opticalPowers.size(), false);
-    context.OnWrite(kPowerMeterCommand, [this](SimContext& c, std::span<const std::uint8_t> bytes) {
-        OnPowerMeterCommand(c, bytes);
-    });
-    context.OnWrite(kDeviceControlCommand,
+    context.OnWrite(Variables::kPowerMeterCommand,
+                    [this](SimContext& c, std::span<const std::uint8_t> bytes) {
+                        OnPowerMeterCommand(c, bytes);
+                    });
+    context.OnWrite(Variables::kDeviceControlCommand,
                     [this](SimContext& c, std::span<const std::uint8_t> bytes) {
                         OnDeviceControlCommand(c, bytes);
                     });
@@ -98,7 +89,7 @@ void PowerMeterPanel::Publish(
         } else {
             // Record n holds signal channel n: its voltage and its power.
             const double power = u < state.opticalPowers.size() ? state.opticalPowers[u] : 0.0;
-            PutLe<double>(record, 0, AnalogVolt(context, u + 1));
+            PutLe<double>(record, 0, AnalogInputReading(context.Config(), state, u + 1));
             PutLe<double>(record, 8, power);
         }
     }

@@ -154,10 +154,7 @@ double SearchRun::Position(SimContext& context, std::size_t axisNumber) const {
 double SearchRun::Signal(SimContext& context, std::size_t signal) const {
     const auto& state = context.State();
     if (p_.sampleAnalog) {
-        const std::size_t channel = p_.analogChannel[signal];
-        const auto& overrides = state.analogInputOverrides;
-        if (channel <= overrides.size() && overrides[channel - 1]) return *overrides[channel - 1];
-        return AnalogInputVolt(context.Config(), state, channel);
+        return AnalogInputReading(context.Config(), state, p_.analogChannel[signal]);
     }
     constexpr double kMicrowattPerMilliwatt = 1000.0;
     return MeterReadingMilliwatt(context.Config(), state, p_.powerMeterChannel[signal]) *

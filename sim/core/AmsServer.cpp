@@ -196,10 +196,7 @@ void AmsServer::Stop() {
     std::lock_guard lock(lifecycle_);
     if (!running_) return;
     RunOnIoThread([this] {
-        asio::error_code ignored;
-        acceptor_.close(ignored);
-        auto sessions = sessions_;
-        for (const auto& session : sessions) session->Close();
+        CloseAll();
         // The io thread ends once the aborted operations have run, so a connection accepted
         // but not yet handed over is closed too.
         work_.reset();
@@ -236,6 +233,13 @@ void AmsServer::Accept() {
     });
 }
 
+void AmsServer::CloseAll() {
+    asio::error_code ignored;
+    acceptor_.close(ignored);
+    auto sessions = sessions_;  // each Close forgets its session
+    for (const auto& session : sessions) session->Close();
+}
+
 void AmsServer::Forget(const std::shared_ptr<Session>& session) {
     sessions_.erase(session);
     connectionCount_ = sessions_.size();
@@ -262,12 +266,7 @@ void AmsServer::RunOnIoThread(const std::function<void()>& action) {
 void AmsServer::GoOffline() {
     std::lock_guard lock(lifecycle_);
     if (!running_) return;
-    RunOnIoThread([this] {
-        asio::error_code ignored;
-        acceptor_.close(ignored);
-        auto sessions = sessions_;
-        for (const auto& session : sessions) session->Close();
-    });
+    RunOnIoThread([this] { CloseAll(); });
 }
 
 void AmsServer::GoOnline() {

@@ -51,6 +51,8 @@ class AmsServer {
 
     void Listen(std::uint16_t port);
     void Accept();
+    // Stops listening and closes every connection; io thread only.
+    void CloseAll();
     void RunOnIoThread(const std::function<void()>& action);
     void Forget(const std::shared_ptr<Session>& session);
     // The pending misbehaviour if it applies to this answer (consumed then).

@@ -38,6 +38,18 @@ T GetLe(std::span<const std::uint8_t> bytes, std::size_t offset) {
     return value;
 }
 
+// Reads a little-endian `T` at `offset` when all of its bytes are there, else 0: a field of
+// a received record that the sender cut short reads as zero.
+template <class T>
+T GetWholeLe(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    static_assert(std::is_arithmetic_v<T>);
+    T value{};
+    if (offset <= bytes.size() && sizeof(T) <= bytes.size() - offset) {
+        std::memcpy(&value, bytes.data() + offset, sizeof(T));
+    }
+    return value;
+}
+
 template <class T>
 void AppendLe(std::vector<std::uint8_t>& bytes, T value) {
     bytes.resize(bytes.size() + sizeof(T));

@@ -1,44 +1,36 @@
-#include <cstring>
 #include <map>
 #include <span>
 
 #include "sim/OpticalModel.h"
 #include "sim/StandardModels.h"
+#include "sim/core/ByteOrder.h"
+#include "sim/core/ControllerVariables.h"
 #include "sim/io/PulseTrain.h"
 
 namespace Orvane::Sim {
 namespace {
 
-constexpr const char* kDigitalOutputCommandName = "MAIN.machine.mDOutControlCommand";
-constexpr const char* kAnalogOutputCommandName = "MAIN.machine.mAnalogOutputControlCommand";
 constexpr std::uint16_t kPortStateCode = 1;
 constexpr std::uint16_t kPulseOutputCode = 2;
 constexpr std::uint16_t kAnalogValueCode = 1;
 constexpr double kMillisecond = 0.001;
 
-template <class T>
-T FieldAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    T value{};
-    if (offset + sizeof(T) <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof(T));
-    return value;
-}
-
 // Digital outputs (port states and pulse trains), analog outputs and analog inputs.
 class IoModel final : public ControllerModel {
   public:
     void Install(SimContext& context) override {
-        context.OnWrite(kDigitalOutputCommandName,
+        context.OnWrite(Variables::kDigitalOutputCommand,
                         [this](SimContext& c, std::span<const std::uint8_t> bytes) {
                             OnDigitalOutputCommand(c.State(), bytes);
                         });
-        context.OnWrite(kAnalogOutputCommandName,
+        context.OnWrite(Variables::kAnalogOutputCommand,
                         [](SimContext& c, std::span<const std::uint8_t> bytes) {
                             // The current value follows the command at once.
                             auto& outputs = c.State().analogOutputs;
-                            const std::size_t channel = FieldAt<std::uint16_t>(bytes, 2);
-                            if (FieldAt<std::uint16_t>(bytes, 0) != kAnalogValueCode) return;
+                            const std::size_t channel = GetWholeLe<std::uint16_t>(bytes, 2);
+                            if (GetWholeLe<std::uint16_t>(bytes, 0) != kAnalogValueCode) return;
                             if (channel < 1 || channel > outputs.size()) return;
-                            outputs[channel - 1] = FieldAt<double>(bytes, 8);
+                            outputs[channel - 1] = GetWholeLe<double>(bytes, 8);
                         });
     }
 
@@ -50,11 +42,7 @@ class IoModel final : public ControllerModel {
             train = train->second.Finished() ? trains_.erase(train) : std::next(train);
         }
         for (std::size_t index = 0; index < state.analogInputs.size(); ++index) {
-            const bool overridden = index < state.analogInputOverrides.size() &&
-                                    state.analogInputOverrides[index].has_value();
-            state.analogInputs[index] = overridden
-                                            ? *state.analogInputOverrides[index]
-                                            : AnalogInputVolt(context.Config(), state, index + 1);
+            state.analogInputs[index] = AnalogInputReading(context.Config(), state, index + 1);
         }
     }
 
@@ -63,19 +51,19 @@ class IoModel final : public ControllerModel {
     // train: first parameter on time, second off time, third delay before the first pulse
     // (all ms), then the repetition count.
     void OnDigitalOutputCommand(ControllerState& state, std::span<const std::uint8_t> bytes) {
-        const std::uint16_t code = FieldAt<std::uint16_t>(bytes, 0);
-        const std::size_t port = FieldAt<std::uint16_t>(bytes, 2);
+        const std::uint16_t code = GetWholeLe<std::uint16_t>(bytes, 0);
+        const std::size_t port = GetWholeLe<std::uint16_t>(bytes, 2);
         if (port < 1 || port > state.digitalOutputs.size()) return;
         const std::size_t index = port - 1;
         if (code == kPortStateCode) {
             trains_.erase(index);
-            state.digitalOutputs[index] = FieldAt<double>(bytes, 8) != 0.0;
+            state.digitalOutputs[index] = GetWholeLe<double>(bytes, 8) != 0.0;
         } else if (code == kPulseOutputCode) {
             trains_.erase(index);
-            trains_.emplace(index, PulseTrain(FieldAt<std::uint16_t>(bytes, 8) * kMillisecond,
-                                              FieldAt<std::uint16_t>(bytes, 10) * kMillisecond,
-                                              FieldAt<std::uint16_t>(bytes, 12) * kMillisecond,
-                                              FieldAt<std::int16_t>(bytes, 14)));
+            trains_.emplace(index, PulseTrain(GetWholeLe<std::uint16_t>(bytes, 8) * kMillisecond,
+                                              GetWholeLe<std::uint16_t>(bytes, 10) * kMillisecond,
+                                              GetWholeLe<std::uint16_t>(bytes, 12) * kMillisecond,
+                                              GetWholeLe<std::int16_t>(bytes, 14)));
             state.digitalOutputs[index] = false;
         }
     }

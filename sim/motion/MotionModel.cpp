@@ -6,14 +6,11 @@
 #include <numbers>
 
 #include "sim/StandardModels.h"
+#include "sim/core/ControllerVariables.h"
 #include "sim/motion/ControllerCodes.h"
 
 namespace Orvane::Sim {
 namespace {
-
-constexpr const char* kAxisCommand = "Main.machine.axisCompCommand";
-constexpr const char* kGroupCommand = "Main.machine.axis2DCommand";
-constexpr const char* kStageCommand = "Main.machine.mAxisCommand";
 
 // The origin signal is on within this distance of the origin.
 constexpr double kOriginBand = 0.001;
@@ -91,21 +88,24 @@ void MotionModel::Install(SimContext& context) {
         Registry()[registeredState_] = this;
     }
     Prepare(context.State());
-    context.OnWrite(kAxisCommand, [this](SimContext& c, std::span<const std::uint8_t> bytes) {
-        Prepare(c.State());
-        OnAxisCommand(c.State(), DecodeAxisCommand(bytes));
-        Publish(c.State());
-    });
-    context.OnWrite(kGroupCommand, [this](SimContext& c, std::span<const std::uint8_t> bytes) {
-        Prepare(c.State());
-        OnGroupCommand(c.State(), DecodeGroupCommand(bytes));
-        Publish(c.State());
-    });
-    context.OnWrite(kStageCommand, [this](SimContext& c, std::span<const std::uint8_t> bytes) {
-        Prepare(c.State());
-        OnStageCommand(c.State(), DecodeStageCommand(bytes));
-        Publish(c.State());
-    });
+    context.OnWrite(Variables::kAxisCommand,
+                    [this](SimContext& c, std::span<const std::uint8_t> bytes) {
+                        Prepare(c.State());
+                        OnAxisCommand(c.State(), DecodeAxisCommand(bytes));
+                        Publish(c.State());
+                    });
+    context.OnWrite(Variables::kAxis2DCommand,
+                    [this](SimContext& c, std::span<const std::uint8_t> bytes) {
+                        Prepare(c.State());
+                        OnGroupCommand(c.State(), DecodeGroupCommand(bytes));
+                        Publish(c.State());
+                    });
+    context.OnWrite(Variables::kAxis3DCommand,
+                    [this](SimContext& c, std::span<const std::uint8_t> bytes) {
+                        Prepare(c.State());
+                        OnStageCommand(c.State(), DecodeStageCommand(bytes));
+                        Publish(c.State());
+                    });
     Publish(context.State());
 }
 
