@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "ads/AdsApi.h"
+#include "diag/ControllerCounts.h"
+#include "link/LinkRecords.h"
 #include "orvmotion/Diagnostics.h"
 
 namespace Orvane::Motion::Diagnostics {
@@ -11,7 +13,6 @@ namespace {
 
 constexpr unsigned short kPlcPort = 851;
 constexpr char kSystemInfoSymbol[] = "Main.machine.systemInfo";
-constexpr std::size_t kSystemInfoSize = 102;
 
 // One ADS port for the duration of a probe, closed on every path.
 class ProbePort {
@@ -34,30 +35,6 @@ class ProbePort {
     long port_;
     AmsAddr address_{};
 };
-
-std::uint16_t U16At(const std::array<std::uint8_t, kSystemInfoSize>& bytes, std::size_t offset) {
-    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-
-// "Main.machine.systemInfo", 102 bytes: u16 at 2 axes, 4 alignment units, 6 power-meter
-// channels, 8 profile units; the version text in 10..91 (NUL-terminated within the field);
-// u16 at 92 angle-adjustment units, 94 digital inputs, 96 digital outputs, 98 analog
-// inputs, 100 analog outputs.
-void DecodeSystemInfo(const std::array<std::uint8_t, kSystemInfoSize>& bytes,
-                      SystemInfoProbe& probe) {
-    ControllerCounts& counts = probe.counts;
-    counts.axes = U16At(bytes, 2);
-    counts.alignmentUnits = U16At(bytes, 4);
-    counts.powerMeterChannels = U16At(bytes, 6);
-    counts.profileUnits = U16At(bytes, 8);
-    counts.angleAdjustmentUnits = U16At(bytes, 92);
-    counts.digitalInputs = U16At(bytes, 94);
-    counts.digitalOutputs = U16At(bytes, 96);
-    counts.analogInputs = U16At(bytes, 98);
-    counts.analogOutputs = U16At(bytes, 100);
-    const char* version = reinterpret_cast<const char*>(bytes.data() + 10);
-    probe.versionText.assign(version, strnlen(version, 82));
-}
 
 }  // namespace
 
@@ -108,7 +85,7 @@ SystemInfoProbe ReadSystemInfo(const unsigned char* netId) {
                                &handle, sizeof symbol, symbol, &bytesRead);
     if (probe.result != 0) return probe;
 
-    std::array<std::uint8_t, kSystemInfoSize> bytes{};
+    std::array<std::uint8_t, SystemInfo::kWireSize> bytes{};
     probe.result = AdsSyncReadReqEx2(port.Port(), port.Address(), ADSIGRP_SYM_VALBYHND, handle,
                                      bytes.size(), bytes.data(), &bytesRead);
     // Release the handle whatever the read found, so that no handle stays in the controller.
@@ -116,7 +93,10 @@ SystemInfoProbe ReadSystemInfo(const unsigned char* netId) {
                                             sizeof handle, &handle);
     if (probe.result == 0 && bytesRead < bytes.size()) probe.result = kAdsErrInvalidSize;
     if (probe.result == 0) probe.result = released;
-    if (probe.result == 0) DecodeSystemInfo(bytes, probe);
+    if (probe.result != 0) return probe;
+    const SystemInfo info = DecodeSystemInfo(bytes);
+    probe.counts = CountsOf(info);
+    probe.versionText = VersionTextOf(info);
     return probe;
 }
 

@@ -1,47 +1,16 @@
+#include "diag/ControllerCounts.h"
 #include "link/AdsConnection.h"
 #include "orvmotion/Diagnostics.h"
 
 namespace Orvane::Motion::Diagnostics {
-
-namespace {
-
-ControllerCounts ReportedCounts(const SystemInfo& info) {
-    ControllerCounts counts;
-    counts.axes = info.axisCount;
-    counts.alignmentUnits = info.alignmentCount;
-    counts.powerMeterChannels = info.powerMeterCount;
-    counts.profileUnits = info.profileCount;
-    counts.angleAdjustmentUnits = info.angleAdjustmentCount;
-    counts.digitalInputs = info.digitalInputCount;
-    counts.digitalOutputs = info.digitalOutputCount;
-    counts.analogInputs = info.analogInputCount;
-    counts.analogOutputs = info.analogOutputCount;
-    return counts;
-}
-
-ControllerCounts BoundCounts(const UnitCounts& units) {
-    ControllerCounts counts;
-    counts.axes = units.axisCount;
-    counts.alignmentUnits = units.alignmentCount;
-    counts.powerMeterChannels = units.powerMeterCount;
-    counts.profileUnits = units.profileCount;
-    counts.angleAdjustmentUnits = units.angleAdjustmentCount;
-    counts.digitalInputs = units.digitalInputCount;
-    counts.digitalOutputs = units.digitalOutputCount;
-    counts.analogInputs = units.analogInputCount;
-    counts.analogOutputs = units.analogOutputCount;
-    return counts;
-}
-
-}  // namespace
 
 ControllerInfo GetControllerInfo() {
     const AdsConnection& link = AdsConnection::GetInstance();
     const UnitCounts units = link.GetUnitCounts();
     ControllerInfo info;
     info.versionText = link.GetVersionText();
-    info.reported = ReportedCounts(link.GetSystemInfo());
-    info.bounds = BoundCounts(units);
+    info.reported = CountsOf(link.GetSystemInfo());
+    info.bounds = CountsOf(units);
     info.profilePacketSize = units.profilePacketSize;
     return info;
 }

@@ -1,3 +1,4 @@
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -9,11 +10,23 @@
 
 namespace {
 
-constexpr std::size_t kHandleSize = 4;
+using HandleBytes = std::array<std::uint8_t, 4>;
 
 // The symbol name with its terminating NUL, as the handle request sends it.
 std::span<const char> NameWithNul(const char* symbol) {
     return {symbol, std::strlen(symbol) + 1};
+}
+
+long RequestHandle(long port, AmsAddr& address, std::span<const char> name, HandleBytes& handle) {
+    unsigned long bytesRead = 0;
+    return AdsSyncReadWriteReqEx2(port, &address, ADSIGRP_SYM_HNDBYNAME, 0, handle.size(),
+                                  handle.data(), name.size(), const_cast<char*>(name.data()),
+                                  &bytesRead);
+}
+
+long ReleaseHandle(long port, AmsAddr& address, HandleBytes& handle) {
+    return AdsSyncWriteReqEx(port, &address, ADSIGRP_SYM_RELEASEHND, 0, handle.size(),
+                             handle.data());
 }
 
 }  // namespace
@@ -36,11 +49,8 @@ void AdsConnection::WriteCommand(const char* symbol, const void* record, std::ui
 }
 
 std::size_t AdsConnection::ReadLocked(std::span<const char> name, std::span<std::uint8_t> value) {
-    std::array<std::uint8_t, kHandleSize> handleBytes{};
-    unsigned long bytesRead = 0;
-    long result = StoreResult(AdsSyncReadWriteReqEx2(
-        port_, &amsAddress_, ADSIGRP_SYM_HNDBYNAME, 0, handleBytes.size(), handleBytes.data(),
-        name.size(), const_cast<char*>(name.data()), &bytesRead));
+    HandleBytes handleBytes{};
+    long result = StoreResult(RequestHandle(port_, amsAddress_, name, handleBytes));
     if (result != 0) throw AdsException(kAdsErrorMessage, static_cast<std::int32_t>(result));
     const auto handle = LinkBytes::ReadLittleEndian<std::uint32_t>(handleBytes, 0);
 
@@ -49,23 +59,18 @@ std::size_t AdsConnection::ReadLocked(std::span<const char> name, std::span<std:
                                            value.size(), value.data(), &valueRead));
     if (result != 0) {
         // Release the handle all the same; the read's code is the one reported and kept.
-        AdsSyncWriteReqEx(port_, &amsAddress_, ADSIGRP_SYM_RELEASEHND, 0, handleBytes.size(),
-                          handleBytes.data());
+        ReleaseHandle(port_, amsAddress_, handleBytes);
         throw AdsException(kAdsErrorMessage, static_cast<std::int32_t>(result));
     }
 
-    result = StoreResult(AdsSyncWriteReqEx(port_, &amsAddress_, ADSIGRP_SYM_RELEASEHND, 0,
-                                           handleBytes.size(), handleBytes.data()));
+    result = StoreResult(ReleaseHandle(port_, amsAddress_, handleBytes));
     if (result != 0) throw AdsException(kAdsErrorMessage, static_cast<std::int32_t>(result));
     return valueRead < value.size() ? valueRead : value.size();
 }
 
 void AdsConnection::WriteLocked(std::span<const char> name, std::span<const std::uint8_t> value) {
-    std::array<std::uint8_t, kHandleSize> handleBytes{};
-    unsigned long bytesRead = 0;
-    const long result = StoreResult(AdsSyncReadWriteReqEx2(
-        port_, &amsAddress_, ADSIGRP_SYM_HNDBYNAME, 0, handleBytes.size(), handleBytes.data(),
-        name.size(), const_cast<char*>(name.data()), &bytesRead));
+    HandleBytes handleBytes{};
+    const long result = StoreResult(RequestHandle(port_, amsAddress_, name, handleBytes));
     // After a failed request the write and the release go to handle 0 and fail too;
     // nothing is reported.
     if (result != 0) handleBytes.fill(0);
@@ -73,6 +78,5 @@ void AdsConnection::WriteLocked(std::span<const char> name, std::span<const std:
 
     StoreResult(AdsSyncWriteReqEx(port_, &amsAddress_, ADSIGRP_SYM_VALBYHND, handle, value.size(),
                                   const_cast<std::uint8_t*>(value.data())));
-    StoreResult(AdsSyncWriteReqEx(port_, &amsAddress_, ADSIGRP_SYM_RELEASEHND, 0,
-                                  handleBytes.size(), handleBytes.data()));
+    StoreResult(ReleaseHandle(port_, amsAddress_, handleBytes));
 }

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <array>
 
 #include "link/AdsConnection.h"
@@ -14,9 +13,7 @@ bool AdsConnection::Connect() {
     ReadLocked({"Main.machine.systemInfo", sizeof "Main.machine.systemInfo"}, bytes);
     SystemInfo info = DecodeSystemInfo(bytes);
 
-    // Only the field's 82 bytes, whether or not the controller put a NUL in them.
-    const auto versionEnd = std::find(info.version.begin(), info.version.end(), '\0');
-    std::string text(info.version.begin(), versionEnd);
+    std::string text = VersionTextOf(info);
     std::vector<std::uint16_t> version = ParseControllerVersion(text);
 
     // Older controllers have none of these units as far as the library is concerned.

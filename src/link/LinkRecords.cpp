@@ -1,5 +1,7 @@
 #include "link/LinkRecords.h"
 
+#include <algorithm>
+
 #include "link/ByteImage.h"
 
 using LinkBytes::CopyBounded;
@@ -19,6 +21,11 @@ SystemInfo DecodeSystemInfo(std::span<const std::uint8_t> bytes) {
     info.analogInputCount = ReadLittleEndian<std::uint16_t>(bytes, 98);
     info.analogOutputCount = ReadLittleEndian<std::uint16_t>(bytes, 100);
     return info;
+}
+
+std::string VersionTextOf(const SystemInfo& info) {
+    const auto end = std::find(info.version.begin(), info.version.end(), '\0');
+    return std::string(info.version.begin(), end);
 }
 
 AxisState DecodeAxisState(std::span<const std::uint8_t> bytes) {

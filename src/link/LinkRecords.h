@@ -4,11 +4,16 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "link/LinkTypes.h"
 
 // "Main.machine.systemInfo", 102 bytes (layout in LinkTypes.h).
 SystemInfo DecodeSystemInfo(std::span<const std::uint8_t> bytes);
+
+// The version text of `info`: only the field's 82 bytes, whether or not the controller put
+// a NUL in them.
+std::string VersionTextOf(const SystemInfo& info);
 
 // One 24-byte element of the axis section of "Main.machine.aggregateStatus".
 AxisState DecodeAxisState(std::span<const std::uint8_t> bytes);
