@@ -1,8 +1,6 @@
 #include "orvmotion/AngleAdjustment.h"
 
-#include <iostream>
 #include <stdexcept>
-#include <string>
 
 #include "adjust/AngleAdjustmentCommand.h"
 #include "adjust/AngleAdjustmentParameterBlock.h"
@@ -24,6 +22,16 @@ AdsConnection& LinkFromVersion130() {
     AdsConnection& link = Link();
     if (!link.IsVersionAtLeast({1, 3, 0})) RaiseUnsupportedVersion(link);
     return link;
+}
+
+// Needs 1.3.0 like every operation; stores the block, sends it and returns its check.
+AngleAdjustment::ErrorCode StoreSendAndCheck(unsigned int unitNumber,
+                                             const AngleAdjustmentParameterBlock& block) {
+    AdsConnection& link = LinkFromVersion130();
+    StoreAngleAdjustmentParameter(link, unitNumber, block);
+    SendAngleAdjustmentCommand(link, kAngleAdjustmentSet, static_cast<std::uint16_t>(unitNumber),
+                               block);
+    return CheckAngleAdjustmentBlock(block, link.GetUnitCounts());
 }
 
 }  // namespace
@@ -52,23 +60,14 @@ AngleAdjustment& AngleAdjustment::operator=(AngleAdjustment&& other) {
 }
 
 AngleAdjustment::ErrorCode AngleAdjustment::SetParameter(AngleAdjustParameter parameter) {
-    AdsConnection& link = LinkFromVersion130();
-    const AngleAdjustmentParameterBlock block = MakeAngleAdjustmentBlock(parameter);
-    StoreAngleAdjustmentParameter(link, unitNumber_, block);
-    SendAngleAdjustmentCommand(link, kAngleAdjustmentSet, static_cast<std::uint16_t>(unitNumber_),
-                               block);
-    return CheckAngleAdjustmentBlock(block, link.GetUnitCounts());
+    return StoreSendAndCheck(unitNumber_, MakeAngleAdjustmentBlock(parameter));
 }
 
 AngleAdjustment::ErrorCode AngleAdjustment::SetParameter(AngleAdjustParameter parameter,
                                                          RotationCenter rotationCenter) {
-    AdsConnection& link = LinkFromVersion130();
     AngleAdjustmentParameterBlock block = MakeAngleAdjustmentBlock(parameter);
     ApplyRotationCenter(block, rotationCenter);
-    StoreAngleAdjustmentParameter(link, unitNumber_, block);
-    SendAngleAdjustmentCommand(link, kAngleAdjustmentSet, static_cast<std::uint16_t>(unitNumber_),
-                               block);
-    return CheckAngleAdjustmentBlock(block, link.GetUnitCounts());
+    return StoreSendAndCheck(unitNumber_, block);
 }
 
 AngleAdjustment::ErrorCode AngleAdjustment::Start() {

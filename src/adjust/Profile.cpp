@@ -1,6 +1,5 @@
 #include "orvmotion/Profile.h"
 
-#include <mutex>
 #include <stdexcept>
 
 #include "adjust/AxisChecks.h"
@@ -8,6 +7,7 @@
 #include "adjust/ProfileParameterBlock.h"
 #include "adjust/ProfileParameterStore.h"
 #include "link/AdsConnection.h"
+#include "link/ConstructionCount.h"
 #include "link/Refusals.h"
 
 namespace Orvane::Motion {
@@ -17,13 +17,7 @@ AdsConnection& Link() {
     return AdsConnection::GetInstance();
 }
 
-// Objects constructed in this process; never decreases, so a profile number is never
-// handed out twice.
-struct ConstructionCount {
-    std::mutex mutex;
-    unsigned short count = 0;
-};
-
+// Objects constructed in this process.
 ConstructionCount& Constructed() {
     static ConstructionCount constructed;
     return constructed;
@@ -31,17 +25,22 @@ ConstructionCount& Constructed() {
 
 constexpr double kCommandValue = 0.0;
 
+Profile::ErrorCode StoreSendAndCheck(unsigned int profileNumber,
+                                     const ProfileParameterBlock& block) {
+    AdsConnection& link = Link();
+    StoreProfileParameter(block);
+    SendProfileCommand(link, kProfileSet, static_cast<std::uint16_t>(profileNumber), kCommandValue,
+                       block);
+    return CheckProfileBlock(block, link.GetUnitCounts());
+}
+
 }  // namespace
 
 Profile::Profile() : profileNumber_(0) {
     try {
-        const UnitCounts counts = Link().GetUnitCounts();
-        ConstructionCount& constructed = Constructed();
-        std::lock_guard lock(constructed.mutex);
-        if (constructed.count >= counts.profileCount) {
-            throw std::runtime_error("Exception : invalid operation");
-        }
-        profileNumber_ = ++constructed.count;
+        const auto number = Constructed().Take(Link().GetUnitCounts().profileCount);
+        if (!number) throw std::runtime_error("Exception : invalid operation");
+        profileNumber_ = *number;
     } catch (const std::exception& refusal) {
         EndProcessWithMessage(refusal.what());
     }
@@ -58,22 +57,13 @@ Profile& Profile::operator=(Profile&& other) {
 }
 
 Profile::ErrorCode Profile::SetProfile(ProfileParameter parameter) {
-    AdsConnection& link = Link();
-    const ProfileParameterBlock block = MakeProfileBlock(parameter);
-    StoreProfileParameter(block);
-    SendProfileCommand(link, kProfileSet, static_cast<std::uint16_t>(profileNumber_), kCommandValue,
-                       block);
-    return CheckProfileBlock(block, link.GetUnitCounts());
+    return StoreSendAndCheck(profileNumber_, MakeProfileBlock(parameter));
 }
 
 Profile::ErrorCode Profile::SetProfile(ProfileParameter parameter, RotationCenter rotationCenter) {
-    AdsConnection& link = Link();
     ProfileParameterBlock block = MakeProfileBlock(parameter);
     ApplyRotationCenter(block, rotationCenter);
-    StoreProfileParameter(block);
-    SendProfileCommand(link, kProfileSet, static_cast<std::uint16_t>(profileNumber_), kCommandValue,
-                       block);
-    return CheckProfileBlock(block, link.GetUnitCounts());
+    return StoreSendAndCheck(profileNumber_, block);
 }
 
 Profile::ErrorCode Profile::Start() {

@@ -1,6 +1,6 @@
 #include "adjust/ProfileParameterBlock.h"
 
-#include "adjust/RotationCenterRule.h"
+#include "link/RotationCenterRule.h"
 
 using Orvane::Motion::Profile;
 

@@ -1,10 +1,6 @@
 #include "orvmotion/Alignment.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
-#include <iostream>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -14,6 +10,8 @@
 #include "alignment/AlignmentRules.h"
 #include "io/PowerMeterCommands.h"
 #include "link/AdsConnection.h"
+#include "link/ByteImage.h"
+#include "link/ConstructionCount.h"
 #include "link/Refusals.h"
 
 namespace Orvane::Motion {
@@ -22,11 +20,11 @@ namespace {
 constexpr const char* kInvalidOperation = "Exception : invalid operation";
 constexpr const char* kArgumentOutOfRange = "Exception : argument out of range";
 
-// The class-wide link pointer; atomic because constructors on any thread set it.
-std::atomic<AdsConnection*> adsLink{nullptr};
-// Units handed out by default construction; an atomic so that two threads cannot both
-// take the same unit.
-std::atomic<std::uint16_t> defaultConstructed{0};
+// Units handed out by default construction.
+ConstructionCount& DefaultConstructed() {
+    static ConstructionCount count;
+    return count;
+}
 
 // The power-meter information record of a unit from 1.3.3: four 32-bit entries used
 // through their low 16 bits.
@@ -40,12 +38,8 @@ enum class InfoEntry : std::size_t {
 constexpr std::size_t kInfoVoltageOffset = 0;
 constexpr std::size_t kInfoPowerOffset = 8;
 
-void SetLink() {
-    adsLink.store(&AdsConnection::GetInstance());
-}
-
 AdsConnection& TheLink() {
-    return *adsLink.load();
+    return AdsConnection::GetInstance();
 }
 
 std::uint32_t AlignmentUnitCount() {
@@ -57,15 +51,11 @@ void RequireLoopBackVersion() {
 }
 
 std::uint16_t InfoChannel(const PowerMeterInfo& info, InfoEntry entry) {
-    std::uint16_t channel = 0;
-    std::memcpy(&channel, info.bytes.data() + static_cast<std::size_t>(entry), sizeof(channel));
-    return channel;
+    return LinkBytes::ReadLittleEndian<std::uint16_t>(info.bytes, static_cast<std::size_t>(entry));
 }
 
 double InfoDouble(const PowerMeterInfo& info, std::size_t offset) {
-    double value = 0.0;
-    std::memcpy(&value, info.bytes.data() + offset, sizeof(value));
-    return value;
+    return LinkBytes::ReadLittleEndian<double>(info.bytes, offset);
 }
 
 // Signal channel 1 or 2 to the entry of the unit's record; anything else is out of range.
@@ -162,7 +152,6 @@ Alignment::ErrorCode CheckStopAxes(const AlignmentParameterBlock& block) {
 
 Alignment::Alignment(unsigned long unitNumber) {
     try {
-        SetLink();
         if (unitNumber == 0 || unitNumber > AlignmentUnitCount()) {
             throw std::runtime_error(kInvalidOperation);
         }
@@ -174,13 +163,9 @@ Alignment::Alignment(unsigned long unitNumber) {
 
 Alignment::Alignment() {
     try {
-        SetLink();
-        const std::uint16_t units = static_cast<std::uint16_t>(AlignmentUnitCount());
-        std::uint16_t taken = defaultConstructed.load();
-        do {
-            if (taken >= units) throw std::runtime_error(kInvalidOperation);
-        } while (!defaultConstructed.compare_exchange_weak(taken, taken + 1));
-        unitNumber_ = taken + 1u;
+        const auto unit = DefaultConstructed().Take(AlignmentUnitCount());
+        if (!unit) throw std::runtime_error(kInvalidOperation);
+        unitNumber_ = *unit;
     } catch (const std::exception& error) {
         EndProcessWithMessage(error.what());
     }

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "link/AdsConnection.h"
+#include "link/RotationCenterRule.h"
 
 namespace Orvane::Motion {
 namespace {
@@ -112,21 +113,8 @@ bool RotationHolds(const AlignmentParameterBlock& b, const ModeScope& s, const R
 }
 
 bool RotationCenterHolds(const AlignmentParameterBlock& b, const RuleLimits& limits) {
-    if (!b.rotationCenterEnabled) return true;
-    const auto& stage = b.stageAxisID;
-    const auto& sub = b.subStageAxisID;
-    for (std::size_t k = 0; k < 3; ++k) {
-        if (!Numbered(stage[k], limits.axisCount) || sub[k] > limits.axisCount) return false;
-    }
-    if (stage[0] == stage[1] || stage[0] == stage[2] || stage[1] == stage[2]) return false;
-    for (std::size_t k = 0; k < 3; ++k) {
-        if (sub[k] == 0) continue;
-        if (std::find(stage.begin(), stage.end(), sub[k]) != stage.end()) return false;
-        for (std::size_t other = 0; other < 3; ++other) {
-            if (other != k && sub[other] == sub[k]) return false;
-        }
-    }
-    return true;
+    return !b.rotationCenterEnabled ||
+           RotationCenterAxesValid(b.stageAxisID, b.subStageAxisID, limits.axisCount);
 }
 
 }  // namespace

@@ -1,10 +1,6 @@
 #include "orvmotion/IO.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <iostream>
-#include <stdexcept>
-#include <string>
+#include <exception>
 
 #include "io/IOCommands.h"
 #include "io/IOReads.h"

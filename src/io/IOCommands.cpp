@@ -1,47 +1,38 @@
 #include "io/IOCommands.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstring>
+#include "link/RecordWriter.h"
 
-static_assert(std::endian::native == std::endian::little, "records are laid out little-endian");
 static_assert(sizeof(IOCommandRecord) == 16);
 
 namespace {
 
-// Copies `value` at the running offset, bounded by the room left; bytes skipped stay 0.
-class Record {
-  public:
-    template <class T>
-    Record& Put(T value) {
-        const std::size_t at = std::min(offset_, bytes_.size());
-        std::memcpy(bytes_.data() + at, &value, std::min(sizeof(T), bytes_.size() - at));
-        offset_ += sizeof(T);
-        return *this;
-    }
-    Record& Skip(std::size_t count) {
-        offset_ += count;
-        return *this;
-    }
-    const IOCommandRecord& Bytes() const { return bytes_; }
+// The head of every I/O record: code, the number's low 16 bits, a gap of 4 left zero.
+void PutHead(RecordWriter<kIOCommandSize>& writer, std::uint16_t code, std::uint32_t number) {
+    writer.Put(code);
+    writer.Put(static_cast<std::uint16_t>(number));
+    writer.Skip(4);
+}
 
-  private:
-    IOCommandRecord bytes_{};
-    std::size_t offset_ = 0;
-};
+IOCommandRecord EncodeValueCommand(std::uint16_t code, std::uint32_t number, double value) {
+    IOCommandRecord record{};
+    RecordWriter writer(record);
+    PutHead(writer, code, number);
+    writer.Put(value);
+    return record;
+}
 
 }  // namespace
 
 // "MAIN.machine.mAnalogOutputControlCommand", 16 bytes:
 //   0 u16 code (1 set)   2 u16 channel   4 gap[4]   8 f64 value
 IOCommandRecord EncodeAnalogOutputCommand(std::uint16_t code, std::uint32_t channel, double value) {
-    return Record().Put(code).Put(static_cast<std::uint16_t>(channel)).Skip(4).Put(value).Bytes();
+    return EncodeValueCommand(code, channel, value);
 }
 
 // "MAIN.machine.mDOutControlCommand", 16 bytes, code 1 (port state):
 //   0 u16 code   2 u16 port   4 gap[4]   8 f64 1.0 on / 0.0 off
 IOCommandRecord EncodeDigitalOutputCommand(std::uint16_t code, std::uint32_t port, double value) {
-    return Record().Put(code).Put(static_cast<std::uint16_t>(port)).Skip(4).Put(value).Bytes();
+    return EncodeValueCommand(code, port, value);
 }
 
 // "MAIN.machine.mDOutControlCommand", 16 bytes, code 2 (pulse output):
@@ -50,15 +41,14 @@ IOCommandRecord EncodeDigitalOutputCommand(std::uint16_t code, std::uint32_t por
 IOCommandRecord EncodePulseOutputCommand(std::uint16_t code, std::uint32_t port,
                                          std::uint16_t pulseParam1, std::uint16_t pulseParam2,
                                          std::uint16_t pulseParam3, std::int16_t repetitionCount) {
-    return Record()
-        .Put(code)
-        .Put(static_cast<std::uint16_t>(port))
-        .Skip(4)
-        .Put(pulseParam1)
-        .Put(pulseParam2)
-        .Put(pulseParam3)
-        .Put(repetitionCount)
-        .Bytes();
+    IOCommandRecord record{};
+    RecordWriter writer(record);
+    PutHead(writer, code, port);
+    writer.Put(pulseParam1);
+    writer.Put(pulseParam2);
+    writer.Put(pulseParam3);
+    writer.Put(repetitionCount);
+    return record;
 }
 
 void SendAnalogOutputCommand(AdsConnection& link, std::uint16_t code, std::uint32_t channel,

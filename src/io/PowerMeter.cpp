@@ -1,11 +1,7 @@
 #include "orvmotion/PowerMeter.h"
 
-#include <cstdlib>
 #include <exception>
-#include <iostream>
 #include <mutex>
-#include <stdexcept>
-#include <string>
 
 #include "io/PowerMeterCommands.h"
 #include "link/AdsConnection.h"

@@ -4,10 +4,10 @@
 #include <mutex>
 
 #include "link/AdsConnection.h"
+#include "link/ConstructionCount.h"
 #include "link/Refusals.h"
 #include "motion/Axis2DCommand.h"
 #include "motion/AxisStateRules.h"
-#include "motion/ConstructionCount.h"
 
 namespace Orvane::Motion {
 namespace {
@@ -30,6 +30,12 @@ ConstructionCount& GroupCount() {
 
 bool IsAxisInRange(unsigned long axisNumber, unsigned long axisCount) {
     return axisNumber != 0 && axisNumber <= axisCount;
+}
+
+// Main axis first, then sub axis.
+std::array<AxisState, 2> ReadStates(AdsConnection& link, unsigned long mainAxis,
+                                    unsigned long subAxis) {
+    return {link.GetAxisState(mainAxis), link.GetAxisState(subAxis)};
 }
 
 }  // namespace
@@ -126,16 +132,8 @@ Axis2D::ErrorCode Axis2D::MoveRelativeAngle(double first, double second) {
 }
 
 Axis2D::ErrorCode Axis2D::Stop() {
-    const AxisState main = adsInstance->GetAxisState(mainAxisNumber);
-    const AxisState sub = adsInstance->GetAxisState(subAxisNumber);
-    ErrorCode result = NoError;
-    if (HasSensorFault(main) || HasSensorFault(sub)) {
-        result = SensorError;
-    } else if (main.servoAlarm || sub.servoAlarm) {
-        result = AlarmError;
-    } else if (!main.servoOn || !sub.servoOn) {
-        result = NotReadyError;
-    }
+    const auto result =
+        static_cast<ErrorCode>(StopResult(ReadStates(*adsInstance, mainAxisNumber, subAxisNumber)));
     Send(kStop, 0.0, 0.0);
     return result;
 }
@@ -166,9 +164,8 @@ Axis2D::ErrorCode Axis2D::GetErrorCode() {
         return static_cast<ErrorCode>(
             ErrorCodeFromControllerCode(adsInstance->GetAxis2DCode(groupNumber)));
     }
-    const std::array<AxisState, 2> states{adsInstance->GetAxisState(mainAxisNumber),
-                                          adsInstance->GetAxisState(subAxisNumber)};
-    return static_cast<ErrorCode>(ErrorCodeFromFlags(states));
+    return static_cast<ErrorCode>(
+        ErrorCodeFromFlags(ReadStates(*adsInstance, mainAxisNumber, subAxisNumber)));
 }
 
 Axis2D::Status Axis2D::GetStatus() {
@@ -176,9 +173,8 @@ Axis2D::Status Axis2D::GetStatus() {
         return static_cast<Status>(
             StatusFromControllerCode(adsInstance->GetAxis2DCode(groupNumber)));
     }
-    const std::array<AxisState, 2> states{adsInstance->GetAxisState(mainAxisNumber),
-                                          adsInstance->GetAxisState(subAxisNumber)};
-    return static_cast<Status>(StatusFromFlags(states));
+    return static_cast<Status>(
+        StatusFromFlags(ReadStates(*adsInstance, mainAxisNumber, subAxisNumber)));
 }
 
 bool Axis2D::IsMoving() {

@@ -1,8 +1,8 @@
 #include "motion/Axis2DCommand.h"
 
 #include "link/AdsConnection.h"
+#include "link/ArrayElementRead.h"
 #include "link/RecordWriter.h"
-#include "motion/TargetArray.h"
 
 static_assert(std::tuple_size_v<Axis2DRecord> == 24);
 
@@ -28,5 +28,6 @@ void SendAxis2DCommand(AdsConnection& link, std::uint16_t code, std::uint32_t gr
 }
 
 std::array<double, 2> ReadAxis2DTargetPosition(AdsConnection& link, std::uint64_t groupNumber) {
-    return ReadTargetArrayElement<2>(link, kAxis2DTargetSymbol, groupNumber);
+    return ReadArrayElement<std::array<double, 2>>(link, kAxis2DTargetSymbol,
+                                                   link.GetSystemInfo().axisCount, groupNumber);
 }

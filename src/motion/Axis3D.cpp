@@ -5,10 +5,10 @@
 #include <mutex>
 
 #include "link/AdsConnection.h"
+#include "link/ConstructionCount.h"
 #include "link/Refusals.h"
 #include "motion/Axis3DCommand.h"
 #include "motion/AxisStateRules.h"
-#include "motion/ConstructionCount.h"
 
 namespace Orvane::Motion {
 namespace {
@@ -214,15 +214,7 @@ Axis3D::ErrorCode Axis3D::MoveRelative(Point3D distance, unsigned short motionPa
 }
 
 Axis3D::ErrorCode Axis3D::Stop() {
-    const AxisStates states = ReadStates(*adsInstance, stageAxes);
-    ErrorCode result = NoError;
-    if (AnySensorFault(states)) {
-        result = SensorError;
-    } else if (Any(states, [](const AxisState& s) { return s.servoAlarm != 0; })) {
-        result = AlarmError;
-    } else if (Any(states, [](const AxisState& s) { return s.servoOn == 0; })) {
-        result = NotReadyError;
-    }
+    const auto result = static_cast<ErrorCode>(StopResult(ReadStates(*adsInstance, stageAxes)));
     Send(kStop, {0.0, 0.0, 0.0});
     return result;
 }

@@ -1,8 +1,8 @@
 #include "motion/Axis3DCommand.h"
 
 #include "link/AdsConnection.h"
+#include "link/ArrayElementRead.h"
 #include "link/RecordWriter.h"
-#include "motion/TargetArray.h"
 
 static_assert(std::tuple_size_v<Axis3DRecord> == 42);
 static_assert(std::tuple_size_v<Axis3DLegacyRecord> == 40);
@@ -39,7 +39,7 @@ Axis3DLegacyRecord EncodeAxis3DLegacyCommand(const Axis3DCommand& command) {
     Axis3DLegacyRecord record{};
     RecordWriter writer(record);
     PutHeader(writer, command);
-    for (int i = 0; i < 4; ++i) writer.Put(std::uint8_t{0});
+    writer.Skip(4);
     PutValues(writer, command);
     return record;
 }
@@ -57,5 +57,6 @@ void SendAxis3DCommand(AdsConnection& link, const Axis3DCommand& command) {
 }
 
 std::array<double, 3> ReadAxis3DTargetPosition(AdsConnection& link, std::uint64_t stageIndex) {
-    return ReadTargetArrayElement<3>(link, kAxis3DTargetSymbol, stageIndex);
+    return ReadArrayElement<std::array<double, 3>>(link, kAxis3DTargetSymbol,
+                                                   link.GetSystemInfo().axisCount, stageIndex);
 }

@@ -85,14 +85,7 @@ AxisComponents::ErrorCode AxisComponents::ReturnOrigin() {
 
 AxisComponents::ErrorCode AxisComponents::Stop() {
     const AxisState state = adsInstance->GetAxisState(axisNumber);
-    ErrorCode result = NoError;
-    if (HasSensorFault(state)) {
-        result = SensorError;
-    } else if (state.servoAlarm) {
-        result = AlarmError;
-    } else if (!state.servoOn) {
-        result = NotReadyError;
-    }
+    const ErrorCode result = StopResult({&state, 1});
     SendAxisComponentsCommand(*adsInstance, kStop, axisNumber, 0.0);
     return result;
 }

@@ -1,8 +1,8 @@
 #include "motion/AxisComponentsCommand.h"
 
 #include "link/AdsConnection.h"
+#include "link/ArrayElementRead.h"
 #include "link/RecordWriter.h"
-#include "motion/TargetArray.h"
 
 static_assert(std::tuple_size_v<AxisComponentsRecord> == 16);
 
@@ -25,6 +25,6 @@ void SendAxisComponentsCommand(AdsConnection& link, std::uint16_t code, std::uin
 }
 
 double ReadAxisComponentsTargetPosition(AdsConnection& link, std::uint64_t axisNumber) {
-    const auto element = ReadTargetArrayElement<1>(link, kAxisComponentsTargetSymbol, axisNumber);
-    return element[0];
+    return ReadArrayElement<double>(link, kAxisComponentsTargetSymbol,
+                                    link.GetSystemInfo().axisCount, axisNumber);
 }

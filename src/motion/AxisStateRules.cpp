@@ -63,6 +63,17 @@ AxisComponents::Status StatusFromFlags(std::span<const AxisState> states) {
     return allMarked ? AxisComponents::StoppedMarked : AxisComponents::Stopped;
 }
 
+AxisComponents::ErrorCode StopResult(std::span<const AxisState> states) {
+    if (AnySensorFault(states)) return AxisComponents::SensorError;
+    if (Any(states, [](const AxisState& s) { return s.servoAlarm != 0; })) {
+        return AxisComponents::AlarmError;
+    }
+    if (Any(states, [](const AxisState& s) { return s.servoOn == 0; })) {
+        return AxisComponents::NotReadyError;
+    }
+    return AxisComponents::NoError;
+}
+
 AxisComponents::ErrorCode ErrorCodeFromControllerCode(std::uint16_t code) {
     switch (code) {
         case AxisComponents::SensorFault:

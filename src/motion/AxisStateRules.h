@@ -19,6 +19,10 @@ Orvane::Motion::AxisComponents::ErrorCode ErrorCodeFromFlags(std::span<const Axi
 Orvane::Motion::AxisComponents::Status StatusFromFlags(std::span<const AxisState> states);
 Orvane::Motion::AxisComponents::ErrorCode ErrorCodeFromControllerCode(std::uint16_t code);
 
+// What a stop reports for the state found (the stop goes out whatever it is): SensorError,
+// AlarmError, NotReadyError (a servo off) or NoError, in that order.
+Orvane::Motion::AxisComponents::ErrorCode StopResult(std::span<const AxisState> states);
+
 // The reported status for a controller code: the code itself, zero-extended.
 inline Orvane::Motion::AxisComponents::Status StatusFromControllerCode(std::uint16_t code) {
     return static_cast<Orvane::Motion::AxisComponents::Status>(code);

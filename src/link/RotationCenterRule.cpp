@@ -1,4 +1,4 @@
-#include "adjust/RotationCenterRule.h"
+#include "link/RotationCenterRule.h"
 
 bool RotationCenterAxesValid(const std::array<std::uint32_t, 3>& stageAxisID,
                              const std::array<std::uint32_t, 3>& subStageAxisID,

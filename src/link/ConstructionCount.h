@@ -1,7 +1,8 @@
 #pragma once
 
-// The class-wide count of constructed groups or stages. Never decreased, so numbers are not
-// reused; atomic, so constructions on several threads take distinct numbers.
+// The class-wide count of constructed objects that each take the next number. Never
+// decreased, so numbers are not reused; atomic, so constructions on several threads take
+// distinct numbers.
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #pragma once
 
-// The rotation-centre rule shared by the angle-adjustment and profile parameter checks.
+// The rotation-centre rule shared by the alignment, angle-adjustment and profile parameter
+// checks.
 
 #include <array>
 #include <cstdint>
