@@ -6,7 +6,7 @@
 # does not look at: every report is also written to a log file, and any such file is a failure.
 # Usage: scripts/sanitize.sh [asan|tsan|all]   (default all)
 # Environment: ASAN_BUILD_DIR (default build/asan), TSAN_BUILD_DIR (default build/tsan),
-#              SANITIZE_JOBS (default 8).
+#              SANITIZE_JOBS (default: the processor count).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

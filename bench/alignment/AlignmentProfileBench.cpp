@@ -3,18 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <memory>
-#include <thread>
-
-#include "orvmotion/AdsRoute.h"
+#include "bench/support/ConnectedController.h"
 #include "orvmotion/Alignment.h"
-#include "orvmotion/System.h"
-#include "sim/VirtualController.h"
 
 namespace {
 
-using namespace std::chrono_literals;
 using Orvane::Motion::Alignment;
 
 constexpr std::size_t kPoints = 2500;
@@ -23,18 +16,7 @@ constexpr std::size_t kPacketBytes = 1000 * 5 * sizeof(double);  // one packet o
 // One controller without models for the whole run, the link connected to it.
 Orvane::Sim::VirtualController& Controller() {
     static auto controller = [] {
-        Orvane::Sim::ControllerConfig config;
-        config.strictNames = true;
-        auto made = std::make_unique<Orvane::Sim::VirtualController>(config);
-        made->Start();
-        auto netId = config.netId;
-        Orvane::Motion::Ads::AddRoute(netId.data(), "127.0.0.1", made->Port());
-        Orvane::Motion::System::GetInstance().SetAddress(netId.data());
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!Orvane::Motion::System::GetInstance().IsConnected() &&
-               std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(2ms);
-        }
+        auto made = OrvBench::StartConnectedController();
         Orvane::Sim::Recording recording;
         recording.headerValues = {1, 1, 1, 1, 1};
         for (std::size_t i = 0; i < kPoints; ++i) {

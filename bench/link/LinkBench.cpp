@@ -5,33 +5,16 @@
 
 #include <array>
 #include <chrono>
-#include <memory>
-#include <thread>
 
+#include "bench/support/ConnectedController.h"
 #include "link/AdsConnection.h"
-#include "orvmotion/AdsRoute.h"
-#include "orvmotion/System.h"
-#include "sim/VirtualController.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // One controller without models for the whole run, the link connected to it.
 Orvane::Sim::VirtualController& Controller() {
     static auto controller = [] {
-        Orvane::Sim::ControllerConfig config;
-        config.strictNames = true;
-        auto made = std::make_unique<Orvane::Sim::VirtualController>(config);
-        made->Start();
-        auto netId = config.netId;
-        Orvane::Motion::Ads::AddRoute(netId.data(), "127.0.0.1", made->Port());
-        Orvane::Motion::System::GetInstance().SetAddress(netId.data());
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!Orvane::Motion::System::GetInstance().IsConnected() &&
-               std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(2ms);
-        }
+        auto made = OrvBench::StartConnectedController();
         Orvane::Sim::Recording recording;
         for (int i = 0; i < 10000; ++i) {
             const double x = i;

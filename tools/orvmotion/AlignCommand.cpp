@@ -98,10 +98,8 @@ void RunStop(Tool& tool, const AlignOptions& options) {
     const unsigned long number = tool.CheckAlignmentUnit(options.unit);
     // Stop always sends; its result reports whether the search axes were sound.
     const Alignment::ErrorCode result = Alignment(number).Stop();
-    tool.Emit(
-        json{{"command", "align stop"}, {"unit", number}, {"result", NameOf(result)}},
-        fmt::format("alignment {}: stop sent{}", number,
-                    result == Alignment::NoError ? "" : " (state found: " + NameOf(result) + ")"));
+    tool.Emit(json{{"command", "align stop"}, {"unit", number}, {"result", NameOf(result)}},
+              fmt::format("alignment {}: stop sent{}", number, StateFoundNote(result)));
 }
 
 void RunSearch(Tool& tool, const AlignOptions& options) {

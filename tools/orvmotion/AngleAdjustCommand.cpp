@@ -58,11 +58,8 @@ void RunStop(Tool& tool, const UnitRunOptions& options) {
     const unsigned long number = tool.CheckAngleAdjustmentUnit(options.unit);
     // Stop always sends; its result reports whether the unit's axes were sound.
     const AngleAdjustment::ErrorCode result = AngleAdjustment(number).Stop();
-    tool.Emit(
-        json{{"command", "angle-adjust stop"}, {"unit", number}, {"result", NameOf(result)}},
-        fmt::format(
-            "angle adjustment {}: stop sent{}", number,
-            result == AngleAdjustment::NoError ? "" : " (state found: " + NameOf(result) + ")"));
+    tool.Emit(json{{"command", "angle-adjust stop"}, {"unit", number}, {"result", NameOf(result)}},
+              fmt::format("angle adjustment {}: stop sent{}", number, StateFoundNote(result)));
 }
 
 }  // namespace

@@ -38,4 +38,11 @@ void RequireNoError(Code code, const std::string& what) {
     }
 }
 
+// What the line of a command that always sends adds: nothing for NoError (0), else
+// " (state found: NAME)".
+template <class Code>
+std::string StateFoundNote(Code code) {
+    return static_cast<int>(code) == 0 ? "" : " (state found: " + NameOf(code) + ")";
+}
+
 }  // namespace OrvTool

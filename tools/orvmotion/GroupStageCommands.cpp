@@ -218,8 +218,7 @@ void EmitStop(Tool& tool, Unit& unit, const std::string& name,
               const std::vector<unsigned long>& axes) {
     const typename Unit::ErrorCode result = unit.Stop();
     tool.Emit(json{{"command", name + " stop"}, {"axes", axes}, {"result", NameOf(result)}},
-              fmt::format("{} {}: stop sent{}", name, AxesText(axes),
-                          result == Unit::NoError ? "" : " (state found: " + NameOf(result) + ")"));
+              fmt::format("{} {}: stop sent{}", name, AxesText(axes), StateFoundNote(result)));
 }
 
 void RunGroupStop(Tool& tool, const GroupStageOptions& options) {

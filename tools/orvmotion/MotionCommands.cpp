@@ -68,8 +68,7 @@ void RunServo(Tool& tool, const MotionOptions& options) {
     WaitFor(what, kServoConfirmTime, [&] { return WaitSample{axis.IsServoOn() == on, ""}; });
     tool.Emit(
         json{{"command", "servo"}, {"axis", number}, {"servo", on}, {"result", NameOf(result)}},
-        fmt::format("axis {}: servo {}{}", number, on ? "on" : "off",
-                    result == Axis::NoError ? "" : " (state found: " + NameOf(result) + ")"));
+        fmt::format("axis {}: servo {}{}", number, on ? "on" : "off", StateFoundNote(result)));
 }
 
 void RunHome(Tool& tool, const MotionOptions& options) {
@@ -144,9 +143,7 @@ void RunStop(Tool& tool, const MotionOptions& options) {
         // Stop always sends; its result only reports the state it found.
         const Axis::ErrorCode result = Axis(number).Stop();
         results.push_back({{"axis", number}, {"result", NameOf(result)}});
-        text +=
-            fmt::format("axis {}: stop sent{}\n", number,
-                        result == Axis::NoError ? "" : " (state found: " + NameOf(result) + ")");
+        text += fmt::format("axis {}: stop sent{}\n", number, StateFoundNote(result));
     }
     tool.Emit(json{{"command", "stop"}, {"axes", results}}, text);
 }
@@ -157,8 +154,7 @@ void RunReset(Tool& tool, const MotionOptions& options) {
     Axis axis(number);
     const Axis::ErrorCode result = axis.ResetError();
     tool.Emit(json{{"command", "reset"}, {"axis", number}, {"result", NameOf(result)}},
-              fmt::format("axis {}: error reset sent{}", number,
-                          result == Axis::NoError ? "" : " (state found: " + NameOf(result) + ")"));
+              fmt::format("axis {}: error reset sent{}", number, StateFoundNote(result)));
 }
 
 void AddWaitOptions(CLI::App* command, MotionOptions& options) {

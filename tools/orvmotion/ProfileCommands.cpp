@@ -66,24 +66,23 @@ const KindEntry& FindKind(const std::string& name) {
     throw UsageError(fmt::format("unknown profile kind '{}': one of {}", name, names));
 }
 
+// A recording of an alignment or angle-adjustment unit, whose number was checked.
+template <class Unit>
+ProfileRecording FetchUnitRecording(const KindEntry& kind, unsigned long number) {
+    Unit unit(number);
+    const auto type = static_cast<typename Unit::ProfileDataType>(kind.type);
+    return FetchRecording(
+        kind.name, number, unit.GetProfilePacketSumIndex(type),
+        [&](unsigned long packet) { return unit.RequestProfileData(type, packet); });
+}
+
 ProfileRecording Fetch(Tool& tool, const KindEntry& kind, std::int64_t unitNumber) {
     switch (kind.family) {
-        case Family::Alignment: {
-            const unsigned long number = tool.CheckAlignmentUnit(unitNumber);
-            Alignment unit(number);
-            const auto type = static_cast<Alignment::ProfileDataType>(kind.type);
-            return FetchRecording(
-                kind.name, number, unit.GetProfilePacketSumIndex(type),
-                [&](unsigned long packet) { return unit.RequestProfileData(type, packet); });
-        }
-        case Family::AngleAdjustment: {
-            const unsigned long number = tool.CheckAngleAdjustmentUnit(unitNumber);
-            AngleAdjustment unit(number);
-            const auto type = static_cast<AngleAdjustment::ProfileDataType>(kind.type);
-            return FetchRecording(
-                kind.name, number, unit.GetProfilePacketSumIndex(type),
-                [&](unsigned long packet) { return unit.RequestProfileData(type, packet); });
-        }
+        case Family::Alignment:
+            return FetchUnitRecording<Alignment>(kind, tool.CheckAlignmentUnit(unitNumber));
+        case Family::AngleAdjustment:
+            return FetchUnitRecording<AngleAdjustment>(kind,
+                                                       tool.CheckAngleAdjustmentUnit(unitNumber));
         case Family::Scan:
             break;
     }
@@ -164,10 +163,8 @@ void RunScanStop(Tool& tool, const UnitRunOptions& options) {
     tool.CheckProfileUnit(options.unit);
     // Stop always sends; its result reports whether the scan axes were sound.
     const Profile::ErrorCode result = ProcessProfile().Stop();
-    tool.Emit(
-        json{{"command", "profile-scan stop"}, {"unit", 1}, {"result", NameOf(result)}},
-        fmt::format("profile 1: stop sent{}",
-                    result == Profile::NoError ? "" : " (state found: " + NameOf(result) + ")"));
+    tool.Emit(json{{"command", "profile-scan stop"}, {"unit", 1}, {"result", NameOf(result)}},
+              fmt::format("profile 1: stop sent{}", StateFoundNote(result)));
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+// A virtual controller without models on a free loopback port (strict names), with the
+// process's link connected to it: a benchmark starts one for its whole run and adds the
+// recordings it fetches. Waits up to 5 s for the connection.
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "orvmotion/AdsRoute.h"
+#include "orvmotion/System.h"
+#include "sim/VirtualController.h"
+
+namespace OrvBench {
+
+inline std::unique_ptr<Orvane::Sim::VirtualController> StartConnectedController() {
+    using namespace std::chrono_literals;
+    Orvane::Sim::ControllerConfig config;
+    config.strictNames = true;
+    auto controller = std::make_unique<Orvane::Sim::VirtualController>(config);
+    controller->Start();
+    auto netId = config.netId;
+    Orvane::Motion::Ads::AddRoute(netId.data(), "127.0.0.1", controller->Port());
+    Orvane::Motion::System::GetInstance().SetAddress(netId.data());
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!Orvane::Motion::System::GetInstance().IsConnected() &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(2ms);
+    }
+    return controller;
+}
+
+}  // namespace OrvBench
