@@ -149,7 +149,12 @@ bool AdsConnection::RefreshStatus() {
     }
     std::vector<std::uint8_t> image(static_cast<std::size_t>(statusLayout_.totalSize));
     try {
-        ReadLocked({kAggregateStatus, sizeof kAggregateStatus}, image);
+        // A short answer would decode as a zero-filled snapshot (every axis in alarm): it
+        // fails like any broken read, so that the loss handling below applies.
+        if (ReadLocked({kAggregateStatus, sizeof kAggregateStatus}, image) != image.size()) {
+            throw AdsException(kAdsErrorMessage,
+                               static_cast<std::int32_t>(StoreResult(kAdsErrInvalidResponse)));
+        }
     } catch (const AdsException&) {
         // The loss is marked in the same hold of the mutex as the failed read: released in
         // between, a reconnection could slip in and its fresh port be taken for the lost one.

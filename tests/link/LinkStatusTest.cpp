@@ -316,4 +316,49 @@ TEST_F(StatusTest, ReadsAtMostOncePerPollPeriod) {
               static_cast<std::size_t>(periods) + 2);
 }
 
+// A controller that answers the status read with fewer bytes than its own counts describe.
+class ShortStatusTest : public OrvTest::LinkFixture {
+  protected:
+    void Configure(Orvane::Sim::ControllerConfig& config) override {
+        OrvTest::LinkFixture::Configure(config);
+        config.shortReadOnOverlong = true;
+    }
+
+    // Changes the axis count that systemInfo announces by `extra`; read at the next connection.
+    void AnnounceAxes(int extra) {
+        auto info = Controller().ReadSymbol("Main.machine.systemInfo");
+        const std::uint16_t axes = static_cast<std::uint16_t>(info[2] | info[3] << 8) + extra;
+        info[2] = static_cast<std::uint8_t>(axes & 0xFF);
+        info[3] = static_cast<std::uint8_t>(axes >> 8);
+        Controller().WriteSymbol("Main.machine.systemInfo", info);
+    }
+};
+
+TEST_F(ShortStatusTest, IsALostLinkNotAZeroSnapshot) {
+    Controller().Modify([](ControllerState& state) {
+        state.axes[2].position = 12.5;
+        state.axes[2].servoOn = true;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return Link().GetAxisState(3).actualPosition == 12.5; }));
+    AnnounceAxes(1);
+    Controller().GoOffline();
+    ASSERT_TRUE(WaitUntil([&] { return !Link().UpdateStatus(); }));
+    Controller().ClearJournal();
+    Controller().GoOnline();
+
+    // Two attempts, each reading the short status once.
+    ASSERT_TRUE(
+        WaitUntil([&] { return Controller().ReadCount(OrvTest::kAggregateStatus) >= 2; }, 6000ms));
+    EXPECT_FALSE(System::GetInstance().IsConnected());
+    EXPECT_EQ(System::GetInstance().GetCurrentErrorCode(), System::ConnectionLostError);
+    EXPECT_EQ(Link().GetAxisState(3).actualPosition, 12.5);
+    EXPECT_EQ(Link().GetAxisState(3).servoOn, 1);
+    EXPECT_EQ(OrvTest::ReadLines(LogFile()).size(), 1u);
+
+    // Once the controller's counts match its structure again, the link comes back.
+    AnnounceAxes(-1);
+    EXPECT_TRUE(WaitUntil([] { return System::GetInstance().IsConnected(); }));
+    EXPECT_EQ(System::GetInstance().GetCurrentErrorCode(), System::NoError);
+}
+
 }  // namespace
