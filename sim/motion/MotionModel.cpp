@@ -561,9 +561,10 @@ void MotionModel::Publish(ControllerState& state) {
     for (std::size_t i = 0; i < state.axes.size(); ++i) {
         const SimAxis* one[] = {&state.axes[i]};
         state.axes[i].axisCode = StatusCodeOf(one);
-        // A group or stage the controller has not been told about yet is not ready.
-        state.axes[i].axis2DCode = kCodeServoOff;
-        state.axes[i].axis3DCode = kCodeServoOff;
+        // A group or stage no record has named has no axes yet: no fault and no move to
+        // report, so it stands (a move's own checks still look at the axes it names).
+        state.axes[i].axis2DCode = StatusCodeOf({});
+        state.axes[i].axis3DCode = StatusCodeOf({});
     }
     for (const auto& [number, group] : groups_) {
         if (number > state.axes.size()) continue;

@@ -41,6 +41,19 @@ class LegacyMovingController : public MovingController {
     std::string VersionText() const override { return "1.2.9"; }
 };
 
+// An application waits for a new group or stage to stand before its first move; the
+// controller knows their axes only from that move's record.
+TEST_F(MovingController, GroupAndStageNoRecordNamedYetStand) {
+    TurnOnServos({1, 2, 3});
+    Axis2D group(1, 2);
+    Axis3D stage(1, 2, 3);
+    EXPECT_TRUE(WaitUntil([&] { return group.GetStatus() == Axis2D::Stopped; }));
+    EXPECT_TRUE(WaitUntil([&] { return stage.GetStatus() == Axis3D::Stopped; }));
+    EXPECT_EQ(group.MoveAbsolute(1.0, 2.0), Axis2D::NoError);
+    EXPECT_TRUE(
+        WaitUntil([&] { return group.GetStatus() == Axis2D::Stopped && !group.IsMoving(); }));
+}
+
 TEST_F(MovingController, AxisReturnsToOriginMovesAndStopsAtTheCwLimit) {
     AxisComponents axis(1);
     Controller().Modify([](Orvane::Sim::ControllerState& s) { s.axes[0].position = 3.0; });
