@@ -10,6 +10,7 @@
 #include "orvmotion/AxisComponents.h"
 #include "orvmotion/Export.h"
 #include "orvmotion/IO.h"
+#include "orvmotion/ParameterRules.h"
 #include "orvmotion/PowerMeter.h"
 #include "orvmotion/Profile.h"
 #include "orvmotion/ProfileData.h"

@@ -1,7 +1,5 @@
 #include "adjust/AngleAdjustmentParameterBlock.h"
 
-#include "link/RotationCenterRule.h"
-
 using Orvane::Motion::AngleAdjustment;
 
 AngleAdjustmentParameterBlock MakeDefaultAngleAdjustmentBlock() {
@@ -53,21 +51,27 @@ void ApplyRotationCenter(AngleAdjustmentParameterBlock& block,
 
 namespace {
 
-// Written so that NaN fails every comparison.
-bool Within(double value, double low, double high) {
-    return value >= low && value <= high;
-}
-bool Positive(double value) {
-    return value > 0.0;
-}
-bool NotNegative(double value) {
-    return value >= 0.0;
-}
-bool Between(std::uint32_t value, std::uint32_t low, std::uint32_t high) {
-    return value >= low && value <= high;
-}
+using Orvane::Motion::Rules::FieldRef;
+using Orvane::Motion::Rules::RuleSink;
+
+constexpr const char* kAxisCount = "the axis count";
+
+// The member names of one tilt axis, and when its rules apply.
+struct TiltNames {
+    const char* paramA;
+    const char* paramB;
+    const char* paramC;
+    const char* paramE;
+    const char* paramF;
+    const char* inUse;
+};
+constexpr TiltNames kTx{"tiltParamATx", "tiltParamBTx", "tiltParamCTx",
+                        "tiltParamETx", "tiltParamFTx", "txAxisID is not 0"};
+constexpr TiltNames kTy{"tiltParamATy", "tiltParamBTy", "tiltParamCTy",
+                        "tiltParamETy", "tiltParamFTy", "tyAxisID is not 0"};
 
 struct TiltAxis {
+    const TiltNames& names;
     std::uint16_t axisID;
     double paramA;
     double paramB;
@@ -76,30 +80,52 @@ struct TiltAxis {
     double paramF;
 };
 
-bool TiltRulesHold(const TiltAxis& tilt) {
-    if (tilt.axisID == 0) return true;
-    return Positive(tilt.paramA) && Positive(tilt.paramB) && tilt.paramC <= 1000 &&
-           Between(tilt.paramE, 1, 99) && NotNegative(tilt.paramF);
+void TiltRules(RuleSink& sink, const TiltAxis& tilt) {
+    if (tilt.axisID == 0) return;
+    const TiltNames& names = tilt.names;
+    sink.When(names.inUse);
+    sink.Above({names.paramA}, tilt.paramA);
+    sink.Above({names.paramB}, tilt.paramB);
+    sink.AtMost({names.paramC}, tilt.paramC, 1000);
+    sink.Range({names.paramE}, tilt.paramE, 1, 99, true);
+    sink.AtLeast({names.paramF}, tilt.paramF);
+    sink.When(nullptr);
 }
 
 }  // namespace
 
+void ApplyAngleAdjustmentRules(RuleSink& sink, const AngleAdjustmentParameterBlock& block,
+                               const UnitCounts& counts) {
+    sink.Range({"analogChannel"}, block.analogChannel, 1, counts.analogInputCount, true,
+               "the analog input count");
+    sink.Range({"analogParam"}, block.analogParam, -5.0, 20.0);
+    sink.AtMost({"digitalOutputPort"}, block.digitalOutputPort, counts.digitalOutputCount,
+                "the digital output count");
+    sink.Range({"zAxisID"}, block.zAxisID, 1, counts.axisCount, true, kAxisCount);
+    sink.Above({"zParamB"}, block.zParamB);
+    sink.AtMost({"zParamC"}, block.zParamC, 1000);
+    sink.AtLeast({"zParamE"}, block.zParamE);
+    sink.AtMost({"txAxisID"}, block.txAxisID, counts.axisCount, kAxisCount);
+    sink.AtMost({"tyAxisID"}, block.tyAxisID, counts.axisCount, kAxisCount);
+    TiltRules(sink, {kTx, block.txAxisID, block.tiltParamATx, block.tiltParamBTx,
+                     block.tiltParamCTx, block.tiltParamETx, block.tiltParamFTx});
+    TiltRules(sink, {kTy, block.tyAxisID, block.tiltParamATy, block.tiltParamBTy,
+                     block.tiltParamCTy, block.tiltParamETy, block.tiltParamFTy});
+    if (block.txAxisID != 0 || block.tyAxisID != 0) {
+        sink.When("txAxisID or tyAxisID is not 0");
+        sink.Range({"tiltParamG"}, block.tiltParamG, 1, 99, true);
+        sink.Range({"tiltParamH"}, block.tiltParamH, 1, 99, true);
+        sink.When(nullptr);
+    }
+    if (block.rotationCenterEnabled) {
+        Orvane::Motion::Rules::RotationCenterRules(sink, block.stageAxisID, block.subStageAxisID,
+                                                   counts.axisCount);
+    }
+}
+
 AngleAdjustment::ErrorCode CheckAngleAdjustmentBlock(const AngleAdjustmentParameterBlock& block,
                                                      const UnitCounts& counts) {
-    const bool tiltUsed = block.txAxisID != 0 || block.tyAxisID != 0;
-    const bool holds =
-        Between(block.analogChannel, 1, counts.analogInputCount) &&
-        Within(block.analogParam, -5.0, 20.0) &&
-        block.digitalOutputPort <= counts.digitalOutputCount &&
-        Between(block.zAxisID, 1, counts.axisCount) && Positive(block.zParamB) &&
-        block.zParamC <= 1000 && NotNegative(block.zParamE) && block.txAxisID <= counts.axisCount &&
-        block.tyAxisID <= counts.axisCount &&
-        TiltRulesHold({block.txAxisID, block.tiltParamATx, block.tiltParamBTx, block.tiltParamCTx,
-                       block.tiltParamETx, block.tiltParamFTx}) &&
-        TiltRulesHold({block.tyAxisID, block.tiltParamATy, block.tiltParamBTy, block.tiltParamCTy,
-                       block.tiltParamETy, block.tiltParamFTy}) &&
-        (!tiltUsed || (Between(block.tiltParamG, 1, 99) && Between(block.tiltParamH, 1, 99))) &&
-        (!block.rotationCenterEnabled ||
-         RotationCenterAxesValid(block.stageAxisID, block.subStageAxisID, counts.axisCount));
-    return holds ? AngleAdjustment::NoError : AngleAdjustment::InvalidParameterError;
+    RuleSink sink(false);
+    ApplyAngleAdjustmentRules(sink, block, counts);
+    return sink.Holds() ? AngleAdjustment::NoError : AngleAdjustment::InvalidParameterError;
 }

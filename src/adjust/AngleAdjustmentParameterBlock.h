@@ -8,6 +8,7 @@
 
 #include "link/LinkTypes.h"
 #include "orvmotion/AngleAdjustment.h"
+#include "rules/RuleSink.h"
 
 struct AngleAdjustmentParameterBlock {
     double adjustParamA = 10.0;
@@ -59,5 +60,10 @@ void ApplyRotationCenter(AngleAdjustmentParameterBlock& block,
 
 // NoError when every rule holds against `counts` (axis, analog input and digital output
 // counts), else InvalidParameterError. Floating-point rules fail for NaN.
+// Every rule on `block`: the one table behind the check and its explanation.
+void ApplyAngleAdjustmentRules(Orvane::Motion::Rules::RuleSink& sink,
+                               const AngleAdjustmentParameterBlock& block,
+                               const UnitCounts& counts);
+
 Orvane::Motion::AngleAdjustment::ErrorCode CheckAngleAdjustmentBlock(
     const AngleAdjustmentParameterBlock& block, const UnitCounts& counts);

@@ -1,7 +1,5 @@
 #include "adjust/ProfileParameterBlock.h"
 
-#include "link/RotationCenterRule.h"
-
 using Orvane::Motion::Profile;
 
 ProfileParameterBlock MakeProfileBlock(const Profile::ProfileParameter& parameter) {
@@ -28,16 +26,30 @@ void ApplyRotationCenter(ProfileParameterBlock& block, const Profile::RotationCe
     block.rotationCenter = {center.centerX, center.centerY, center.centerZ};
 }
 
+void ApplyProfileRules(Orvane::Motion::Rules::RuleSink& sink, const ProfileParameterBlock& block,
+                       const UnitCounts& counts) {
+    constexpr const char* kAxisCount = "the axis count";
+    sink.AtMost({"axisID1"}, block.axisID1, counts.axisCount, kAxisCount);
+    sink.AtMost({"axisID2"}, block.axisID2, counts.axisCount, kAxisCount);
+    sink.AtMost({"axisID3"}, block.axisID3, counts.axisCount, kAxisCount);
+    sink.Range({"analogChannel1"}, block.analogChannel1, 1, counts.analogInputCount, true,
+               "the analog input count");
+    sink.AtMost({"analogChannel2"}, block.analogChannel2, counts.analogInputCount,
+                "the analog input count");
+    sink.AtLeast({"profileParamA"}, block.profileParamA);
+    sink.AtLeast({"profileParamB"}, block.profileParamB);
+    sink.AtLeast({"profileParamC"}, block.profileParamC);
+    sink.Above({"profileParamD"}, block.profileParamD);
+    sink.Above({"profileParamE"}, block.profileParamE);
+    sink.Above({"profileParamF"}, block.profileParamF);
+    if (block.rotationCenterEnabled) {
+        Orvane::Motion::Rules::RotationCenterRules(sink, block.stageAxisID, block.subStageAxisID,
+                                                   counts.axisCount);
+    }
+}
+
 Profile::ErrorCode CheckProfileBlock(const ProfileParameterBlock& block, const UnitCounts& counts) {
-    // Comparisons are written so that NaN fails them.
-    const bool holds =
-        block.axisID1 <= counts.axisCount && block.axisID2 <= counts.axisCount &&
-        block.axisID3 <= counts.axisCount && block.analogChannel1 >= 1 &&
-        block.analogChannel1 <= counts.analogInputCount &&
-        block.analogChannel2 <= counts.analogInputCount && block.profileParamA >= 0.0 &&
-        block.profileParamB >= 0.0 && block.profileParamC >= 0.0 && block.profileParamD > 0.0 &&
-        block.profileParamE > 0.0 && block.profileParamF > 0.0 &&
-        (!block.rotationCenterEnabled ||
-         RotationCenterAxesValid(block.stageAxisID, block.subStageAxisID, counts.axisCount));
-    return holds ? Profile::NoError : Profile::InvalidParameterError;
+    Orvane::Motion::Rules::RuleSink sink(false);
+    ApplyProfileRules(sink, block, counts);
+    return sink.Holds() ? Profile::NoError : Profile::InvalidParameterError;
 }

@@ -7,6 +7,7 @@
 
 #include "link/LinkTypes.h"
 #include "orvmotion/Profile.h"
+#include "rules/RuleSink.h"
 
 struct ProfileParameterBlock {
     std::uint32_t axisID1 = 0;
@@ -34,6 +35,10 @@ ProfileParameterBlock MakeProfileBlock(const Orvane::Motion::Profile::ProfilePar
 // Sets rotationCenterEnabled and copies the nine members of the centre.
 void ApplyRotationCenter(ProfileParameterBlock& block,
                          const Orvane::Motion::Profile::RotationCenter& center);
+
+// Every rule on `block`: the one table behind the check and its explanation.
+void ApplyProfileRules(Orvane::Motion::Rules::RuleSink& sink, const ProfileParameterBlock& block,
+                       const UnitCounts& counts);
 
 // NoError when every rule holds against the axis and analog input counts, else
 // InvalidParameterError. Floating-point rules fail for NaN.

@@ -1,20 +1,22 @@
 #include "alignment/AlignmentRules.h"
 
-#include <algorithm>
 #include <cstddef>
 
 #include "link/AdsConnection.h"
-#include "link/RotationCenterRule.h"
 
 namespace Orvane::Motion {
 namespace {
 
+using Rules::FieldKind;
+using Rules::FieldRef;
+using Rules::RuleSink;
+
 // Which elements and optional rules a mode checks.
 struct ModeScope {
-    std::size_t axes = 0;      // axis elements checked (R1, R12, R13)
-    std::size_t angles = 0;    // angle elements (R3)
-    std::size_t channels = 1;  // signal channels (R7 to R10)
-    bool subMode = false;      // R4
+    int axes = 0;          // axis elements checked (R1, R12, R13)
+    int angles = 0;        // angle elements (R3)
+    int channels = 1;      // signal channels (R7 to R10)
+    bool subMode = false;  // R4
     bool auxDiffersFromY = true;
     bool rotation = false;    // R5
     bool mmf = false;         // R6
@@ -49,91 +51,105 @@ bool ScopeOf(std::int32_t mode, ModeScope& scope) {
     return false;
 }
 
-// Comparisons written so that NaN fails every one of them.
-bool Within(double value, double low, double high) {
-    return value >= low && value <= high;
+constexpr std::int32_t kRanges[] = {-60, -50, -40, -30, -20, -10, 0, 10, 20};
+constexpr std::int32_t kDirections[] = {1, -1};
+constexpr const char* kAxisCount = "the axis count";
+
+FieldRef Axis(const char* stem, int i) {
+    return {stem, FieldKind::PerAxis, i};
 }
-bool Positive(double value) {
-    return value > 0.0;
+FieldRef Channel(const char* stem, int c) {
+    return {stem, FieldKind::PerChannel, c};
 }
-bool NotNegative(double value) {
-    return value >= 0.0;
-}
-bool Numbered(std::uint32_t number, std::uint32_t count) {
-    return number >= 1 && number <= count;
+FieldRef AxisNumber(int i) {
+    return {"axisID", FieldKind::AxisNumber, i};
 }
 
-bool IsAllowedRange(std::int32_t range) {
-    constexpr std::int32_t kRanges[] = {-60, -50, -40, -30, -20, -10, 0, 10, 20};
-    return std::find(std::begin(kRanges), std::end(kRanges), range) != std::end(kRanges);
-}
-
-bool AxesHold(const AlignmentParameterBlock& b, const ModeScope& s, const RuleLimits& limits) {
-    for (std::size_t i = 0; i < s.axes; ++i) {
-        if (!Numbered(b.axisID[i], limits.axisCount)) return false;  // R1
-        const bool r12 = Positive(b.axisParamA[i]) && Positive(b.axisParamC[i]) &&
-                         Positive(b.axisParamD[i]) && b.axisParamE[i] <= 1000 &&
-                         Within(b.axisParamF[i], 0.0, 99.99) && NotNegative(b.axisParamG[i]);
-        if (!r12) return false;
-        if (s.axisParamB && !Positive(b.axisParamB[i])) return false;  // R13
+void AxisRules(RuleSink& sink, const AlignmentParameterBlock& b, const ModeScope& s,
+               const RuleLimits& limits) {
+    for (int i = 0; i < s.axes && !sink.Done(); ++i) {
+        sink.Range(AxisNumber(i), b.axisID[i], 1, limits.axisCount, true, kAxisCount);  // R1
+        sink.Above(Axis("axisParamA", i), b.axisParamA[i]);                             // R12
+        sink.Above(Axis("axisParamC", i), b.axisParamC[i]);
+        sink.Above(Axis("axisParamD", i), b.axisParamD[i]);
+        sink.AtMost(Axis("axisParamE", i), b.axisParamE[i], 1000);
+        sink.Range(Axis("axisParamF", i), b.axisParamF[i], 0.0, 99.99);
+        sink.AtLeast(Axis("axisParamG", i), b.axisParamG[i]);
+        if (s.axisParamB) sink.Above(Axis("axisParamB", i), b.axisParamB[i]);  // R13
     }
-    if (s.axisParamB && !NotNegative(b.searchParamI)) return false;  // R13
-    for (std::size_t i = 0; i < s.angles; ++i) {
-        if (!Within(b.angle[i], -45.0, 45.0)) return false;  // R3
+    if (s.axisParamB) sink.AtLeast({"searchParamI"}, b.searchParamI);  // R13
+    for (int i = 0; i < s.angles && !sink.Done(); ++i) {
+        sink.Range(Axis("angle", i), b.angle[i], -45.0, 45.0);  // R3
     }
-    // R2
-    if (b.auxiliaryAxisID > limits.axisCount || b.auxiliaryAxisID == b.axisID[0]) return false;
-    return !(s.auxDiffersFromY && b.auxiliaryAxisID == b.axisID[1]);
+    const FieldRef aux{"auxiliaryAxisID"};  // R2
+    sink.AtMost(aux, b.auxiliaryAxisID, limits.axisCount, kAxisCount);
+    // An auxiliary axis of 0 (none) equals only an axis number of 0, which R1 refuses already;
+    // naming it twice would only confuse.
+    if (b.auxiliaryAxisID == 0) return;
+    sink.Differs(aux, b.auxiliaryAxisID, AxisNumber(0), b.axisID[0]);
+    if (s.auxDiffersFromY) sink.Differs(aux, b.auxiliaryAxisID, AxisNumber(1), b.axisID[1]);
 }
 
-bool ChannelsHold(const AlignmentParameterBlock& b, const ModeScope& s, const RuleLimits& limits) {
-    if (s.channels == 2 && b.powerMeterChannel[1] == b.powerMeterChannel[0]) return false;  // R7
-    for (std::size_t c = 0; c < s.channels; ++c) {
-        if (!Numbered(b.powerMeterChannel[c], limits.powerMeterCount)) return false;  // R7
-        if (!Numbered(b.analogChannel[c], limits.analogInputCount)) return false;     // R8
-        if (!IsAllowedRange(b.powerMeterRange[c])) return false;                      // R9
-        if (!Within(b.channelParamA[c], 0.0, 10.0)) return false;                     // R10
-        if (!Within(b.channelParamB[c], 0.0, 99.99)) return false;                    // R10
+void ChannelRules(RuleSink& sink, const AlignmentParameterBlock& b, const ModeScope& s,
+                  const RuleLimits& limits) {
+    if (s.channels == 2) {  // R7
+        sink.Differs(Channel("powerMeterChannel", 1), b.powerMeterChannel[1],
+                     Channel("powerMeterChannel", 0), b.powerMeterChannel[0]);
     }
-    return true;
+    for (int c = 0; c < s.channels && !sink.Done(); ++c) {
+        sink.Range(Channel("powerMeterChannel", c), b.powerMeterChannel[c], 1,
+                   limits.powerMeterCount, true, "the power-meter channel count");  // R7
+        sink.Range(Channel("analogChannel", c), b.analogChannel[c], 1, limits.analogInputCount,
+                   true, "the analog input count");                                // R8
+        sink.OneOf(Channel("powerMeterRange", c), b.powerMeterRange[c], kRanges);  // R9
+        sink.Range(Channel("channelParamA", c), b.channelParamA[c], 0.0, 10.0);    // R10
+        sink.Range(Channel("channelParamB", c), b.channelParamB[c], 0.0, 99.99);
+    }
 }
 
-bool RotationHolds(const AlignmentParameterBlock& b, const ModeScope& s, const RuleLimits& limits) {
+void RotationRules(RuleSink& sink, const AlignmentParameterBlock& b, const ModeScope& s,
+                   const RuleLimits& limits) {
     if (s.rotation) {  // R5
-        if (!Numbered(b.rotationAxisID, limits.axisCount) || !Positive(b.rotationParamA) ||
-            (b.rotationDirection != 1 && b.rotationDirection != -1) ||
-            !Positive(b.rotationParamB)) {
-            return false;
-        }
+        sink.Range({"rotationAxisID"}, b.rotationAxisID, 1, limits.axisCount, true, kAxisCount);
+        sink.Above({"rotationParamA"}, b.rotationParamA);
+        sink.OneOf({"rotationDirection"}, b.rotationDirection, kDirections);
+        sink.Above({"rotationParamB"}, b.rotationParamB);
     }
-    if (s.mmf && (!Numbered(b.mmfAxisID, limits.axisCount) || !Positive(b.mmfParamA))) {
-        return false;  // R6
+    if (s.mmf) {  // R6
+        sink.Range({"mmfAxisID"}, b.mmfAxisID, 1, limits.axisCount, true, kAxisCount);
+        sink.Above({"mmfParamA"}, b.mmfParamA);
     }
-    return true;
-}
-
-bool RotationCenterHolds(const AlignmentParameterBlock& b, const RuleLimits& limits) {
-    return !b.rotationCenterEnabled ||
-           RotationCenterAxesValid(b.stageAxisID, b.subStageAxisID, limits.axisCount);
 }
 
 }  // namespace
 
-int CheckParameterBlock(std::int32_t mode, const AlignmentParameterBlock& b,
-                        const RuleLimits& limits) {
+void ApplyAlignmentRules(RuleSink& sink, std::int32_t mode, const AlignmentParameterBlock& b,
+                         const RuleLimits& limits) {
     ModeScope scope;
-    if (!ScopeOf(mode, scope)) return kRulesBroken;
-    const bool holds = (!scope.subMode || b.subMode <= 2) &&                      // R4
-                       AxesHold(b, scope, limits) &&                              // R1-R3, R12, R13
-                       ChannelsHold(b, scope, limits) &&                          // R7-R10
-                       (!scope.searchH || Within(b.searchParamH, 0.0, 99.99)) &&  // R11
-                       RotationHolds(b, scope, limits) &&                         // R5, R6
-                       Numbered(b.searchParamJ, 99) && Numbered(b.searchParamK, 99) &&  // R14
-                       RotationCenterHolds(b, limits);                                  // R15
-    return holds ? kRulesHold : kRulesBroken;
+    if (!ScopeOf(mode, scope)) {
+        sink.Range({"mode"}, mode, 0, 5, true);
+        return;
+    }
+    if (scope.subMode) sink.AtMost({"subMode"}, b.subMode, 2);                    // R4
+    AxisRules(sink, b, scope, limits);                                            // R1-R3, R12, R13
+    ChannelRules(sink, b, scope, limits);                                         // R7-R10
+    if (scope.searchH) sink.Range({"searchParamH"}, b.searchParamH, 0.0, 99.99);  // R11
+    RotationRules(sink, b, scope, limits);                                        // R5, R6
+    sink.Range({"searchParamJ"}, b.searchParamJ, 1, 99, true);                    // R14
+    sink.Range({"searchParamK"}, b.searchParamK, 1, 99, true);
+    if (b.rotationCenterEnabled) {  // R15
+        Rules::RotationCenterRules(sink, b.stageAxisID, b.subStageAxisID, limits.axisCount);
+    }
 }
 
-int CheckParameterBlock(std::int32_t mode, const AlignmentParameterBlock& block) {
+int CheckParameterBlock(std::int32_t mode, const AlignmentParameterBlock& b,
+                        const RuleLimits& limits) {
+    RuleSink sink(false);
+    ApplyAlignmentRules(sink, mode, b, limits);
+    return sink.Holds() ? kRulesHold : kRulesBroken;
+}
+
+RuleLimits CurrentRuleLimits() {
     AdsConnection& link = AdsConnection::GetInstance();
     const UnitCounts counts = link.GetUnitCounts();
     // Below 1.3.0 the link zeroes the analog input count, yet those controllers run every
@@ -141,8 +157,11 @@ int CheckParameterBlock(std::int32_t mode, const AlignmentParameterBlock& block)
     // connection stands in for it.
     const std::uint32_t analogInputs =
         link.IsVersionAtLeast({1, 3, 0}) ? counts.analogInputCount : UnitCounts{}.analogInputCount;
-    return CheckParameterBlock(mode, block,
-                               {counts.axisCount, counts.powerMeterCount, analogInputs});
+    return {counts.axisCount, counts.powerMeterCount, analogInputs};
+}
+
+int CheckParameterBlock(std::int32_t mode, const AlignmentParameterBlock& block) {
+    return CheckParameterBlock(mode, block, CurrentRuleLimits());
 }
 
 }  // namespace Orvane::Motion

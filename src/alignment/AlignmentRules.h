@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "alignment/AlignmentParameterBlock.h"
+#include "rules/RuleSink.h"
 
 namespace Orvane::Motion {
 
@@ -23,5 +24,12 @@ int CheckParameterBlock(std::int32_t mode, const AlignmentParameterBlock& block,
                         const RuleLimits& limits);
 // As above with the link's current counts.
 int CheckParameterBlock(std::int32_t mode, const AlignmentParameterBlock& block);
+
+// The link's current counts as the checks use them.
+RuleLimits CurrentRuleLimits();
+
+// Every rule of `mode` on `block`: the one table behind the check and its explanation.
+void ApplyAlignmentRules(Rules::RuleSink& sink, std::int32_t mode,
+                         const AlignmentParameterBlock& block, const RuleLimits& limits);
 
 }  // namespace Orvane::Motion

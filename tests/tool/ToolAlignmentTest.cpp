@@ -212,6 +212,40 @@ TEST_F(ToolAlignmentTest, AngleAdjustAndProfileScanRefuseBrokenParametersByName)
     }
 }
 
+// The refusal names each broken rule: member, value and what is allowed, in text and JSON.
+TEST_F(ToolAlignmentTest, RefusedParametersNameTheBrokenRules) {
+    const std::string flat =
+        File("flat.json", R"({"xAxisID": 1, "yAxisID": 2, "powerMeterRange": -25})");
+    const ToolResult text = Tool({"align", "flat", "--unit", "1", "--params", flat});
+    EXPECT_EQ(text.exitCode, 1) << text.err;
+    EXPECT_NE(text.err.find("powerMeterRange = -25: must be one of -60, -50, -40, -30, -20, -10, "
+                            "0, 10, 20"),
+              std::string::npos)
+        << text.err;
+
+    const std::string scan = File("scan.json", R"({"axisID1": 1, "analogChannel1": 9})");
+    const ToolResult result = Tool({"--json", "profile-scan", "start", "--params", scan});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    const json error = json::parse(result.out)["error"];
+    EXPECT_EQ(error["name"], "InvalidParameterError");
+    ASSERT_GE(error["brokenRules"].size(), 1u) << result.out;
+    EXPECT_EQ(error["brokenRules"][0]["member"], "analogChannel1");
+    EXPECT_EQ(error["brokenRules"][0]["value"], "9");
+    EXPECT_EQ(error["brokenRules"][0]["allowed"], "from 1 to 4 (the analog input count)");
+}
+
+TEST_F(ToolAlignmentTest, UnknownKeysGetTheNearestValidKey) {
+    const ToolResult result =
+        Tool({"align", "flat", "--params", File("flat.json", R"({"xAxisId": 1})")});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("unknown key 'xAxisId' for a flat search (did you mean 'xAxisID'?)"),
+              std::string::npos)
+        << result.err;
+    const ToolResult far =
+        Tool({"align", "flat", "--params", File("flat.json", R"({"speed": 1})")});
+    EXPECT_EQ(far.err.find("did you mean"), std::string::npos) << far.err;
+}
+
 TEST_F(ToolAlignmentTest, StopsAlwaysSendAndReportTheStateFound) {
     Controller().ClearJournal();
     for (const std::vector<std::string>& arguments :

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "BrokenRules.h"
 #include "Commands.h"
 #include "EnumNames.h"
 #include "ParameterTables.h"
@@ -31,8 +32,9 @@ struct AlignOptions {
 // What the tool knows of one search mode: its keys and its set and start operations.
 struct SearchMode {
     std::function<nlohmann::ordered_json()> defaults;
-    std::function<Alignment::ErrorCode(Alignment&, const json& params, const std::string& source,
-                                       const std::optional<Alignment::RotationCenter>&)>
+    // Sets the parameters; raises the refusal naming each broken rule.
+    std::function<void(Alignment&, const json& params, const std::string& source,
+                       const std::optional<Alignment::RotationCenter>&, const std::string& what)>
         set;
     Alignment::ErrorCode (Alignment::*start)();
     bool needs130 = false;
@@ -46,11 +48,13 @@ SearchMode MakeMode(const ParameterFields<Param>& fields,
                     Alignment::ErrorCode (Alignment::*start)(), bool needs130 = false) {
     SearchMode mode;
     mode.defaults = [&fields] { return fields.Write(Param{}); };
-    mode.set = [&fields, set, setWithCenter](
-                   Alignment& unit, const json& params, const std::string& source,
-                   const std::optional<Alignment::RotationCenter>& center) {
+    mode.set = [&fields, set, setWithCenter](Alignment& unit, const json& params,
+                                             const std::string& source,
+                                             const std::optional<Alignment::RotationCenter>& center,
+                                             const std::string& what) {
         const Param parameter = fields.Read(params, source);
-        return center ? (unit.*setWithCenter)(parameter, *center) : (unit.*set)(parameter);
+        RequireAccepted(center ? (unit.*setWithCenter)(parameter, *center) : (unit.*set)(parameter),
+                        what, parameter, center);
     };
     mode.start = start;
     mode.needs130 = needs130;
@@ -122,7 +126,7 @@ void RunSearch(Tool& tool, const AlignOptions& options) {
     const std::string what = fmt::format("{} search on alignment unit {}", options.mode, number);
 
     const std::optional<double> powerBefore = ChannelPower(tool, unit);
-    RequireNoError(mode.set(unit, params, options.paramsFile, center), what + " parameters");
+    mode.set(unit, params, options.paramsFile, center, what + " parameters");
     RequireNoError((unit.*mode.start)(), what);
 
     json document{{"command", "align"},

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "BrokenRules.h"
 #include "Commands.h"
 #include "EnumNames.h"
 #include "ParameterTables.h"
@@ -29,8 +30,8 @@ void RunStart(Tool& tool, const UnitRunOptions& options) {
     const unsigned long number = tool.CheckAngleAdjustmentUnit(options.unit);
     AngleAdjustment unit(number);
     const std::string what = fmt::format("angle adjustment on unit {}", number);
-    RequireNoError(center ? unit.SetParameter(parameter, *center) : unit.SetParameter(parameter),
-                   what + " parameters");
+    RequireAccepted(center ? unit.SetParameter(parameter, *center) : unit.SetParameter(parameter),
+                    what + " parameters", parameter, center);
     RequireNoError(unit.Start(), what);
 
     json document{{"command", "angle-adjust start"}, {"unit", number}, {"result", "NoError"}};

@@ -15,13 +15,11 @@ namespace {
 
 // One line on standard error naming the enumerator; with --json the same as a document.
 int Fail(const OrvTool::Tool& tool, OrvTool::ExitStatus status, const std::string& name,
-         const std::string& message, bool documented = false) {
+         const std::string& message, bool documented = false, const std::string& detailsJson = "") {
     if (tool.options.json && !documented) {
-        std::cout
-            << nlohmann::json{{"error",
-                               {{"name", name}, {"message", message}, {"exitStatus", status}}}}
-                   .dump(2)
-            << '\n';
+        nlohmann::json error{{"name", name}, {"message", message}, {"exitStatus", status}};
+        if (!detailsJson.empty()) error.update(nlohmann::json::parse(detailsJson));
+        std::cout << nlohmann::json{{"error", error}}.dump(2) << '\n';
     }
     std::cerr << fmt::format("orvmotion: {}: {}\n", name, message);
     return status;
@@ -73,7 +71,8 @@ int main(int argc, char** argv) {
     try {
         action();
     } catch (const ToolError& error) {
-        return Fail(tool, error.Status(), error.Name(), error.what(), error.IsDocumented());
+        return Fail(tool, error.Status(), error.Name(), error.what(), error.IsDocumented(),
+                    error.DetailsJson());
     } catch (const std::exception& error) {
         // What the library raises: a failed controller read carries its ADS code.
         const long adsError = Orvane::Motion::Diagnostics::AdsErrorOf(error);

@@ -1,8 +1,9 @@
 #pragma once
 
 // Parameter structures from JSON files: each structure member is a key of the same name.
-// Missing keys keep the structure's defaults; an unknown key, a value of the wrong type or
-// a number outside the member's type is refused with a message naming the key.
+// Missing keys keep the structure's defaults; an unknown key (with the nearest valid one), a
+// value of the wrong type or a number outside the member's type is refused with a message
+// naming the key.
 
 #include <fmt/format.h>
 
@@ -14,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "NearestName.h"
 #include "ToolError.h"
 
 namespace OrvTool {
@@ -70,8 +72,8 @@ class ParameterFields {
         for (const auto& [key, value] : document.items()) {
             const Entry* entry = Find(key);
             if (!entry) {
-                throw UsageError(
-                    fmt::format("{}: unknown key '{}' for {}", source, key, structName_));
+                throw UsageError(fmt::format("{}: unknown key '{}' for {}{}", source, key,
+                                             structName_, DidYouMean(key, Names())));
             }
             entry->read(result, value, fmt::format("{}: '{}'", source, key));
         }
@@ -83,6 +85,13 @@ class ParameterFields {
         nlohmann::ordered_json document = nlohmann::ordered_json::object();
         for (const Entry& entry : fields_) document[entry.name] = entry.write(value);
         return document;
+    }
+
+    // The keys, in declaration order.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const Entry& entry : fields_) names.push_back(entry.name);
+        return names;
     }
 
   private:

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "BrokenRules.h"
 #include "Commands.h"
 #include "EnumNames.h"
 #include "ParameterTables.h"
@@ -135,8 +136,8 @@ void RunScanStart(Tool& tool, const UnitRunOptions& options) {
     tool.Connect();
     tool.CheckProfileUnit(options.unit);
     Profile& profile = ProcessProfile();
-    RequireNoError(center ? profile.SetProfile(parameter, *center) : profile.SetProfile(parameter),
-                   "profile scan parameters");
+    RequireAccepted(center ? profile.SetProfile(parameter, *center) : profile.SetProfile(parameter),
+                    "profile scan parameters", parameter, center);
     RequireNoError(profile.Start(), "profile scan");
 
     json document{{"command", "profile-scan start"}, {"unit", 1}, {"result", "NoError"}};

@@ -26,6 +26,13 @@ class ToolError : public std::runtime_error {
     ExitStatus Status() const { return status_; }
     const std::string& Name() const { return name_; }
 
+    // Members added to the JSON error document, as one serialised JSON object.
+    ToolError& WithDetails(std::string detailsJson) {
+        detailsJson_ = std::move(detailsJson);
+        return *this;
+    }
+    const std::string& DetailsJson() const { return detailsJson_; }
+
     // The command already printed its JSON document for this failure.
     ToolError& Documented() {
         documented_ = true;
@@ -37,6 +44,7 @@ class ToolError : public std::runtime_error {
     ExitStatus status_;
     std::string name_;
     bool documented_ = false;
+    std::string detailsJson_;
 };
 
 inline ToolError UsageError(const std::string& message) {
