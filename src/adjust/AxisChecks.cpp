@@ -1,6 +1,6 @@
 #include "adjust/AxisChecks.h"
 
-#include <stdexcept>
+#include <optional>
 
 using Orvane::Motion::AngleAdjustment;
 using Orvane::Motion::Profile;
@@ -16,16 +16,13 @@ bool ReadyToScan(const AxisState& state) {
            state.moving == 0;
 }
 
-// The snapshot refuses an axis it has no state for; such an axis cannot pass.
+// An axis the snapshot has no state for cannot pass.
 template <class Predicate>
 bool AllAxesPass(AdsConnection& link, const std::array<std::uint32_t, 3>& axes,
                  Predicate predicate) {
     for (std::uint32_t axis : axes) {
-        try {
-            if (!predicate(link.GetAxisState(axis))) return false;
-        } catch (const std::runtime_error&) {
-            return false;
-        }
+        const std::optional<AxisState> state = link.FindAxisState(axis);
+        if (!state || !predicate(*state)) return false;
     }
     return true;
 }

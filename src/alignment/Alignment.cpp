@@ -136,14 +136,11 @@ Alignment::ErrorCode CheckStopAxes(const AlignmentParameterBlock& block) {
     for (std::uint32_t axis : axes) {
         if (axis == 0 || axis > axisCount) return Alignment::InvalidParameterError;
     }
-    try {
-        for (std::uint32_t axis : axes) {
-            const AxisState state = TheLink().GetAxisState(axis);
-            if (state.servoAlarm != 0 || state.servoOn == 0) return Alignment::AxisError;
-        }
-    } catch (const std::exception&) {
-        // No snapshot of that axis yet (never connected): it cannot be vouched for.
-        return Alignment::InvalidParameterError;
+    for (std::uint32_t axis : axes) {
+        const std::optional<AxisState> state = TheLink().FindAxisState(axis);
+        // An axis the snapshot has no state for cannot be vouched for.
+        if (!state) return Alignment::InvalidParameterError;
+        if (state->servoAlarm != 0 || state->servoOn == 0) return Alignment::AxisError;
     }
     return Alignment::NoError;
 }

@@ -46,7 +46,19 @@ AdsConnection& AdsConnection::GetInstance() {
     return *instance;
 }
 
-AdsConnection::AdsConnection() = default;
+AdsConnection::AdsConnection() {
+    // Queries made before the first connection answer zero elements (servo off, not moving,
+    // position 0) for every number the default counts allow, instead of raising.
+    const UnitCounts defaults;
+    SystemInfo counts;
+    counts.axisCount = defaults.axisCount;
+    counts.alignmentCount = defaults.alignmentCount;
+    counts.profileCount = defaults.profileCount;
+    counts.analogInputCount = defaults.analogInputCount;
+    counts.angleAdjustmentCount = defaults.angleAdjustmentCount;
+    counts.powerMeterCount = defaults.powerMeterCount;
+    SizeSnapshotLists(counts);
+}
 
 void AdsConnection::Shutdown() {
     running_.store(false);
@@ -129,6 +141,7 @@ bool AdsConnection::TryConnect() {
     try {
         result = Connect();
         if (result) {
+            connectionNumber_.fetch_add(1);
             ConfigureStatusLayout();
             {
                 // A SetAddress since Connect has closed this port: leave the clock stopped.
@@ -206,6 +219,11 @@ UnitCounts AdsConnection::GetUnitCounts() const {
 std::string AdsConnection::GetVersionText() const {
     std::lock_guard lock(infoMutex_);
     return versionText_;
+}
+
+AdsConnection::SnapshotStamp AdsConnection::GetSnapshotStamp() const {
+    std::lock_guard lock(infoMutex_);
+    return snapshotStamp_;
 }
 
 StatusLayout AdsConnection::GetStatusLayout() const {

@@ -8,8 +8,8 @@
 //  - linkMutex_ serialises every ADS exchange, the settle pause after each command write, the
 //    status read and the accessors' copies; it guards port_, amsAddress_ and the snapshot.
 //  - infoMutex_ guards the controller information (systemInfo_, versionText_,
-//    controllerVersion_, unitCounts_, statusLayout_); writers hold linkMutex_ as well, so
-//    code under linkMutex_ may read them directly.
+//    controllerVersion_, unitCounts_, statusLayout_) and snapshotStamp_; writers hold
+//    linkMutex_ as well, so code under linkMutex_ may read them directly.
 //  - systemErrorMutex_ serialises RaiseSystemError from the flag test through the flush.
 //  - supervisorMutex_ guards the supervisor thread object and its sleep.
 // Order: infoMutex_ and systemErrorMutex_ may be taken while linkMutex_ is held, never the
@@ -18,9 +18,11 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -66,10 +68,28 @@ class AdsConnection {
     bool IsVersionAtLeast(std::vector<std::uint16_t> required) const;
     StatusLayout GetStatusLayout() const;
 
-    // Snapshot. Reads at most once per poll period; never raises AdsException. A number
-    // outside the list (1-based) raises std::runtime_error("Exception : argument out of
-    // range") and reads nothing.
+    // Which snapshot the accessors answer from: the connection its last read was made on
+    // (connections are numbered from 1 as they succeed; 0 before the first read) and when
+    // that read was sent. A read sent after a command write returned follows the command.
+    struct SnapshotStamp {
+        std::uint64_t connection = 0;
+        std::chrono::steady_clock::time_point readSentAt{};
+    };
+    SnapshotStamp GetSnapshotStamp() const;
+    // Number of the latest successful connection (0 before the first). No traffic.
+    std::uint64_t GetConnectionNumber() const { return connectionNumber_.load(); }
+
+    // Snapshot. Reads at most once per poll period; never raises AdsException. Until the
+    // first connection the lists hold zero elements for the default unit counts; from then
+    // on the connected controller's counts. A number outside the list (1-based) raises
+    // std::runtime_error("Exception : argument out of range") and reads nothing. The Find
+    // forms never raise: they give no value for a number outside the list and for every
+    // number until a status read has been decoded.
     bool UpdateStatus();
+    std::optional<AxisState> FindAxisState(std::uint64_t axisNumber);
+    std::optional<std::uint16_t> FindAxisComponentsCode(std::uint64_t axisNumber);
+    std::optional<std::uint16_t> FindAxis2DCode(std::uint64_t groupNumber);
+    std::optional<std::uint16_t> FindAxis3DCode(std::uint64_t stageIndex);
     AxisState GetAxisState(std::uint64_t axisNumber);
     std::uint16_t GetAxisComponentsCode(std::uint64_t axisNumber);
     std::uint16_t GetAxis2DCode(std::uint64_t groupNumber);
@@ -121,10 +141,14 @@ class AdsConnection {
     bool TryConnect();
     bool Connect();
     void ConfigureStatusLayout();
+    // Sizes every snapshot list to `counts` (elements kept where a list was longer).
+    void SizeSnapshotLists(const SystemInfo& counts);
     // Reads and decodes when the snapshot is older than the poll period. A failed read marks
     // the link lost (not connected, error 1, port closed) before AdsException leaves.
     bool RefreshStatus();
     void DecodeStatus(std::span<const std::uint8_t> image);
+    template <class T>
+    std::optional<T> FindReadElement(const std::vector<T>& list, std::uint64_t number);
     void ClosePortLocked();  // linkMutex_ held
     // Sleeps up to `milliseconds`; returns early when the link stops or the address changes.
     void SupervisorSleep(std::int32_t milliseconds, std::uint64_t& seenGeneration);
@@ -179,6 +203,8 @@ class AdsConnection {
     std::vector<PowerMeterInfo> powerMeterInfos_;
     std::vector<double> opticalPowers_;
     bool emergencyAsserted_ = false;
+    SnapshotStamp snapshotStamp_;
+    std::atomic<std::uint64_t> connectionNumber_{0};
 
     StatusLayout statusLayout_{};
     mutable std::mutex infoMutex_;

@@ -1,3 +1,5 @@
+#include <chrono>
+#include <optional>
 #include <stdexcept>
 
 #include "link/AdsConnection.h"
@@ -33,10 +35,17 @@ std::int32_t PaddingToEight(std::int32_t sum) {
 }
 
 template <class T>
+std::optional<T> ElementAt(const std::vector<T>& list, std::uint64_t number) {
+    if (number == 0 || number > list.size()) return std::nullopt;
+    return list[number - 1];
+}
+
+template <class T>
 T CopyElement(std::mutex& mutex, const std::vector<T>& list, std::uint64_t number) {
     std::lock_guard lock(mutex);
-    if (number == 0 || number > list.size()) throw std::runtime_error(kArgumentOutOfRange);
-    return list[number - 1];
+    std::optional<T> element = ElementAt(list, number);
+    if (!element) throw std::runtime_error(kArgumentOutOfRange);
+    return *element;
 }
 
 // Decodes `list.size()` elements of `elementSize` bytes from `section`, as many as it holds.
@@ -111,19 +120,23 @@ void AdsConnection::ConfigureStatusLayout() {
         unitCounts_.angleAdjustmentCount = systemInfo_.angleAdjustmentCount;
     }
 
-    // Elements are kept where a list was longer; below 1.3.0 the code lists stay zero.
-    axisStates_.resize(axes);
-    axisComponentsCodes_.resize(axes);
-    axis2DCodes_.resize(axes);
-    axis3DCodes_.resize(axes);
-    powerMeterInfos_.resize(alignments);
-    alignmentStatuses_.resize(alignments);
-    aligningStatuses_.resize(alignments);
-    profileStatuses_.resize(profiles);
-    analogInputValues_.resize(analogInputs);
-    angleAdjustmentStatuses_.resize(angleAdjustments);
-    adjustingStatuses_.resize(angleAdjustments);
-    opticalPowers_.resize(powerMeters);
+    // Below 1.3.0 the code lists stay zero.
+    SizeSnapshotLists(systemInfo_);
+}
+
+void AdsConnection::SizeSnapshotLists(const SystemInfo& counts) {
+    axisStates_.resize(counts.axisCount);
+    axisComponentsCodes_.resize(counts.axisCount);
+    axis2DCodes_.resize(counts.axisCount);
+    axis3DCodes_.resize(counts.axisCount);
+    powerMeterInfos_.resize(counts.alignmentCount);
+    alignmentStatuses_.resize(counts.alignmentCount);
+    aligningStatuses_.resize(counts.alignmentCount);
+    profileStatuses_.resize(counts.profileCount);
+    analogInputValues_.resize(counts.analogInputCount);
+    angleAdjustmentStatuses_.resize(counts.angleAdjustmentCount);
+    adjustingStatuses_.resize(counts.angleAdjustmentCount);
+    opticalPowers_.resize(counts.powerMeterCount);
 }
 
 bool AdsConnection::RefreshStatus() {
@@ -148,6 +161,7 @@ bool AdsConnection::RefreshStatus() {
         return true;
     }
     std::vector<std::uint8_t> image(static_cast<std::size_t>(statusLayout_.totalSize));
+    const auto readSentAt = std::chrono::steady_clock::now();
     try {
         // A short answer would decode as a zero-filled snapshot (every axis in alarm): it
         // fails like any broken read, so that the loss handling below applies.
@@ -167,6 +181,10 @@ bool AdsConnection::RefreshStatus() {
         throw;
     }
     DecodeStatus(image);
+    {
+        std::lock_guard infoLock(infoMutex_);
+        snapshotStamp_ = {connectionNumber_.load(), readSentAt};
+    }
     refreshClock_.restart();
     finish();
     return true;
@@ -216,6 +234,30 @@ bool AdsConnection::UpdateStatus() {
         // RefreshStatus has marked the link lost and closed its port.
     }
     return connected_.load();
+}
+
+template <class T>
+std::optional<T> AdsConnection::FindReadElement(const std::vector<T>& list, std::uint64_t number) {
+    UpdateStatus();
+    std::lock_guard lock(linkMutex_);
+    if (snapshotStamp_.connection == 0) return std::nullopt;
+    return ElementAt(list, number);
+}
+
+std::optional<AxisState> AdsConnection::FindAxisState(std::uint64_t axisNumber) {
+    return FindReadElement(axisStates_, axisNumber);
+}
+
+std::optional<std::uint16_t> AdsConnection::FindAxisComponentsCode(std::uint64_t axisNumber) {
+    return FindReadElement(axisComponentsCodes_, axisNumber);
+}
+
+std::optional<std::uint16_t> AdsConnection::FindAxis2DCode(std::uint64_t groupNumber) {
+    return FindReadElement(axis2DCodes_, groupNumber);
+}
+
+std::optional<std::uint16_t> AdsConnection::FindAxis3DCode(std::uint64_t stageIndex) {
+    return FindReadElement(axis3DCodes_, stageIndex);
 }
 
 AxisState AdsConnection::GetAxisState(std::uint64_t axisNumber) {

@@ -54,7 +54,25 @@ TEST_F(LinkStart, AnswersDefaultsWithoutTrafficBeforeAnAddress) {
     EXPECT_FALSE(Link().IsVersionAtLeast({1, 0, 14}));
     EXPECT_TRUE(Link().IsVersionAtLeast({0, 0, 0}));
 
-    // Empty lists: every element is out of range, none is read outside them.
+    // Zero elements for the default counts; the Find forms wait for a decoded read.
+    for (std::uint64_t axis = 1; axis <= 12; ++axis) {
+        const AxisState state = Link().GetAxisState(axis);
+        EXPECT_EQ(state.servoOn, 0) << "axis " << axis;
+        EXPECT_EQ(state.moving, 0);
+        EXPECT_EQ(state.actualPosition, 0.0);
+        EXPECT_EQ(Link().GetAxisComponentsCode(axis), 0);
+        EXPECT_FALSE(Link().FindAxisState(axis).has_value());
+        EXPECT_FALSE(Link().FindAxisComponentsCode(axis).has_value());
+        EXPECT_FALSE(Link().FindAxis2DCode(axis).has_value());
+        EXPECT_FALSE(Link().FindAxis3DCode(axis).has_value());
+    }
+    EXPECT_EQ(Link().GetAlignmentStatus(2), 0);
+    EXPECT_EQ(Link().GetAnalogInfo(4), 0.0);
+    EXPECT_EQ(Link().GetProfileStatus(1), 0);
+    EXPECT_EQ(Link().GetAngleAdjustmentStatus(1), 0);
+    EXPECT_EQ(Link().GetSnapshotStamp().connection, 0u);
+    EXPECT_EQ(Link().GetConnectionNumber(), 0u);
+    // The channel checks are against the controller's counts, all 0 before it answered.
     const auto expectOutOfRange = [](auto&& query) {
         try {
             query();
@@ -63,12 +81,9 @@ TEST_F(LinkStart, AnswersDefaultsWithoutTrafficBeforeAnAddress) {
             EXPECT_STREQ(error.what(), "Exception : argument out of range");
         }
     };
-    expectOutOfRange([&] { Link().GetAxisState(1); });
-    expectOutOfRange([&] { Link().GetAlignmentStatus(1); });
-    expectOutOfRange([&] { Link().GetAnalogInfo(1); });
+    expectOutOfRange([&] { Link().GetAxisState(13); });
     expectOutOfRange([&] { Link().GetOpticalPower(1); });
     expectOutOfRange([&] { Link().GetPowerMeterInfo(1); });
-    expectOutOfRange([&] { Link().GetProfileStatus(1); });
 
     EXPECT_TRUE(Controller().Journal().empty());
     EXPECT_EQ(Controller().ConnectionCount(), 0u);
@@ -92,6 +107,12 @@ TEST_F(LinkStart, TakesOverTheControllersCountsAtConnection) {
     EXPECT_THROW(Link().GetPowerMeterInfo(2), std::runtime_error);
     EXPECT_THROW(Link().GetOpticalPower(4), std::runtime_error);
     EXPECT_THROW(Link().GetAxisState(std::uint64_t{1} << 32 | 1), std::runtime_error);
+    EXPECT_TRUE(Link().FindAxisState(6).has_value());
+    EXPECT_TRUE(Link().FindAxis3DCode(6).has_value());
+    EXPECT_FALSE(Link().FindAxisState(7).has_value());
+    EXPECT_FALSE(Link().FindAxis2DCode(7).has_value());
+    EXPECT_EQ(Link().GetConnectionNumber(), 1u);
+    EXPECT_EQ(Link().GetSnapshotStamp().connection, 1u);
 }
 
 TEST_F(LinkStart, UnreachableControllerSetsErrorOneAndLogsOnce) {
