@@ -53,9 +53,7 @@ struct LinkState {
 // Connected flag, system error and last ADS result of the link. No traffic.
 ORVMOTION_API LinkState GetLinkState();
 
-// Waits up to `limit` until the link is connected and its status snapshot holds a read made
-// on this connection (IsConnected turns true a poll period before the first status read).
-// Returns false when the limit passed first. Sends at most one status read.
+// The same as WaitUntilConnected (Wait.h), kept for the programs written against it.
 ORVMOTION_API bool WaitUntilReady(std::chrono::milliseconds limit);
 
 // The link's version test against the controller of the last connection (false before it).
@@ -78,8 +76,8 @@ ORVMOTION_API std::string AdsErrorName(long code);
 // for a code without a name.
 ORVMOTION_API std::string DescribeAdsError(long code);
 
-// The ADS result code that an exception raised by a failed controller read carries (its
-// what() reads "AdsError : "); 0 for any other exception.
+// The ADS result code that an exception raised by a failed controller read carries (an
+// AdsException, AdsException.h); 0 for any other exception.
 ORVMOTION_API long AdsErrorOf(const std::exception& error);
 
 // The name of an ADS state ("Run" for 5, "Stop" for 6); "" for an unknown state.

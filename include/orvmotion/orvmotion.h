@@ -2,6 +2,7 @@
 
 // Everything an application needs: include this and link orvmotion.
 
+#include "orvmotion/AdsException.h"
 #include "orvmotion/AdsRoute.h"
 #include "orvmotion/Alignment.h"
 #include "orvmotion/AngleAdjustment.h"
@@ -16,3 +17,4 @@
 #include "orvmotion/ProfileData.h"
 #include "orvmotion/System.h"
 #include "orvmotion/Version.h"
+#include "orvmotion/Wait.h"
