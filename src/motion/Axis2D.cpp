@@ -8,6 +8,7 @@
 #include "link/Refusals.h"
 #include "motion/Axis2DCommand.h"
 #include "motion/AxisStateRules.h"
+#include "motion/SnapshotAxes.h"
 
 namespace Orvane::Motion {
 namespace {
@@ -33,9 +34,8 @@ bool IsAxisInRange(unsigned long axisNumber, unsigned long axisCount) {
 }
 
 // Main axis first, then sub axis.
-std::array<AxisState, 2> ReadStates(AdsConnection& link, unsigned long mainAxis,
-                                    unsigned long subAxis) {
-    return {link.GetAxisState(mainAxis), link.GetAxisState(subAxis)};
+AxisReadings<2> ReadStates(AdsConnection& link, unsigned long mainAxis, unsigned long subAxis) {
+    return ReadAxes<2>(link, {mainAxis, subAxis});
 }
 
 }  // namespace
@@ -78,8 +78,9 @@ unsigned long* Axis2D::GetAxisNumber() {
 }
 
 unsigned long Axis2D::CheckMoveError(double first, double second) {
-    const AxisState main = adsInstance->GetAxisState(mainAxisNumber);
-    const AxisState sub = adsInstance->GetAxisState(subAxisNumber);
+    if (!AllFinite({first, second})) return InvalidParameterError;
+    // An axis the snapshot lacks reads as servo off.
+    const auto [main, sub] = ReadStates(*adsInstance, mainAxisNumber, subAxisNumber).states;
     if (HasSensorFault(main) || HasSensorFault(sub)) return SensorError;
     if (main.servoAlarm || sub.servoAlarm) return AlarmError;
     if (!main.servoOn || !sub.servoOn) return NotReadyError;
@@ -112,6 +113,7 @@ Axis2D::ErrorCode Axis2D::MoveAbsolute(Point target) {
 }
 
 Axis2D::ErrorCode Axis2D::MoveRelative(double dx, double dy) {
+    if (!AllFinite({dx, dy})) return InvalidParameterError;
     const Point position = GetActualPosition();
     const auto result = static_cast<ErrorCode>(CheckMoveError(position.x + dx, position.y + dy));
     return result == NoError ? Send(kMoveRelative, dx, dy) : result;
@@ -132,16 +134,17 @@ Axis2D::ErrorCode Axis2D::MoveRelativeAngle(double first, double second) {
 }
 
 Axis2D::ErrorCode Axis2D::Stop() {
-    const auto result =
-        static_cast<ErrorCode>(StopResult(ReadStates(*adsInstance, mainAxisNumber, subAxisNumber)));
+    // An axis the snapshot lacks reads as servo off: NotReadyError.
+    const auto result = static_cast<ErrorCode>(
+        StopResult(ReadStates(*adsInstance, mainAxisNumber, subAxisNumber).states));
     Send(kStop, 0.0, 0.0);
     return result;
 }
 
 Axis2D::ErrorCode Axis2D::SendSetting(unsigned short code, double value) {
-    const AxisState main = adsInstance->GetAxisState(mainAxisNumber);
-    const AxisState sub = adsInstance->GetAxisState(subAxisNumber);
-    if (HasSensorFault(main) || HasSensorFault(sub)) return SensorError;
+    const AxisReadings<2> axes = ReadStates(*adsInstance, mainAxisNumber, subAxisNumber);
+    if (!axes.complete) return static_cast<ErrorCode>(kAbsentErrorCode);
+    if (AnySensorFault(axes.states)) return SensorError;
     // Written as "not greater than 0 refuses", so a NaN is refused too.
     if (!(value > 0.0)) return InvalidParameterError;
     return Send(code, value, 0.0);
@@ -160,31 +163,33 @@ Axis2D::ErrorCode Axis2D::SetDecelRate(double decelRate) {
 }
 
 Axis2D::ErrorCode Axis2D::GetErrorCode() {
+    const AxisReadings<2> axes = ReadStates(*adsInstance, mainAxisNumber, subAxisNumber);
+    if (!axes.complete) return static_cast<ErrorCode>(kAbsentErrorCode);
     if (adsInstance->IsVersionAtLeast({1, 3, 0})) {
-        return static_cast<ErrorCode>(
-            ErrorCodeFromControllerCode(adsInstance->GetAxis2DCode(groupNumber)));
+        const std::optional<std::uint16_t> code = adsInstance->FindAxis2DCode(groupNumber);
+        return static_cast<ErrorCode>(code ? ErrorCodeFromControllerCode(*code) : kAbsentErrorCode);
     }
-    return static_cast<ErrorCode>(
-        ErrorCodeFromFlags(ReadStates(*adsInstance, mainAxisNumber, subAxisNumber)));
+    return static_cast<ErrorCode>(ErrorCodeFromFlags(axes.states));
 }
 
 Axis2D::Status Axis2D::GetStatus() {
+    const AxisReadings<2> axes = ReadStates(*adsInstance, mainAxisNumber, subAxisNumber);
+    if (!axes.complete) return static_cast<Status>(kAbsentStatus);
     if (adsInstance->IsVersionAtLeast({1, 3, 0})) {
-        return static_cast<Status>(
-            StatusFromControllerCode(adsInstance->GetAxis2DCode(groupNumber)));
+        const std::optional<std::uint16_t> code = adsInstance->FindAxis2DCode(groupNumber);
+        return static_cast<Status>(code ? StatusFromControllerCode(*code) : kAbsentStatus);
     }
-    return static_cast<Status>(
-        StatusFromFlags(ReadStates(*adsInstance, mainAxisNumber, subAxisNumber)));
+    return static_cast<Status>(StatusFromFlags(axes.states));
 }
 
 bool Axis2D::IsMoving() {
-    return adsInstance->GetAxisState(mainAxisNumber).moving != 0 ||
-           adsInstance->GetAxisState(subAxisNumber).moving != 0;
+    return ReadAxis(*adsInstance, mainAxisNumber).moving != 0 ||
+           ReadAxis(*adsInstance, subAxisNumber).moving != 0;
 }
 
 Axis2D::Point Axis2D::GetActualPosition() {
-    return {adsInstance->GetAxisState(mainAxisNumber).actualPosition,
-            adsInstance->GetAxisState(subAxisNumber).actualPosition};
+    return {ReadAxis(*adsInstance, mainAxisNumber).actualPosition,
+            ReadAxis(*adsInstance, subAxisNumber).actualPosition};
 }
 
 Axis2D::Point Axis2D::GetTargetPosition() {

@@ -9,6 +9,7 @@
 #include "link/Refusals.h"
 #include "motion/Axis3DCommand.h"
 #include "motion/AxisStateRules.h"
+#include "motion/SnapshotAxes.h"
 
 namespace Orvane::Motion {
 namespace {
@@ -39,8 +40,8 @@ bool Any(const AxisStates& states, Predicate predicate) {
     return std::any_of(states.begin(), states.end(), predicate);
 }
 
-AxisStates ReadStates(AdsConnection& link, const unsigned long (&axes)[3]) {
-    return {link.GetAxisState(axes[0]), link.GetAxisState(axes[1]), link.GetAxisState(axes[2])};
+AxisReadings<3> ReadStates(AdsConnection& link, const unsigned long (&axes)[3]) {
+    return ReadAxes<3>(link, {axes[0], axes[1], axes[2]});
 }
 
 }  // namespace
@@ -117,6 +118,7 @@ Axis3D::ErrorCode Axis3D::SetSubStageNumber(unsigned long xAxis, unsigned int yA
 }
 
 Axis3D::ErrorCode Axis3D::SetRotationCenter(double x, double y, double z) {
+    if (!AllFinite({x, y, z})) return InvalidParameterError;
     Send(kSetRotationCenter, {x, y, z});
     return NoError;
 }
@@ -141,7 +143,9 @@ Axis3D::ErrorCode Axis3D::SetDecelRate(double decelRate) {
 }
 
 unsigned long Axis3D::CheckMoveError(double x, double y, double z) {
-    const AxisStates states = ReadStates(*adsInstance, stageAxes);
+    if (!AllFinite({x, y, z})) return InvalidParameterError;
+    // An axis the snapshot lacks reads as servo off.
+    const AxisStates states = ReadStates(*adsInstance, stageAxes).states;
     if (Any(states, [](const AxisState& s) { return s.moving != 0; })) return BusyError;
     // From 1.3.0 the controller guards the limits itself.
     if (!adsInstance->IsVersionAtLeast({1, 3, 0})) {
@@ -161,6 +165,7 @@ unsigned long Axis3D::CheckMoveError(double x, double y, double z) {
 Axis3D::ErrorCode Axis3D::MoveChecked(unsigned short code, Point3D values, Point3D targets,
                                       unsigned short motionParam1, short motionParam2,
                                       short motionParam3) {
+    if (!AllFinite({values.x, values.y, values.z})) return InvalidParameterError;
     const auto result = static_cast<ErrorCode>(CheckMoveError(targets.x, targets.y, targets.z));
     if (result == NoError) Send(code, values, motionParam1, motionParam2, motionParam3);
     return result;
@@ -214,40 +219,44 @@ Axis3D::ErrorCode Axis3D::MoveRelative(Point3D distance, unsigned short motionPa
 }
 
 Axis3D::ErrorCode Axis3D::Stop() {
-    const auto result = static_cast<ErrorCode>(StopResult(ReadStates(*adsInstance, stageAxes)));
+    // An axis the snapshot lacks reads as servo off: NotReadyError.
+    const auto result =
+        static_cast<ErrorCode>(StopResult(ReadStates(*adsInstance, stageAxes).states));
     Send(kStop, {0.0, 0.0, 0.0});
     return result;
 }
 
 Axis3D::ErrorCode Axis3D::GetErrorCode() {
+    const AxisReadings<3> axes = ReadStates(*adsInstance, stageAxes);
+    if (!axes.complete) return static_cast<ErrorCode>(kAbsentErrorCode);
     if (adsInstance->IsVersionAtLeast({1, 3, 0})) {
-        return static_cast<ErrorCode>(
-            ErrorCodeFromControllerCode(adsInstance->GetAxis3DCode(stageIndex)));
+        const std::optional<std::uint16_t> code = adsInstance->FindAxis3DCode(stageIndex);
+        return static_cast<ErrorCode>(code ? ErrorCodeFromControllerCode(*code) : kAbsentErrorCode);
     }
-    const AxisStates states = ReadStates(*adsInstance, stageAxes);
-    return static_cast<ErrorCode>(ErrorCodeFromFlags(states));
+    return static_cast<ErrorCode>(ErrorCodeFromFlags(axes.states));
 }
 
 Axis3D::Status Axis3D::GetStatus() {
+    const AxisReadings<3> axes = ReadStates(*adsInstance, stageAxes);
+    if (!axes.complete) return static_cast<Status>(kAbsentStatus);
     if (adsInstance->IsVersionAtLeast({1, 3, 0})) {
-        return static_cast<Status>(
-            StatusFromControllerCode(adsInstance->GetAxis3DCode(stageIndex)));
+        const std::optional<std::uint16_t> code = adsInstance->FindAxis3DCode(stageIndex);
+        return static_cast<Status>(code ? StatusFromControllerCode(*code) : kAbsentStatus);
     }
-    const AxisStates states = ReadStates(*adsInstance, stageAxes);
-    return static_cast<Status>(StatusFromFlags(states));
+    return static_cast<Status>(StatusFromFlags(axes.states));
 }
 
 bool Axis3D::IsMoving() {
     for (const unsigned long axis : stageAxes) {
-        if (adsInstance->GetAxisState(axis).moving) return true;
+        if (ReadAxis(*adsInstance, axis).moving) return true;
     }
     return false;
 }
 
 Axis3D::Point3D Axis3D::GetActualPosition() {
-    return {adsInstance->GetAxisState(stageAxes[0]).actualPosition,
-            adsInstance->GetAxisState(stageAxes[1]).actualPosition,
-            adsInstance->GetAxisState(stageAxes[2]).actualPosition};
+    return {ReadAxis(*adsInstance, stageAxes[0]).actualPosition,
+            ReadAxis(*adsInstance, stageAxes[1]).actualPosition,
+            ReadAxis(*adsInstance, stageAxes[2]).actualPosition};
 }
 
 Axis3D::Point3D Axis3D::GetTargetPosition() {

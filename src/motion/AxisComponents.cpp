@@ -6,6 +6,7 @@
 #include "link/Refusals.h"
 #include "motion/AxisComponentsCommand.h"
 #include "motion/AxisStateRules.h"
+#include "motion/SnapshotAxes.h"
 
 namespace Orvane::Motion {
 namespace {
@@ -47,7 +48,9 @@ AxisComponents& AxisComponents::operator=(AxisComponents const& other) = default
 AxisComponents& AxisComponents::operator=(AxisComponents&& other) = default;
 
 unsigned long AxisComponents::CheckMoveError(double target) {
-    const AxisState state = adsInstance->GetAxisState(axisNumber);
+    if (!AllFinite({target})) return InvalidParameterError;
+    // An axis the snapshot lacks reads as servo off.
+    const AxisState state = ReadAxis(*adsInstance, axisNumber);
     if (HasSensorFault(state)) return SensorError;
     if (state.servoAlarm) return AlarmError;
     if (!state.servoOn) return NotReadyError;
@@ -66,6 +69,7 @@ AxisComponents::ErrorCode AxisComponents::MoveAbsolute(double target) {
 }
 
 AxisComponents::ErrorCode AxisComponents::MoveRelative(double distance) {
+    if (!AllFinite({distance})) return InvalidParameterError;
     const double position = GetActualPosition();
     const auto result = static_cast<ErrorCode>(CheckMoveError(position + distance));
     if (result == NoError) {
@@ -84,14 +88,17 @@ AxisComponents::ErrorCode AxisComponents::ReturnOrigin() {
 }
 
 AxisComponents::ErrorCode AxisComponents::Stop() {
-    const AxisState state = adsInstance->GetAxisState(axisNumber);
+    // An axis the snapshot lacks reads as servo off: NotReadyError.
+    const AxisState state = ReadAxis(*adsInstance, axisNumber);
     const ErrorCode result = StopResult({&state, 1});
     SendAxisComponentsCommand(*adsInstance, kStop, axisNumber, 0.0);
     return result;
 }
 
 AxisComponents::ErrorCode AxisComponents::TurnOnServo() {
-    const AxisState state = adsInstance->GetAxisState(axisNumber);
+    const std::optional<AxisState> found = adsInstance->FindAxisState(axisNumber);
+    if (!found) return kAbsentErrorCode;
+    const AxisState& state = *found;
     if (HasSensorFault(state)) return SensorError;
     if (state.servoAlarm) return AlarmError;
     if (adsInstance->IsEmergencyAsserted()) return NotReadyError;
@@ -100,27 +107,39 @@ AxisComponents::ErrorCode AxisComponents::TurnOnServo() {
 }
 
 AxisComponents::ErrorCode AxisComponents::TurnOffServo() {
-    const AxisState state = adsInstance->GetAxisState(axisNumber);
+    const std::optional<AxisState> state = adsInstance->FindAxisState(axisNumber);
     ErrorCode result = NoError;
-    if (HasSensorFault(state)) {
+    if (!state) {
+        result = kAbsentErrorCode;
+    } else if (HasSensorFault(*state)) {
         result = SensorError;
-    } else if (state.servoAlarm) {
+    } else if (state->servoAlarm) {
         result = AlarmError;
     }
     SendAxisComponentsCommand(*adsInstance, kTurnOffServo, axisNumber, 0.0);
     return result;
 }
 
+namespace {
+
+// What the commands that send whatever the state report: SensorError on a sensor fault,
+// kAbsentErrorCode for an axis the snapshot lacks, else NoError.
+AxisComponents::ErrorCode SensorResult(AdsConnection& link, unsigned long axisNumber) {
+    const std::optional<AxisState> state = link.FindAxisState(axisNumber);
+    if (!state) return kAbsentErrorCode;
+    return HasSensorFault(*state) ? AxisComponents::SensorError : AxisComponents::NoError;
+}
+
+}  // namespace
+
 AxisComponents::ErrorCode AxisComponents::ResetError() {
-    const ErrorCode result =
-        HasSensorFault(adsInstance->GetAxisState(axisNumber)) ? SensorError : NoError;
+    const ErrorCode result = SensorResult(*adsInstance, axisNumber);
     SendAxisComponentsCommand(*adsInstance, kResetError, axisNumber, 0.0);
     return result;
 }
 
 AxisComponents::ErrorCode AxisComponents::SetSineMotion(bool on) {
-    const ErrorCode result =
-        HasSensorFault(adsInstance->GetAxisState(axisNumber)) ? SensorError : NoError;
+    const ErrorCode result = SensorResult(*adsInstance, axisNumber);
     SendAxisComponentsCommand(*adsInstance, kSetSineMotion, axisNumber, on ? 1.0 : 0.0);
     return result;
 }
@@ -131,7 +150,8 @@ namespace {
 template <class Valid>
 AxisComponents::ErrorCode SendSetting(AdsConnection& link, unsigned long axisNumber,
                                       std::uint16_t code, double value, Valid valid) {
-    if (HasSensorFault(link.GetAxisState(axisNumber))) return AxisComponents::SensorError;
+    const AxisComponents::ErrorCode state = SensorResult(link, axisNumber);
+    if (state != AxisComponents::NoError) return state;
     if (!valid(value)) return AxisComponents::InvalidParameterError;
     SendAxisComponentsCommand(link, code, static_cast<std::uint32_t>(axisNumber), value);
     return AxisComponents::NoError;
@@ -177,22 +197,24 @@ AxisComponents::ErrorCode AxisComponents::SetCCWTorqueLimit(double torqueLimit) 
 
 AxisComponents::ErrorCode AxisComponents::GetErrorCode() {
     if (adsInstance->IsVersionAtLeast({1, 3, 0})) {
-        return ErrorCodeFromControllerCode(adsInstance->GetAxisComponentsCode(axisNumber));
+        const std::optional<std::uint16_t> code = adsInstance->FindAxisComponentsCode(axisNumber);
+        return code ? ErrorCodeFromControllerCode(*code) : kAbsentErrorCode;
     }
-    const AxisState state = adsInstance->GetAxisState(axisNumber);
-    return ErrorCodeFromFlags({&state, 1});
+    const std::optional<AxisState> state = adsInstance->FindAxisState(axisNumber);
+    return state ? ErrorCodeFromFlags({&*state, 1}) : kAbsentErrorCode;
 }
 
 AxisComponents::Status AxisComponents::GetStatus() {
     if (adsInstance->IsVersionAtLeast({1, 3, 0})) {
-        return StatusFromControllerCode(adsInstance->GetAxisComponentsCode(axisNumber));
+        const std::optional<std::uint16_t> code = adsInstance->FindAxisComponentsCode(axisNumber);
+        return code ? StatusFromControllerCode(*code) : kAbsentStatus;
     }
-    const AxisState state = adsInstance->GetAxisState(axisNumber);
-    return StatusFromFlags({&state, 1});
+    const std::optional<AxisState> state = adsInstance->FindAxisState(axisNumber);
+    return state ? StatusFromFlags({&*state, 1}) : kAbsentStatus;
 }
 
 double AxisComponents::GetActualPosition() {
-    return adsInstance->GetAxisState(axisNumber).actualPosition;
+    return ReadAxis(*adsInstance, axisNumber).actualPosition;
 }
 
 double AxisComponents::GetTargetPosition() {
@@ -200,39 +222,39 @@ double AxisComponents::GetTargetPosition() {
 }
 
 bool AxisComponents::IsServoOn() {
-    return adsInstance->GetAxisState(axisNumber).servoOn != 0;
+    return ReadAxis(*adsInstance, axisNumber).servoOn != 0;
 }
 
 bool AxisComponents::IsServoAlarm() {
-    return adsInstance->GetAxisState(axisNumber).servoAlarm != 0;
+    return ReadAxis(*adsInstance, axisNumber).servoAlarm != 0;
 }
 
 bool AxisComponents::IsMoving() {
-    return adsInstance->GetAxisState(axisNumber).moving != 0;
+    return ReadAxis(*adsInstance, axisNumber).moving != 0;
 }
 
 bool AxisComponents::IsOriginSignalOn() {
-    return adsInstance->GetAxisState(axisNumber).originSignal != 0;
+    return ReadAxis(*adsInstance, axisNumber).originSignal != 0;
 }
 
 bool AxisComponents::IsCwLimitSignalOn() {
-    return adsInstance->GetAxisState(axisNumber).cwLimitSignal != 0;
+    return ReadAxis(*adsInstance, axisNumber).cwLimitSignal != 0;
 }
 
 bool AxisComponents::IsCcwLimitSignalOn() {
-    return adsInstance->GetAxisState(axisNumber).ccwLimitSignal != 0;
+    return ReadAxis(*adsInstance, axisNumber).ccwLimitSignal != 0;
 }
 
 bool AxisComponents::IsCwTorqueLimitOn() {
-    return adsInstance->GetAxisState(axisNumber).cwTorqueLimit != 0;
+    return ReadAxis(*adsInstance, axisNumber).cwTorqueLimit != 0;
 }
 
 bool AxisComponents::IsCcwTorqueLimitOn() {
-    return adsInstance->GetAxisState(axisNumber).ccwTorqueLimit != 0;
+    return ReadAxis(*adsInstance, axisNumber).ccwTorqueLimit != 0;
 }
 
 bool AxisComponents::IsOriginReturnSucceeded() {
-    return adsInstance->GetAxisState(axisNumber).originReturnSucceeded != 0;
+    return ReadAxis(*adsInstance, axisNumber).originReturnSucceeded != 0;
 }
 
 bool AxisComponents::IsOriginReturnSucceed() {

@@ -385,23 +385,21 @@ class AxisBeyondTheControllerTest : public OrvTest::StaticController {
     bool ConnectOnSetUp() const override { return false; }
 };
 
-TEST_F(AxisBeyondTheControllerTest, QueriesAndMovesRaiseArgumentOutOfRange) {
+TEST_F(AxisBeyondTheControllerTest, ReadsServoOffAndOnlyItsTargetRaises) {
     AxisComponents axis(6);
     Orvane::Motion::System::GetInstance().SetAddress(NetId());
     ASSERT_TRUE(
         OrvTest::WaitUntil([] { return Orvane::Motion::System::GetInstance().IsConnected(); }));
-    auto expectOutOfRange = [](const std::function<void()>& call) {
-        try {
-            call();
-            ADD_FAILURE() << "no exception";
-        } catch (const std::exception& e) {
-            EXPECT_STREQ(e.what(), "Exception : argument out of range");
-        }
-    };
-    expectOutOfRange([&] { axis.IsMoving(); });
-    expectOutOfRange([&] { axis.GetStatus(); });
-    expectOutOfRange([&] { axis.MoveAbsolute(1.0); });
-    expectOutOfRange([&] { axis.GetTargetPosition(); });
+    EXPECT_FALSE(axis.IsMoving());
+    EXPECT_EQ(axis.GetStatus(), AxisComponents::ServoOff);
+    EXPECT_EQ(axis.GetErrorCode(), AxisComponents::NotReadyError);
+    EXPECT_EQ(axis.MoveAbsolute(1.0), AxisComponents::NotReadyError);
+    try {
+        axis.GetTargetPosition();
+        ADD_FAILURE() << "no exception";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Exception : argument out of range");
+    }
     EXPECT_EQ(Controller().ReadCount("Main.machine.axisComponentsTargetPosition"), 0u);
     EXPECT_TRUE(Records(kAxisCommand).empty());
 }

@@ -87,7 +87,7 @@ class GroupsBeyondTheControllerTest : public OrvTest::StaticController {
     bool ConnectOnSetUp() const override { return false; }
 };
 
-TEST_F(GroupsBeyondTheControllerTest, TheirQueriesRaiseArgumentOutOfRange) {
+TEST_F(GroupsBeyondTheControllerTest, TheirTargetsRaiseAndTheirStatesReadServoOff) {
     std::vector<Axis2D> groups;
     std::vector<Axis3D> stages;
     for (int i = 0; i < 5; ++i) {
@@ -108,15 +108,11 @@ TEST_F(GroupsBeyondTheControllerTest, TheirQueriesRaiseArgumentOutOfRange) {
     EXPECT_EQ(groups[3].GetStatus(), Axis2D::StoppedMarked);
 
     Controller().ClearJournal();
-    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+    const std::vector<std::pair<const char*, std::function<void()>>> targets = {
         {"group target", [&] { groups[4].GetTargetPosition(); }},
-        {"group status", [&] { groups[4].GetStatus(); }},
-        {"group error", [&] { groups[4].GetErrorCode(); }},
         {"stage target", [&] { stages[4].GetTargetPosition(); }},
-        {"stage status", [&] { stages[4].GetStatus(); }},
-        {"stage error", [&] { stages[4].GetErrorCode(); }},
     };
-    for (const auto& [name, call] : calls) {
+    for (const auto& [name, call] : targets) {
         SCOPED_TRACE(name);
         try {
             call();
@@ -127,6 +123,11 @@ TEST_F(GroupsBeyondTheControllerTest, TheirQueriesRaiseArgumentOutOfRange) {
     }
     EXPECT_EQ(Controller().ReadCount("Main.machine.axis2DTargetPosition"), 0u);
     EXPECT_EQ(Controller().ReadCount("Main.machine.mAxis3DTargetPosition"), 0u);
+    // The snapshot has no code for group or stage 5: documented as servo off, not ready.
+    EXPECT_EQ(groups[4].GetStatus(), Axis2D::ServoOff);
+    EXPECT_EQ(groups[4].GetErrorCode(), Axis2D::NotReadyError);
+    EXPECT_EQ(stages[4].GetStatus(), Axis3D::ServoOff);
+    EXPECT_EQ(stages[4].GetErrorCode(), Axis3D::NotReadyError);
 }
 
 }  // namespace
