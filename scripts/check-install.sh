@@ -15,11 +15,9 @@ trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 
 echo "== build and install into $prefix"
-cmake -S . -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DORVMOTION_BUILD_TESTS=OFF -DORVMOTION_BUILD_BENCHMARKS=OFF \
-    -DORVMOTION_BUILD_EXAMPLES=OFF >/dev/null
-cmake --build "$work/build" -j "$jobs" >/dev/null
-cmake --install "$work/build" >/dev/null
+# The packages' build tree, installed under another prefix.
+bash scripts/build-package-tree.sh
+cmake --install build/package --prefix "$prefix" >/dev/null
 
 echo "== installed files"
 libdir=$(find "$prefix" -name 'liborvmotion.so.*' -printf '%h\n' | head -n 1)
@@ -29,7 +27,8 @@ soname=$(objdump -p "$libdir"/liborvmotion.so.*.*.* | awk '/SONAME/ {print $2}')
 for tool in orvmotion orvmotion-sim; do
     [ -x "$prefix/bin/$tool" ] || { echo "missing $prefix/bin/$tool"; exit 1; }
 done
-"$prefix/bin/orvmotion" --version >/dev/null
+# Built for /usr, the tools carry no rpath: point the loader at this prefix.
+LD_LIBRARY_PATH="$libdir" "$prefix/bin/orvmotion" --version >/dev/null
 public=$(cd include && find orvmotion -name '*.h' | sort)
 installed=$(cd "$prefix/include" && find . -type f | sed 's|^\./||' | sort)
 if [ "$public" != "$installed" ]; then

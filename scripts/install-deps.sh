@@ -8,6 +8,7 @@ packages=(
     libasio-dev libgtest-dev libgmock-dev libbenchmark-dev
     libcli11-dev libfmt-dev nlohmann-json3-dev
     clang-14 libclang-rt-14-dev doxygen
+    help2man dpkg-dev file man-db
 )
 
 missing=()

@@ -13,6 +13,8 @@ ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 180
 
 # the examples against the installed package, and the API reference without a warning
 bash scripts/check-install.sh
+# the Debian packages: built, installed, used and removed
+bash scripts/check-packages.sh
 # sanitizers (asan: whole suite; tsan: transport, link, faults) and fuzzing (60 s per target)
 bash scripts/sanitize.sh all
 bash scripts/fuzz.sh 60

@@ -24,5 +24,6 @@ void AddIoCommand(CLI::App& app, Tool& tool, Action& action);
 void AddPowerCommand(CLI::App& app, Tool& tool, Action& action);
 void AddDoctorCommand(CLI::App& app, Tool& tool, Action& action);
 void AddSimCommand(CLI::App& app, Tool& tool, Action& action);
+void AddCompletionCommand(CLI::App& app, Tool& tool, Action& action);  // hidden
 
 }  // namespace OrvTool

@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     AddPowerCommand(app, tool, action);
     AddDoctorCommand(app, tool, action);
     AddSimCommand(app, tool, action);
+    AddCompletionCommand(app, tool, action);
 
     try {
         app.parse(argc, argv);

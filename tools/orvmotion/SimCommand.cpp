@@ -30,6 +30,7 @@ void AddSimCommand(CLI::App& app, Tool&, Action& action) {
     CLI::App* sim = app.add_subcommand(
         "sim", "Run the built-in virtual controller in the foreground (orvmotion-sim's flags)");
     sim->allow_extras();
+    sim->set_help_flag();  // --help goes to the virtual controller, which lists its flags
     sim->prefix_command();
     sim->fallthrough(false);
     sim->callback(

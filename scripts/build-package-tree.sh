@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures and builds build/package: the library and the tools as a release for /usr, the
+# tree the Debian packages are made from (scripts/check-packages.sh) and that
+# scripts/check-install.sh installs under a prefix of its own. Built once, kept between runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+    -DORVMOTION_BUILD_TESTS=OFF -DORVMOTION_BUILD_BENCHMARKS=OFF \
+    -DORVMOTION_BUILD_EXAMPLES=OFF >/dev/null
+cmake --build build/package -j "$(nproc)" >/dev/null
