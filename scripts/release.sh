@@ -23,12 +23,8 @@ fi
 
 bash scripts/install-deps.sh
 mkdir -p dist
-build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DORVMOTION_BUILD_TESTS=OFF -DORVMOTION_BUILD_BENCHMARKS=OFF \
-    -DORVMOTION_BUILD_EXAMPLES=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
-(cd "$build" && cpack -G DEB -B "$PWD/../../dist" >/dev/null)
+bash scripts/build-package-tree.sh
+(cd build/package && cpack -G DEB -B "$OLDPWD/dist" >/dev/null)
 rm -rf dist/_CPack_Packages
 
 if [ "$tag" = yes ]; then
