@@ -33,6 +33,21 @@ struct ControllerConfig {
     // An overlong read by handle answers with the symbol's bytes instead of 0x705.
     bool shortReadOnOverlong = false;
 
+    // The UDP service of port 48899 (identify, add route); off unless enabled.
+    bool udpEnabled = false;
+    std::string udpHost = "127.0.0.1";
+    std::uint16_t udpPort = 0;  // 0 picks a free port; VirtualController::UdpPort() tells it
+    std::string computerName = "ORV-SIM";
+    std::uint8_t twinCatMajor = 3;  // the runtime version identify reports: 3.1.4024
+    std::uint8_t twinCatMinor = 1;
+    std::uint16_t twinCatBuild = 4024;
+    // Add-route requests must carry this user and password; with no password set, every
+    // add-route is refused (there is no built-in password).
+    std::string routeUser = "Administrator";
+    std::string routePassword;
+    // AMS requests from a Net ID without a route close the connection, as a controller does.
+    bool strictRoutes = false;
+
     // Journal as JSON lines; empty for none.
     std::string recordFile;
     // Entries the in-memory journal keeps; the oldest go first.

@@ -5,6 +5,7 @@
 // configured version, and the models that make it move. For tests, the demo and the tool.
 // Every public call is thread-safe.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -23,26 +24,36 @@ struct JournalEntry {
     enum class Kind { HandleRequest, Read, Write, Release };
     Kind kind;
     std::chrono::steady_clock::time_point time;
-    std::string symbol;                // as the client spelled it ("" for a release)
-    std::vector<std::uint8_t> bytes;   // written bytes; for a read, the bytes answered
-    std::uint32_t length = 0;          // bytes asked for or written
-    std::uint32_t result = 0;          // ADS result answered
+    std::string symbol;               // as the client spelled it ("" for a release)
+    std::vector<std::uint8_t> bytes;  // written bytes; for a read, the bytes answered
+    std::uint32_t length = 0;         // bytes asked for or written
+    std::uint32_t result = 0;         // ADS result answered
     std::string declared;  // declared name it resolved to ("" when none), with the indexes
                            // for an array element
 };
 
+// One add-route request the UDP service received (the password is never kept).
+struct RouteRequestRecord {
+    std::array<std::uint8_t, 6> netId{};
+    std::string routeName;
+    std::string hostAddress;
+    std::string user;
+    bool temporary = false;
+    std::uint32_t result = 0;  // what the controller answered
+};
+
 // One answer that goes wrong on purpose.
 enum class Misbehaviour {
-    MalformedFrame,   // an AMS/TCP frame whose length is below 32
-    HugeLength,       // a frame header announcing far more than any real answer
-    WrongInvokeId,    // the answer carries another invoke id
-    WrongSender,      // the answer's source Net ID is not the controller's
-    ShortData,        // a read answer with fewer data bytes than asked
-    DropConnection,   // the connection closes instead of answering
+    MalformedFrame,  // an AMS/TCP frame whose length is below 32
+    HugeLength,      // a frame header announcing far more than any real answer
+    WrongInvokeId,   // the answer carries another invoke id
+    WrongSender,     // the answer's source Net ID is not the controller's
+    ShortData,       // a read answer with fewer data bytes than asked
+    DropConnection,  // the connection closes instead of answering
 };
 
 class VirtualController {
-public:
+  public:
     explicit VirtualController(ControllerConfig config = {});
     ~VirtualController();  // stops
 
@@ -54,6 +65,10 @@ public:
     void Start();
     void Stop();
     std::uint16_t Port() const;
+    // The UDP port of identify and add-route (0 unless config.udpEnabled).
+    std::uint16_t UdpPort() const;
+    // Every add-route request received, with what it was answered (never the password).
+    std::vector<RouteRequestRecord> RouteRequests() const;
     const ControllerConfig& Config() const;
 
     // Runs `change` on the state under the controller's lock, then republishes. `change`
@@ -88,7 +103,7 @@ public:
 
     void AddModel(std::unique_ptr<ControllerModel> model);  // before Start
 
-private:
+  private:
     class Impl;
     std::unique_ptr<Impl> impl_;
 };

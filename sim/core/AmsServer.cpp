@@ -62,6 +62,10 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     }
 
     void Answer(const AmsRequest& request) {
+        if (server_.admit_ && !server_.admit_(request.header.sourceNetId)) {
+            Close();
+            return;
+        }
         Sim::Answer answer = server_.core_.Handle(request, id_);
         if (!answer.send || server_.stalled_) return;
         const auto misbehaviour = server_.TakeMisbehaviour(answer);

@@ -44,6 +44,9 @@ class AmsServer {
     void SetStalled(bool stalled) { stalled_ = stalled; }
     void MisbehaveOnce(Misbehaviour what);
     std::size_t ConnectionCount() const { return connectionCount_; }
+    // Before Start: a request whose source Net ID `admit` refuses closes its connection
+    // unanswered, as a controller's router does for a Net ID without a route.
+    void SetAdmission(std::function<bool(const NetId&)> admit) { admit_ = std::move(admit); }
 
   private:
     class Session;
@@ -75,6 +78,7 @@ class AmsServer {
     std::atomic<bool> stalled_{false};
     std::mutex misbehaviourMutex_;
     std::optional<Misbehaviour> misbehaviour_;
+    std::function<bool(const NetId&)> admit_;
 };
 
 }  // namespace Orvane::Sim

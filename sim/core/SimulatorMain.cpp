@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -22,7 +23,9 @@ constexpr const char* kUsage =
     "                     [--controller-version TEXT] [--axes N] [--alignment-units N]\n"
     "                     [--power-meters N] [--profile-units N] [--angle-adjustment-units N]\n"
     "                     [--digital-inputs N] [--digital-outputs N] [--analog-inputs N]\n"
-    "                     [--analog-outputs N] [--strict-names] [--record FILE]\n";
+    "                     [--analog-outputs N] [--strict-names] [--record FILE]\n"
+    "                     [--udp HOST:PORT] [--computer-name NAME] [--route-user USER]\n"
+    "                     [--route-password-file FILE] [--strict-routes]\n";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -43,20 +46,33 @@ std::uint16_t ParseCount(const std::string& option, const std::string& text) {
     return static_cast<std::uint16_t>(*value);
 }
 
-void ParseListen(const std::string& text, ControllerConfig& config) {
+void ParseHostPort(const std::string& option, const std::string& text, std::string& host,
+                   std::uint16_t& port) {
     const auto colon = text.rfind(':');
-    const auto port = colon == std::string::npos
-                          ? std::nullopt
-                          : ParseNumber(std::string_view(text).substr(colon + 1), 0xFFFF);
-    if (colon == 0 || !port) throw UsageError("--listen needs HOST:PORT, not '" + text + "'");
-    config.listenHost = text.substr(0, colon);
+    const auto number = colon == std::string::npos
+                            ? std::nullopt
+                            : ParseNumber(std::string_view(text).substr(colon + 1), 0xFFFF);
+    if (colon == 0 || !number) throw UsageError(option + " needs HOST:PORT, not '" + text + "'");
+    host = text.substr(0, colon);
     in_addr ipv4{};
     in6_addr ipv6{};
-    if (inet_pton(AF_INET, config.listenHost.c_str(), &ipv4) != 1 &&
-        inet_pton(AF_INET6, config.listenHost.c_str(), &ipv6) != 1) {
-        throw UsageError("--listen needs a numeric IP address, not '" + config.listenHost + "'");
+    if (inet_pton(AF_INET, host.c_str(), &ipv4) != 1 &&
+        inet_pton(AF_INET6, host.c_str(), &ipv6) != 1) {
+        throw UsageError(option + " needs a numeric IP address, not '" + host + "'");
     }
-    config.listenPort = static_cast<std::uint16_t>(*port);
+    port = static_cast<std::uint16_t>(*number);
+}
+
+// The first line of the file, without its line end; the file stays the only copy on disk.
+std::string ReadPasswordFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string password;
+    if (!file || !std::getline(file, password)) {
+        throw UsageError("--route-password-file: cannot read '" + path + "'");
+    }
+    if (!password.empty() && password.back() == '\r') password.pop_back();
+    if (password.empty()) throw UsageError("--route-password-file: '" + path + "' is empty");
+    return password;
 }
 
 void ParseNetId(const std::string& text, ControllerConfig& config) {
@@ -97,8 +113,24 @@ ControllerConfig ParseArguments(int argc, char** argv) {
         if (option == "--strict-names") {
             if (inlineValue) throw UsageError("--strict-names takes no value");
             config.strictNames = true;
+        } else if (option == "--strict-routes") {
+            if (inlineValue) throw UsageError("--strict-routes takes no value");
+            config.strictRoutes = true;
         } else if (option == "--listen") {
-            ParseListen(value(), config);
+            ParseHostPort(option, value(), config.listenHost, config.listenPort);
+        } else if (option == "--udp") {
+            ParseHostPort(option, value(), config.udpHost, config.udpPort);
+            config.udpEnabled = true;
+        } else if (option == "--computer-name") {
+            config.computerName = value();
+            if (config.computerName.empty() || config.computerName.size() > 63) {
+                throw UsageError("--computer-name takes 1 to 63 characters");
+            }
+        } else if (option == "--route-user") {
+            config.routeUser = value();
+            if (config.routeUser.empty()) throw UsageError("--route-user needs a name");
+        } else if (option == "--route-password-file") {
+            config.routePassword = ReadPasswordFile(value());
         } else if (option == "--net-id") {
             ParseNetId(value(), config);
         } else if (option == "--controller-version") {
@@ -163,6 +195,13 @@ int RunSimulatorMain(int argc, char** argv) {
         for (auto& model : MakeStandardModels()) controller.AddModel(std::move(model));
         controller.Start();
         std::cout << "listening on " << config.listenHost << ":" << controller.Port() << std::endl;
+        if (config.udpEnabled) {
+            std::cout << "udp on " << config.udpHost << ":" << controller.UdpPort()
+                      << (config.routePassword.empty() ? " (add-route refused: no "
+                                                         "--route-password-file)"
+                                                       : "")
+                      << std::endl;
+        }
         int received = 0;
         sigwait(&stopSignals, &received);
         controller.Stop();

@@ -6,6 +6,8 @@
 
 #include "sim/core/AmsServer.h"
 #include "sim/core/ControllerCore.h"
+#include "sim/core/DiscoveryServer.h"
+#include "sim/core/RouteTable.h"
 
 namespace Orvane::Sim {
 
@@ -16,7 +18,14 @@ constexpr auto kTickPeriod = std::chrono::milliseconds(1);
 class VirtualController::Impl {
   public:
     explicit Impl(ControllerConfig config)
-        : config_(std::move(config)), core_(config_), server_(core_, config_) {}
+        : config_(std::move(config)),
+          core_(config_),
+          server_(core_, config_),
+          discovery_(config_, routes_) {
+        if (config_.strictRoutes) {
+            server_.SetAdmission([this](const NetId& netId) { return routes_.Knows(netId); });
+        }
+    }
 
     ~Impl() { Stop(); }
 
@@ -25,6 +34,14 @@ class VirtualController::Impl {
         if (started_) return;
         core_.Install();
         server_.Start();
+        if (config_.udpEnabled) {
+            try {
+                discovery_.Start();
+            } catch (...) {
+                server_.Stop();
+                throw;
+            }
+        }
         stopTicking_ = false;
         ticker_ = std::thread([this] { TickLoop(); });
         started_ = true;
@@ -39,6 +56,7 @@ class VirtualController::Impl {
         }
         tickWake_.notify_all();
         ticker_.join();
+        discovery_.Stop();
         server_.Stop();
         started_ = false;
     }
@@ -61,6 +79,8 @@ class VirtualController::Impl {
     const ControllerConfig config_;
     ControllerCore core_;
     AmsServer server_;
+    RouteTable routes_;
+    DiscoveryServer discovery_;
     std::mutex lifecycle_;
     bool started_ = false;
     std::thread ticker_;
@@ -82,6 +102,12 @@ void VirtualController::Stop() {
 }
 std::uint16_t VirtualController::Port() const {
     return impl_->server_.Port();
+}
+std::uint16_t VirtualController::UdpPort() const {
+    return impl_->discovery_.Port();
+}
+std::vector<RouteRequestRecord> VirtualController::RouteRequests() const {
+    return impl_->routes_.Requests();
 }
 const ControllerConfig& VirtualController::Config() const {
     return impl_->config_;
