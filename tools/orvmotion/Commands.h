@@ -25,5 +25,6 @@ void AddPowerCommand(CLI::App& app, Tool& tool, Action& action);
 void AddDoctorCommand(CLI::App& app, Tool& tool, Action& action);
 void AddSimCommand(CLI::App& app, Tool& tool, Action& action);
 void AddCompletionCommand(CLI::App& app, Tool& tool, Action& action);  // hidden
+void AddDiscoveryCommands(CLI::App& app, Tool& tool, Action& action);  // discover, identify, route
 
 }  // namespace OrvTool

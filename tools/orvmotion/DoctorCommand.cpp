@@ -26,6 +26,7 @@ struct Check {
 std::string AmsAdvice(long code, const std::string& netId, const Tool& tool) {
     const std::string local =
         tool.options.localNetId.empty() ? "this computer's Net ID" : tool.options.localNetId;
+    const std::string host = tool.EffectiveRoute(ParseNetId(netId)).host;
     switch (code) {
         case 0x6:
             return "no ADS server at AMS port 851: start the PLC runtime (TwinCAT run mode) and "
@@ -37,16 +38,16 @@ std::string AmsAdvice(long code, const std::string& netId, const Tool& tool) {
                 netId);
         case 0x745:
             return fmt::format(
-                "nothing answered for {}: check the Net ID, and add a static "
-                "route on the controller for {} and this computer's IP address",
-                netId, local);
+                "nothing answered for {}: check the Net ID, and add a route on the controller "
+                "for {} and this computer's IP address: 'orvmotion route add {}'",
+                netId, local, host);
         case 0x1A:
         case 0x1B:
             return fmt::format(
-                "the controller closed the connection: add a static route on the "
-                "controller for {} and this computer's IP address (only one "
-                "connection per computer is kept)",
-                local);
+                "the controller closed the connection: it has no route for {} and this "
+                "computer's IP address; add one with 'orvmotion route add {}' (or by hand on "
+                "the controller), and keep one connection per computer",
+                local, host);
         default:
             return "see the ADS error above; check the Net ID and the controller's route";
     }

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     AddDoctorCommand(app, tool, action);
     AddSimCommand(app, tool, action);
     AddCompletionCommand(app, tool, action);
+    AddDiscoveryCommands(app, tool, action);
 
     try {
         app.parse(argc, argv);
