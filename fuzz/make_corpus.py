@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the committed seed corpora of the two fuzz targets (run from anywhere; the files
+"""Writes the committed seed corpora of the fuzz targets (run from anywhere; the files
 are small and deterministic, so running it again changes nothing)."""
 
 import pathlib
@@ -143,6 +143,32 @@ def requests():
     return seeds
 
 
+def discovery():
+    """Datagrams of the UDP discovery service, answers and requests."""
+    def header(invoke, service, netid, count):
+        return struct.pack("<III", 0x71146603, invoke, service) + netid + struct.pack(
+            "<HI", 10000, count)
+
+    def tag(ident, value):
+        return struct.pack("<HH", ident, len(value)) + value
+
+    def text(ident, value):
+        return tag(ident, value.encode() + b"\0")
+
+    plc = bytes([5, 80, 201, 232, 1, 1])
+    os_version = (struct.pack("<IIIII", 276, 10, 0, 19045, 2) + "SP1".encode("utf-16-le") +
+                  b"\0\0")
+    return {
+        "identify_answer": header(7, 0x80000001, plc, 4) + text(5, "CX-12AB34") +
+        tag(4, os_version) + tag(3, bytes([3, 1, 0xB8, 0x0F])) + text(18, "a" * 64),
+        "add_route_answer": header(8, 0x80000006, plc, 1) + tag(1, struct.pack("<I", 0x704)),
+        "add_route_request": header(9, 6, CLIENT, 6) + text(12, "bench") + tag(7, CLIENT) +
+        text(13, "Administrator") + text(2, "pw") + text(5, "10.0.0.5") +
+        tag(9, struct.pack("<I", 1)),
+        "identify_request": header(1, 1, bytes(6), 0),
+    }
+
+
 def write(directory, seeds):
     out = HERE / directory / "corpus"
     out.mkdir(parents=True, exist_ok=True)
@@ -153,3 +179,4 @@ def write(directory, seeds):
 if __name__ == "__main__":
     write("frame_reader", answers())
     write("request_parser", requests())
+    write("discovery", discovery())

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <regex>
 
@@ -128,6 +132,12 @@ TEST(SimulatorProgram, BadArgumentsExitWithStatus2) {
         {"--net-id", "1.2.3.4.5.6.7"},
         {"--frobnicate"},
         {"--strict-names=yes"},
+        {"--strict-routes=yes"},
+        {"--udp", "127.0.0.1"},
+        {"--udp", "localhost:48899"},
+        {"--computer-name", ""},
+        {"--route-user", ""},
+        {"--route-password-file", "/nonexistent/orvmotion-password"},
     };
     for (const auto& arguments : cases) {
         Program program(arguments);
@@ -135,6 +145,46 @@ TEST(SimulatorProgram, BadArgumentsExitWithStatus2) {
         EXPECT_EQ(program.Wait(), 2) << arguments[0];
         EXPECT_NE(errors.find("orvmotion-sim: "), std::string::npos) << errors;
     }
+}
+
+TEST(SimulatorProgram, UdpServiceAnswersIdentifyOnTheReportedPort) {
+    Program program({"--listen", "127.0.0.1:0", "--udp", "127.0.0.1:0", "--net-id", "10.1.2.3.1.1",
+                     "--computer-name", "LINE-7"});
+    ASSERT_NE(program.ReadLine().find("listening on 127.0.0.1:"), std::string::npos);
+    const std::string line = program.ReadLine();
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(line, match, std::regex("^udp on 127\\.0\\.0\\.1:(\\d+)")))
+        << line;
+    EXPECT_NE(line.find("add-route refused"), std::string::npos) << "no password file given";
+
+    const int client = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(client, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(static_cast<std::uint16_t>(std::stoi(match[1])));
+    // Identify: cookie, invoke id 7, service 1, zero Net ID, port 10000, no tags.
+    const std::uint8_t request[24] = {0x03, 0x66, 0x14, 0x71, 7, 0, 0,    0,    1, 0, 0, 0,
+                                      0,    0,    0,    0,    0, 0, 0x10, 0x27, 0, 0, 0, 0};
+    ASSERT_EQ(
+        ::sendto(client, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
+        24);
+    pollfd entry{client, POLLIN, 0};
+    ASSERT_EQ(::poll(&entry, 1, 10000), 1);
+    std::uint8_t answer[2048] = {};
+    const auto size = ::recv(client, answer, sizeof answer, 0);
+    ::close(client);
+    ASSERT_GE(size, 24);
+    EXPECT_EQ(answer[4], 7);
+    EXPECT_EQ(answer[8], 1);
+    EXPECT_EQ(answer[11], 0x80);
+    EXPECT_EQ(std::vector<std::uint8_t>(answer + 12, answer + 18),
+              (std::vector<std::uint8_t>{10, 1, 2, 3, 1, 1}));
+    const std::string body(reinterpret_cast<const char*>(answer), static_cast<std::size_t>(size));
+    EXPECT_NE(body.find("LINE-7"), std::string::npos);
+
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.Wait(), 0);
 }
 
 TEST(SimulatorProgram, AnAddressInUseIsReported) {
