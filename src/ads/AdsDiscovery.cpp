@@ -16,8 +16,17 @@ using asio::ip::udp;
 
 // Each exchange gets its own id, so that a late answer to an earlier request (or one meant
 // for another thread's request) is never taken for ours.
+std::uint32_t RandomStart() {
+    try {
+        return std::random_device{}();
+    } catch (const std::exception&) {
+        // No entropy source: the clock still makes ids differ between processes.
+        return static_cast<std::uint32_t>(Clock::now().time_since_epoch().count());
+    }
+}
+
 std::uint32_t NextInvokeId() {
-    static std::atomic<std::uint32_t> next{std::random_device{}()};
+    static std::atomic<std::uint32_t> next{RandomStart()};
     std::uint32_t id = 0;
     while (id == 0) id = next.fetch_add(1);
     return id;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <asio.hpp>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -74,6 +75,29 @@ TEST_F(DiscoveryTest, DiscoverOnUnicastLoopbackCollectsTheOneAnswer) {
     ASSERT_EQ(found.systems.size(), 1u);
     EXPECT_EQ(found.systems[0].computerName, "BENCH-PLC");
     EXPECT_FALSE(found.truncated);
+}
+
+TEST_F(DiscoveryTest, ConcurrentIdentifiesEachGetTheirOwnAnswer) {
+    std::vector<std::thread> threads;
+    std::atomic<int> answered{0};
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 10; ++round) {
+                if (Ads::Identify("127.0.0.1", controller_->UdpPort(), 5s).result == 0) ++answered;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(answered, 80);
+}
+
+TEST(DiscoveryBroadcastTest, ABroadcastOnLoopbackIsSentAndEndsAtItsTimeout) {
+    // Sending to a broadcast address needs SO_BROADCAST; nobody listens on this port.
+    const auto start = std::chrono::steady_clock::now();
+    const Ads::DiscoverResult found = Ads::Discover("127.255.255.255", 200ms, 9);
+    EXPECT_EQ(found.result, 0);
+    EXPECT_TRUE(found.systems.empty());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
 }
 
 TEST_F(DiscoveryTest, WrongPasswordOrUserIsTheControllersRefusalNotATimeout) {
