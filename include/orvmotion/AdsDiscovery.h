@@ -27,7 +27,7 @@
 
 namespace Orvane::Motion::Ads {
 
-inline constexpr unsigned short kDiscoveryPort = 48899;
+inline constexpr unsigned short kDiscoveryPort = 48899;  // the controllers' UDP service
 
 inline constexpr long kDiscoveryTimeout = 0x745;      // no answer within the timeout
 inline constexpr long kDiscoveryBadArgument = 0x741;  // a name too long, not ASCII, ...
@@ -41,33 +41,35 @@ inline constexpr std::size_t kDiscoveryMaxText = 255;
 // Identify and Discover wait this long unless told otherwise.
 inline constexpr std::chrono::milliseconds kDiscoveryDefaultTimeout{2000};
 
+// A 6-byte AMS Net ID, in dotted order.
 using AmsNetId = std::array<unsigned char, 6>;
 
 // What one system says about itself. Texts hold printable ASCII only (anything else is shown
 // as '?'); fields the answer did not carry stay empty or 0 with their `has` flag false.
 struct SystemIdentity {
-    std::string address;  // IP address the answer came from
-    AmsNetId netId{};     // the system's AMS Net ID
-    std::string computerName;
+    std::string address;       // IP address the answer came from
+    AmsNetId netId{};          // the system's AMS Net ID
+    std::string computerName;  // the controller's computer name
 
-    bool hasVersion = false;  // TwinCAT version major.minor.build
-    unsigned int versionMajor = 0;
-    unsigned int versionMinor = 0;
-    unsigned int versionBuild = 0;
+    bool hasVersion = false;        // the TwinCAT version below was answered
+    unsigned int versionMajor = 0;  // 3 of 3.1.4024
+    unsigned int versionMinor = 0;  // 1 of 3.1.4024
+    unsigned int versionBuild = 0;  // 4024 of 3.1.4024
 
-    bool hasOsVersion = false;
-    unsigned long osMajor = 0;
-    unsigned long osMinor = 0;
-    unsigned long osBuild = 0;
+    bool hasOsVersion = false;     // the OS fields below were answered
+    unsigned long osMajor = 0;     // operating system version: major
+    unsigned long osMinor = 0;     // minor
+    unsigned long osBuild = 0;     // build
     unsigned long osPlatform = 0;  // 0 TwinCAT/BSD, 1 RTOS, 2 Windows NT, 3 Windows CE
-    std::string osServicePack;
+    std::string osServicePack;     // service-pack text, "" when none
 
     std::string fingerprint;  // 64 hex characters on TwinCAT 3; "" when absent
 };
 
+// What Identify found.
 struct IdentifyResult {
-    long result = 0;  // 0 when `system` holds the answer
-    SystemIdentity system;
+    long result = 0;        // 0 when `system` holds the answer
+    SystemIdentity system;  // the answer (empty unless result is 0)
 };
 
 // Sends one identify request to host:port and waits up to `timeout` for its answer.
@@ -77,6 +79,7 @@ ORVMOTION_API IdentifyResult Identify(const std::string& host, unsigned short po
 // The most systems one Discover collects; further answers are ignored.
 inline constexpr std::size_t kDiscoveryMaxSystems = 256;
 
+// What Discover collected.
 struct DiscoverResult {
     long result = 0;                      // 0 when the request went out (also when nobody answered)
     std::vector<SystemIdentity> systems;  // in the order they answered, one per address+Net ID
@@ -89,6 +92,7 @@ ORVMOTION_API DiscoverResult Discover(const std::string& broadcastAddress = "255
                                       std::chrono::milliseconds timeout = kDiscoveryDefaultTimeout,
                                       unsigned short port = kDiscoveryPort);
 
+// The outcome of AddRemoteRoute.
 struct RouteResult {
     long result = 0;        // 0: the route was added
     bool answered = false;  // the controller answered: `result` is its code (a wrong user or
