@@ -68,6 +68,10 @@ inline constexpr unsigned short kMinimumVersion[3] = {1, 0, 14};
 // it; empty when the text has none.
 ORVMOTION_API std::vector<unsigned short> ParseVersion(const std::string& versionText);
 
+// The version of the library binary in use ("0.1.0"), which may differ from the
+// ORVMOTION_VERSION_STRING a program was compiled with.
+ORVMOTION_API std::string LibraryVersion();
+
 // The name of an ADS result code ("SymbolNotFound" for 0x710, "NoError" for 0); "" for a
 // code without a name.
 ORVMOTION_API std::string AdsErrorName(long code);

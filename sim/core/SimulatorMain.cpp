@@ -12,20 +12,61 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "sim/VirtualController.h"
 
 namespace Orvane::Sim {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: orvmotion-sim [--listen HOST:PORT] [--net-id A.B.C.D.E.F]\n"
-    "                     [--controller-version TEXT] [--axes N] [--alignment-units N]\n"
-    "                     [--power-meters N] [--profile-units N] [--angle-adjustment-units N]\n"
-    "                     [--digital-inputs N] [--digital-outputs N] [--analog-inputs N]\n"
-    "                     [--analog-outputs N] [--strict-names] [--record FILE]\n"
-    "                     [--udp HOST:PORT] [--computer-name NAME] [--route-user USER]\n"
-    "                     [--route-password-file FILE] [--strict-routes]\n";
+// The help, with each flag's default as the program starts without it.
+std::string Help(const std::string& program) {
+    const ControllerConfig d;
+    const auto count = [](std::uint16_t value) {
+        return "(default " + std::to_string(value) + ")";
+    };
+    const std::pair<std::string, std::string> flags[] = {
+        {"--listen HOST:PORT",
+         "address to serve (default 127.0.0.1:48898; port 0 picks a free "
+         "one, printed as 'listening on ...')"},
+        {"--net-id A.B.C.D.E.F", "the controller's AMS Net ID (default 127.0.0.1.1.1)"},
+        {"--controller-version TEXT",
+         "version it reports (default " + d.versionText + "; at most 81 characters)"},
+        {"--axes N", "axes " + count(d.axes)},
+        {"--alignment-units N", "alignment units " + count(d.alignmentUnits)},
+        {"--power-meters N", "power-meter channels " + count(d.powerMeters)},
+        {"--profile-units N", "profile-scan units " + count(d.profileUnits)},
+        {"--angle-adjustment-units N", "angle-adjustment units " + count(d.angleAdjustmentUnits)},
+        {"--digital-inputs N", "digital input ports " + count(d.digitalInputs)},
+        {"--digital-outputs N", "digital output ports " + count(d.digitalOutputs)},
+        {"--analog-inputs N", "analog input channels " + count(d.analogInputs)},
+        {"--analog-outputs N", "analog output channels " + count(d.analogOutputs)},
+        {"--strict-names",
+         "refuse any spelling of a variable name but the declared one "
+         "(default: letter case does not matter)"},
+        {"--record FILE", "write every request and answer to FILE as JSON lines (default: none)"},
+        {"--udp HOST:PORT", "answer identify and add-route on this UDP address (default: off)"},
+        {"--computer-name NAME", "the name identify reports (default " + d.computerName + ")"},
+        {"--route-user USER", "user an add-route must give (default " + d.routeUser + ")"},
+        {"--route-password-file FILE",
+         "password an add-route must give (default: none, every add-route refused)"},
+        {"--strict-routes", "close connections from Net IDs without a route (default: off)"},
+        {"--version", "print the version and exit"},
+        {"-h, --help", "print this help and exit"},
+    };
+    std::string text = "usage: " + program +
+                       " [FLAGS]\n"
+                       "A virtual alignment controller: it answers ADS over AMS/TCP as the PLC "
+                       "would, moves\nsimulated axes and runs the searches on a simulated beam. "
+                       "Ctrl-C or SIGTERM stops it.\n\n";
+    for (const auto& [flag, meaning] : flags) {
+        text += "  " + flag + std::string(flag.size() < 28 ? 28 - flag.size() : 1, ' ') + meaning +
+                "\n";
+    }
+    return text +
+           "\nCounts are 0 to 65535. Positions are micrometres, angles degrees, power dBm, "
+           "analog\ninputs volts, times milliseconds (docs/units.md).\n";
+}
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -169,9 +210,18 @@ ControllerConfig ParseArguments(int argc, char** argv) {
 }  // namespace
 
 int RunSimulatorMain(int argc, char** argv) {
+    std::string program = argc > 0 && argv[0] ? argv[0] : "orvmotion-sim";
+    program = program.substr(program.find_last_of('/') + 1);
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
-            std::cout << kUsage;
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            std::cout << Help(program);
+            return 0;
+        }
+        if (argument == "--version") {
+            std::cout << program << " " << ORVMOTION_SIM_VERSION
+                      << " (virtual controller; reports controller version "
+                      << ControllerConfig{}.versionText << " unless --controller-version)\n";
             return 0;
         }
     }
@@ -179,7 +229,8 @@ int RunSimulatorMain(int argc, char** argv) {
     try {
         config = ParseArguments(argc, argv);
     } catch (const UsageError& error) {
-        std::cerr << "orvmotion-sim: " << error.what() << "\n" << kUsage;
+        std::cerr << program << ": " << error.what() << "\nRun '" << program
+                  << " --help' for the flags and their defaults.\n";
         return 2;
     }
 

@@ -27,4 +27,7 @@ void AddSimCommand(CLI::App& app, Tool& tool, Action& action);
 void AddCompletionCommand(CLI::App& app, Tool& tool, Action& action);  // hidden
 void AddDiscoveryCommands(CLI::App& app, Tool& tool, Action& action);  // discover, identify, route
 
+// `orvmotion --version`: the tool, the library and, with --net-id, the controller.
+void RunVersion(Tool& tool);
+
 }  // namespace OrvTool

@@ -274,15 +274,17 @@ void AddGroupStageCommands(CLI::App& app, Tool& tool, Action& action) {
 
     CLI::App* move = group->add_subcommand("move", "Move the group to X Y (or by a distance)");
     AddGroupAxes(move, *options);
-    move->add_option("x", options->values[0], "Main axis target")->required();
-    move->add_option("y", options->values[1], "Sub axis target")->required();
+    move->add_option("x", options->values[0],
+                     "Main axis target (axis unit, µm on the virtual controller)")
+        ->required();
+    move->add_option("y", options->values[1], "Sub axis target (axis unit)")->required();
     AddMoveFlags(move, *options, "X Y are distances from here");
     move->callback([&, options] { action = [&, options] { RunGroupMove(tool, *options); }; });
 
     CLI::App* angle = group->add_subcommand("move-angle", "Move the group to two angles");
     AddGroupAxes(angle, *options);
-    angle->add_option("a1", options->values[0], "First angle")->required();
-    angle->add_option("a2", options->values[1], "Second angle")->required();
+    angle->add_option("a1", options->values[0], "First angle, degrees")->required();
+    angle->add_option("a2", options->values[1], "Second angle, degrees")->required();
     AddMoveFlags(angle, *options, "A1 A2 are angles from here");
     angle->callback([&, options] { action = [&, options] { RunGroupMoveAngle(tool, *options); }; });
 
@@ -295,9 +297,12 @@ void AddGroupStageCommands(CLI::App& app, Tool& tool, Action& action) {
 
     CLI::App* stageMove =
         stage->add_subcommand("move", "Move the stage to X Y Z (or by a distance)");
-    stageMove->add_option("x", options->values[0], "X axis target")->required();
-    stageMove->add_option("y", options->values[1], "Y axis target")->required();
-    stageMove->add_option("z", options->values[2], "Z axis target")->required();
+    stageMove
+        ->add_option("x", options->values[0],
+                     "X axis target (axis unit, µm on the virtual controller)")
+        ->required();
+    stageMove->add_option("y", options->values[1], "Y axis target (axis unit)")->required();
+    stageMove->add_option("z", options->values[2], "Z axis target (axis unit)")->required();
     AddStageAxes(stageMove, *options);
     AddMoveFlags(stageMove, *options, "X Y Z are distances from here");
     stageMove->callback([&, options] { action = [&, options] { RunStageMove(tool, *options); }; });

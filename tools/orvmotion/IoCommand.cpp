@@ -144,14 +144,17 @@ void AddIoCommand(CLI::App& app, Tool& tool, Action& action) {
         ->required()
         ->check(CLI::IsMember({"do", "ao"}));
     set->add_option("number", options->number, "Port or channel")->required();
-    set->add_option("value", options->value, "on/off for do, a number for ao")->required();
+    set->add_option("value", options->value, "on/off for do, volts for ao")->required();
     set->callback([&, options] { action = [&, options] { RunSet(tool, *options); }; });
 
     CLI::App* pulse = io->add_subcommand("pulse", "Start a pulse train on a digital output");
     pulse->add_option("port", options->number, "Digital output port")->required();
-    pulse->add_option("param1", options->pulseParams[0], "First pulse parameter")->required();
-    pulse->add_option("param2", options->pulseParams[1], "Second pulse parameter")->required();
-    pulse->add_option("param3", options->pulseParams[2], "Third pulse parameter")->required();
+    // The controller's meaning of the three parameters (the virtual controller's too).
+    pulse->add_option("on-ms", options->pulseParams[0], "On time of each pulse, ms")->required();
+    pulse->add_option("off-ms", options->pulseParams[1], "Off time after each pulse, ms")
+        ->required();
+    pulse->add_option("delay-ms", options->pulseParams[2], "Delay before the first pulse, ms")
+        ->required();
     pulse->add_option("--repeat", options->repeat, "Repetitions, or forever")
         ->capture_default_str();
     pulse->callback([&, options] { action = [&, options] { RunPulse(tool, *options); }; });

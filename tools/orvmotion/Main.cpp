@@ -5,11 +5,11 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "CommandLine.h"
 #include "Commands.h"
 #include "Tool.h"
 #include "ToolError.h"
 #include "orvmotion/Diagnostics.h"
-#include "orvmotion/Version.h"
 
 namespace {
 
@@ -33,8 +33,17 @@ int main(int argc, char** argv) {
     Action action;
 
     CLI::App app("orvmotion: drive an optical-alignment motion controller over ADS", "orvmotion");
-    app.set_version_flag("--version", ORVMOTION_VERSION_STRING);
-    app.require_subcommand(1);
+    // Every option's --help shows its default.
+    app.option_defaults()->always_capture_default();
+    app.footer(
+        "Units: positions and distances in the axis unit (µm on the virtual controller), speeds "
+        "per second, angles in degrees, power in dBm, analog values in V, times in ms, "
+        "wavelengths in nm (docs/units.md).\n'orvmotion COMMAND --help' shows a command's "
+        "options with their defaults.");
+    bool showVersion = false;
+    app.add_flag("--version", showVersion,
+                 "Print the tool's and the library's version, and the controller's with --net-id");
+    app.require_subcommand(0, 1);
     app.fallthrough();
     app.add_option("--net-id", tool.options.netId, "AMS Net ID of the controller, A.B.C.D.E.F")
         ->envname("ORVMOTION_NET_ID");
@@ -66,8 +75,14 @@ int main(int argc, char** argv) {
     } catch (const CLI::Success& done) {
         return app.exit(done);
     } catch (const CLI::ParseError& error) {
-        app.exit(error);
-        return kExitUsage;
+        tool.options.json = tool.options.json || AsksForJson(argc, argv);
+        const ToolError usage = CommandLineError(app, error);
+        return Fail(tool, usage.Status(), usage.Name(), usage.what());
+    }
+    if (showVersion) action = [&] { RunVersion(tool); };
+    if (!action) {
+        return Fail(tool, kExitUsage, "RequiredError",
+                    "a command is required (see 'orvmotion --help' for the commands)");
     }
 
     try {

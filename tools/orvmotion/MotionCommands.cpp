@@ -182,7 +182,9 @@ void AddMotionCommands(CLI::App& app, Tool& tool, Action& action) {
 
     CLI::App* move = app.add_subcommand("move", "Move an axis to a position (or by a distance)");
     move->add_option("axis", options->axis, "Axis number")->required();
-    move->add_option("position", options->position, "Target (with --relative: distance)")
+    move->add_option(
+            "position", options->position,
+            "Target (with --relative: distance), in the axis unit (µm on the virtual controller)")
         ->required();
     move->add_flag("--relative", options->relative, "POSITION is a distance from here");
     AddWaitOptions(move, *options);

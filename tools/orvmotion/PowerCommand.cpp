@@ -102,8 +102,9 @@ void AddPowerCommand(CLI::App& app, Tool& tool, Action& action) {
 
     CLI::App* set = power->add_subcommand("set", "Set range, wavelength or pause of a channel");
     set->add_option("channel", options->channel, "Power-meter channel")->required();
-    set->add_option("--range", options->range, "-60, -50, ..., 20, 32767 (or RangeMinus60 ...)");
-    set->add_option("--wavelength", options->waveLength, "Measurement wavelength");
+    set->add_option("--range", options->range,
+                    "Range in dBm: -60, -50, ..., 20, or 32767 for auto (or RangeMinus60 ...)");
+    set->add_option("--wavelength", options->waveLength, "Measurement wavelength, nm");
     set->add_option("--pause", options->pause, "on pauses the meter's communication, off resumes")
         ->check(CLI::IsMember({"on", "off"}));
     set->callback([&, options] { action = [&, options] { RunSet(tool, *options); }; });

@@ -29,6 +29,8 @@ void RunSim(const std::vector<std::string>& arguments) {
 void AddSimCommand(CLI::App& app, Tool&, Action& action) {
     CLI::App* sim = app.add_subcommand(
         "sim", "Run the built-in virtual controller in the foreground (orvmotion-sim's flags)");
+    // Its --help is the virtual controller's, with every flag and default.
+    sim->set_help_flag();
     sim->allow_extras();
     sim->set_help_flag();  // --help goes to the virtual controller, which lists its flags
     sim->prefix_command();
