@@ -112,6 +112,7 @@ long ORVADS_CALL AdsSyncReadWriteReqEx2(long port, AmsAddr* pAddr, unsigned long
             static_cast<std::uint32_t>(nReadLength), static_cast<std::uint32_t>(nWriteLength));
         AdsRequest request;
         request.commandId = kCommandReadWrite;
+        request.repeatable = nIndexGroup == ADSIGRP_SYM_HNDBYNAME;
         request.fields = fields;
         request.writeData = Bytes(pWriteData, nWriteLength);
         request.answer = Bytes(pReadData, nReadLength);
@@ -129,6 +130,7 @@ long ORVADS_CALL AdsSyncReadStateReqEx(long port, AmsAddr* pAddr, unsigned short
         std::array<std::uint8_t, kStateDataSize> state{};
         AdsRequest request;
         request.commandId = kCommandReadState;
+        request.repeatable = true;
         request.answer = state;
         const long result = AdsTransport::Instance().Execute(port, *pAddr, request);
         if (result != kAdsErrNoError) return result;
@@ -146,6 +148,7 @@ long ORVADS_CALL AdsSyncReadDeviceInfoReqEx(long port, AmsAddr* pAddr, char* pDe
         std::array<std::uint8_t, kDeviceInfoDataSize> info{};
         AdsRequest request;
         request.commandId = kCommandReadDeviceInfo;
+        request.repeatable = true;
         request.answer = info;
         const long result = AdsTransport::Instance().Execute(port, *pAddr, request);
         if (result != kAdsErrNoError) return result;

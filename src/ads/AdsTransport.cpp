@@ -2,9 +2,23 @@
 
 #include <algorithm>
 
+#include "ads/ExchangeDeadline.h"
 #include "ads/PortTable.h"
 
 namespace Orvane::Motion::Ads {
+
+namespace {
+
+// The connection a thread used last, valid for one configuration generation.
+struct RememberedConnection {
+    NetId netId{};
+    std::uint64_t generation = 0;
+    std::shared_ptr<AmsConnection> connection;
+};
+
+thread_local RememberedConnection remembered;
+
+}  // namespace
 
 AdsTransport& AdsTransport::Instance() {
     static AdsTransport* instance = new AdsTransport;  // outlives every static caller
@@ -21,23 +35,43 @@ long AdsTransport::Execute(long port, const AmsAddr& address, AdsRequest& reques
     std::copy_n(address.netId.b, request.target.netId.size(), request.target.netId.begin());
     request.target.port = address.port;
     request.sourcePort = static_cast<std::uint16_t>(port);  // CheckTarget bounded it
-    const auto& config = TransportConfig::Instance();
-    const Endpoint endpoint = config.Resolve(request.target.netId);
-    const Timeouts timeouts = config.GetTimeouts();
-    long result = ConnectionFor(endpoint)->Execute(request, timeouts);
+    const Timeouts timeouts = TransportConfig::Instance().GetTimeouts();
+    auto deadline = std::chrono::steady_clock::now() + timeouts.request;
+    if (const auto exchange = ExchangeDeadline::Current()) {
+        if (*exchange <= std::chrono::steady_clock::now()) return kAdsErrClientTimeout;
+        deadline = std::min(deadline, *exchange);
+    }
+    long result = ConnectionFor(request.target.netId)->Execute(request, deadline, timeouts.connect);
     if (result == AmsConnection::kClosedWhileIdle) {
-        result = ConnectionFor(endpoint)->Execute(request, timeouts);
+        result = ReplaceBroken(request.target.netId)->Execute(request, deadline, timeouts.connect);
     }
     return result == AmsConnection::kClosedWhileIdle ? kAdsErrTcpSend : result;
 }
 
-std::shared_ptr<AmsConnection> AdsTransport::ConnectionFor(const Endpoint& endpoint) {
-    std::lock_guard lock(mutex_);
-    auto& connection = connections_[endpoint];
-    if (!connection || connection->IsBroken()) {
-        connection = std::make_shared<AmsConnection>(endpoint);
+std::shared_ptr<AmsConnection> AdsTransport::ConnectionFor(const NetId& netId) {
+    const std::uint64_t generation = TransportConfig::Instance().Generation();
+    if (remembered.connection && remembered.netId == netId && remembered.generation == generation &&
+        !remembered.connection->IsBroken()) {
+        return remembered.connection;
     }
-    return connection;
+    return ReplaceBroken(netId);
+}
+
+std::shared_ptr<AmsConnection> AdsTransport::ReplaceBroken(const NetId& netId) {
+    auto& config = TransportConfig::Instance();
+    const std::uint64_t generation = config.Generation();
+    const Endpoint endpoint = config.Resolve(netId);
+    std::shared_ptr<AmsConnection> found;
+    {
+        std::lock_guard lock(mutex_);
+        auto& connection = connections_[endpoint];
+        if (!connection || connection->IsBroken()) {
+            connection = std::make_shared<AmsConnection>(endpoint);
+        }
+        found = connection;
+    }
+    remembered = {netId, generation, found};
+    return found;
 }
 
 }  // namespace Orvane::Motion::Ads

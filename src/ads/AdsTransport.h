@@ -4,6 +4,10 @@
 // finds the one connection for the target's endpoint (making a new one when there is none
 // or the last one broke) and runs the request on it. Process-wide, never destroyed, so that
 // the link may still call it during static destruction; thread-safe.
+//
+// A thread remembers the connection of its last target Net ID: while the configuration's
+// generation is unchanged and the connection unbroken, a request neither resolves the route
+// nor takes the transport's mutex.
 
 #include <cstdint>
 #include <map>
@@ -34,7 +38,8 @@ class AdsTransport {
     long Execute(long port, const AmsAddr& address, AdsRequest& request);
 
   private:
-    std::shared_ptr<AmsConnection> ConnectionFor(const Endpoint& endpoint);
+    std::shared_ptr<AmsConnection> ConnectionFor(const NetId& netId);
+    std::shared_ptr<AmsConnection> ReplaceBroken(const NetId& netId);
 
     std::mutex mutex_;
     std::map<Endpoint, std::shared_ptr<AmsConnection>> connections_;

@@ -10,6 +10,7 @@
 
 #include "ads/AdsApi.h"
 #include "ads/CloseOnExec.h"
+#include "ads/SocketIo.h"
 #include "ads/SocketWait.h"
 #include "ads/TransportStats.h"
 
@@ -36,13 +37,23 @@ std::vector<tcp::endpoint> ResolveEndpoint(asio::io_context& io, const Endpoint&
     return endpoints;
 }
 
-bool WouldBlock(const asio::error_code& error) {
-    return error == asio::error::would_block || error == asio::error::try_again;
-}
+constexpr std::size_t kInitialSlots = 64;
+constexpr std::size_t kMaxSlots = std::size_t{1} << 16;
+constexpr std::uint32_t kSlotMask = 0xFFFF;
+// A connection unused for this long is looked at before a write is sent on it.
+constexpr std::chrono::milliseconds kIdleBeforeCheck{1};
 
 }  // namespace
 
-AmsConnection::AmsConnection(Endpoint endpoint) : endpoint_(std::move(endpoint)), socket_(io_) {}
+AmsConnection::AmsConnection(Endpoint endpoint) : endpoint_(std::move(endpoint)), socket_(io_) {
+    slots_.reserve(kInitialSlots);
+    freeSlots_.reserve(kInitialSlots);
+    for (std::size_t i = 0; i < kInitialSlots; ++i) slots_.push_back(std::make_unique<Pending>());
+    // Taken from the back: slot 0 first.
+    for (std::size_t i = kInitialSlots; i-- > 0;) {
+        freeSlots_.push_back(static_cast<std::uint16_t>(i));
+    }
+}
 
 AmsConnection::~AmsConnection() {
     asio::error_code ignored;
@@ -50,70 +61,72 @@ AmsConnection::~AmsConnection() {
     socket_.close(ignored);
 }
 
-bool AmsConnection::IsBroken() const {
-    std::lock_guard lock(mutex_);
-    return state_ == State::Broken;
-}
-
-long AmsConnection::Execute(AdsRequest& request, const Timeouts& timeouts) {
+long AmsConnection::Execute(AdsRequest& request, Clock::time_point deadline,
+                            std::chrono::milliseconds connectTimeout) {
     std::unique_lock lock(mutex_);
     if (state_ == State::New) {
         state_ = State::Connecting;
         lock.unlock();
-        const long connected = Connect(timeouts.connect);
+        const long connected = Connect(connectTimeout);
         lock.lock();
         if (connected != kAdsErrNoError) {
             state_ = State::Broken;
             brokenCode_ = connected;
+            broken_.store(true, std::memory_order_release);
         } else {
             state_ = State::Open;
+            lastActive_ = Clock::now();
         }
         stateChanged_.notify_all();
     }
     stateChanged_.wait(lock, [this] { return state_ != State::Connecting; });
     if (state_ == State::Broken) return brokenCode_;
-    const auto deadline = Clock::now() + timeouts.request;
-    if (pending_.empty() && !readerActive_) {
-        // The peer may have closed an idle connection since its last use: look before
-        // sending, so that the request can go out on a new connection instead.
+    // The peer may have closed an idle connection since its last use. A repeatable request is
+    // simply sent, and sent again on a new connection when this one turns out broken; any
+    // other is sent only after a look at a socket that has been idle a moment.
+    const bool repeatable = request.repeatable;
+    const bool sentWhileIdle = inFlight_ == 0;
+    if (!repeatable && sentWhileIdle && !readerActive_ &&
+        Clock::now() - lastActive_ >= kIdleBeforeCheck) {
         readerActive_ = true;
         lock.unlock();
-        Pending probe;
-        Read(probe, deadline, ReadMode::WhatHasArrived);
+        Read(nullptr, deadline, ReadMode::WhatHasArrived);
         lock.lock();
         readerActive_ = false;
         HandOffLocked();
         if (state_ == State::Broken) return kClosedWhileIdle;
     }
 
-    Pending pending;
-    pending.request = &request;
-    pending.invokeId = NextInvokeIdLocked();
-    pending_.emplace(pending.invokeId, &pending);
+    Pending* const pending = AcquireSlotLocked();
+    if (pending == nullptr) return kAdsErrNoMemory;
+    pending->request = &request;
     const AmsAddress source{localNetId_, request.sourcePort};
     lock.unlock();
 
-    // From here on `pending` is known to the reader: it must leave pending_ before return.
+    // From here on the slot is known to the reader: it must be released before return.
     const RequestHead head =
-        EncodeRequestHead(request.target, source, request.commandId, pending.invokeId,
+        EncodeRequestHead(request.target, source, request.commandId, pending->invokeId,
                           request.fields, static_cast<std::uint32_t>(request.writeData.size()));
     const WriteOutcome written = WriteFrame(head.View(), request.writeData, deadline);
     if (written != WriteOutcome::Written) {
         lock.lock();
-        if (!pending.done) {
-            pending_.erase(pending.invokeId);
+        long result = pending->result;
+        if (!pending->done) {
             if (written == WriteOutcome::TimedOutUntouched) {
                 TransportStats::Instance().timeouts++;
-                // The reading role may have been handed to this request while it wrote.
-                HandOffLocked();
-                return kAdsErrClientTimeout;
+                result = kAdsErrClientTimeout;
+            } else {
+                result = kAdsErrTcpSend;
+                BreakLocked(kAdsErrTcpSend);
             }
-            BreakLocked(kAdsErrTcpSend);
-            return kAdsErrTcpSend;
         }
-        return pending.result;
+        ReleaseSlotLocked(*pending);
+        // The reading role may have been handed to this request while it wrote.
+        HandOffLocked();
+        return repeatable && sentWhileIdle && result == kAdsErrTcpSend ? kClosedWhileIdle : result;
     }
-    return Await(pending, deadline);
+    const long result = Await(*pending, deadline);
+    return repeatable && sentWhileIdle && result == kAdsErrTcpSend ? kClosedWhileIdle : result;
 }
 
 long AmsConnection::Connect(std::chrono::milliseconds timeout) {
@@ -131,7 +144,11 @@ long AmsConnection::Connect(std::chrono::milliseconds timeout) {
     }
     asio::error_code error;
     socket_.set_option(tcp::no_delay(true), error);
-    socket_.non_blocking(true, error);
+    if (!PrepareSocket(socket_.native_handle())) {
+        socket_.close(error);
+        stats.connectsFailed++;
+        return kAdsErrHostUnreachable;
+    }
     if (const auto configured = TransportConfig::Instance().LocalNetId()) {
         localNetId_ = *configured;
     } else {
@@ -174,20 +191,9 @@ AmsConnection::WriteOutcome AmsConnection::WriteFrame(std::span<const std::uint8
                                                       Clock::time_point deadline) {
     // Another request's write may hang on a full send buffer: wait for it no longer than
     // this request's own deadline.
-    {
-        std::unique_lock lock(writeMutex_);
-        if (!writerFree_.wait_until(lock, deadline, [this] { return !writing_; })) {
-            return WriteOutcome::TimedOutUntouched;
-        }
-        writing_ = true;
-    }
-    const WriteOutcome outcome = WriteFrameAlone(head, data, deadline);
-    {
-        std::lock_guard lock(writeMutex_);
-        writing_ = false;
-    }
-    writerFree_.notify_one();
-    return outcome;
+    std::unique_lock lock(writeMutex_, deadline);
+    if (!lock.owns_lock()) return WriteOutcome::TimedOutUntouched;
+    return WriteFrameAlone(head, data, deadline);
 }
 
 AmsConnection::WriteOutcome AmsConnection::WriteFrameAlone(std::span<const std::uint8_t> head,
@@ -195,85 +201,107 @@ AmsConnection::WriteOutcome AmsConnection::WriteFrameAlone(std::span<const std::
                                                            Clock::time_point deadline) {
     bool touched = false;
     while (!head.empty() || !data.empty()) {
-        const std::array<asio::const_buffer, 2> buffers{asio::buffer(head.data(), head.size()),
-                                                        asio::buffer(data.data(), data.size())};
-        asio::error_code error;
-        std::size_t sent = socket_.write_some(buffers, error);
-        if (WouldBlock(error)) {
+        const IoResult sent = SendSome(socket_.native_handle(), head, data);
+        if (sent.status == IoStatus::WouldBlock) {
             if (WaitSocket(socket_.native_handle(), SocketWaitFor::Write, deadline) ==
                 SocketWaitResult::Timeout) {
                 return touched ? WriteOutcome::Failed : WriteOutcome::TimedOutUntouched;
             }
             continue;
         }
-        if (error) return WriteOutcome::Failed;
+        if (sent.status != IoStatus::Done) return WriteOutcome::Failed;
         touched = true;
-        const std::size_t fromHead = std::min(sent, head.size());
+        std::size_t remaining = sent.bytes;
+        const std::size_t fromHead = std::min(remaining, head.size());
         head = head.subspan(fromHead);
-        sent -= fromHead;
-        data = data.subspan(std::min(sent, data.size()));
+        remaining -= fromHead;
+        data = data.subspan(std::min(remaining, data.size()));
     }
     return WriteOutcome::Written;
 }
 
 long AmsConnection::Await(Pending& pending, Clock::time_point deadline) {
     std::unique_lock lock(mutex_);
-    while (!pending.done && Clock::now() < deadline) {
+    while (!pending.done) {
         if (!readerActive_) {
             readerActive_ = true;
             lock.unlock();
-            Read(pending, deadline, ReadMode::UntilAnswered);
+            Read(&pending, deadline, ReadMode::UntilAnswered);
             lock.lock();
             readerActive_ = false;
-            continue;
+            // Read returns early only with the answer in or the connection broken (which
+            // answers every request): anything else is the deadline.
+            break;
         }
-        pending.wake.wait_until(lock, deadline, [&] { return pending.done || !readerActive_; });
+        if (!pending.wake.wait_until(lock, deadline,
+                                     [&] { return pending.done || !readerActive_; })) {
+            break;
+        }
     }
     long result = pending.result;
     if (!pending.done) {
-        pending_.erase(pending.invokeId);
         TransportStats::Instance().timeouts++;
         result = kAdsErrClientTimeout;
     }
+    ReleaseSlotLocked(pending);
     HandOffLocked();
     return result;
 }
 
 void AmsConnection::HandOffLocked() {
     // Whoever leaves while nobody reads hands the socket to a request still waiting.
-    if (!readerActive_ && !pending_.empty()) pending_.begin()->second->wake.notify_one();
-}
-
-void AmsConnection::Read(Pending& own, Clock::time_point deadline, ReadMode mode) {
-    for (;;) {
-        {
-            std::lock_guard lock(mutex_);
-            if (own.done || state_ == State::Broken) return;
-        }
-        // A peer that never stops sending (frames for others) must not hold a reader past
-        // its deadline: poll() reports ready then on every round.
-        if (Clock::now() >= deadline) return;
-        const auto waitUntil = mode == ReadMode::WhatHasArrived ? Clock::now() : deadline;
-        const auto ready = WaitSocket(socket_.native_handle(), SocketWaitFor::Read, waitUntil);
-        if (ready == SocketWaitResult::Timeout) return;
-        if (ready == SocketWaitResult::Error) {
-            Break(kAdsErrTcpSend);
+    if (readerActive_ || inFlight_ == 0) return;
+    for (const auto& slot : slots_) {
+        if (slot->inUse && !slot->done) {
+            slot->wake.notify_one();
             return;
         }
-        asio::error_code error;
-        const std::size_t received = socket_.read_some(asio::buffer(receiveBuffer_), error);
-        if (WouldBlock(error)) continue;
-        if (error) {  // end of stream, reset
+    }
+}
+
+bool AmsConnection::ReadDoneLocked(const Pending* own) const {
+    return state_ == State::Broken || (own != nullptr && own->done);
+}
+
+void AmsConnection::Read(Pending* own, Clock::time_point deadline, ReadMode mode) {
+    const SocketHandle socket = socket_.native_handle();
+    for (;;) {
+        // A peer that never stops sending (frames for others) must not hold a reader past
+        // its deadline.
+        const auto now = Clock::now();
+        if (now >= deadline) return;
+        IoResult received;
+        if (mode == ReadMode::WhatHasArrived) {
+            received = ReceiveSome(socket, receiveBuffer_, false);
+        } else if (deadline - now >= kReceiveSlice) {
+            received = ReceiveSome(socket, receiveBuffer_, true);
+        } else {
+            const auto ready = WaitSocket(socket, SocketWaitFor::Read, deadline);
+            if (ready == SocketWaitResult::Timeout) return;
+            if (ready == SocketWaitResult::Error) {
+                Break(kAdsErrTcpSend);
+                return;
+            }
+            received = ReceiveSome(socket, receiveBuffer_, false);
+        }
+        if (received.status == IoStatus::WouldBlock) {
+            if (mode == ReadMode::UntilAnswered) continue;
+            std::lock_guard lock(mutex_);
+            lastActive_ = now;  // nothing unread and not closed
+            return;
+        }
+        if (received.status != IoStatus::Done) {  // end of stream, reset
             Break(kAdsErrTcpSend);
             return;
         }
         try {
-            frameReader_.Feed(std::span<const std::uint8_t>(receiveBuffer_.data(), received));
+            frameReader_.Feed(std::span<const std::uint8_t>(receiveBuffer_.data(), received.bytes));
         } catch (const std::bad_alloc&) {
             Break(kAdsErrNoMemory);
             return;
         }
         std::lock_guard lock(mutex_);
+        lastActive_ = now;
         AmsFrame frame;
         AmsFrameReader::Status status;
         while ((status = frameReader_.Next(frame)) == AmsFrameReader::Status::Frame) {
@@ -284,18 +312,20 @@ void AmsConnection::Read(Pending& own, Clock::time_point deadline, ReadMode mode
             BreakLocked(kAdsErrInvalidResponse);
             return;
         }
+        if (ReadDoneLocked(own)) return;
     }
 }
 
 void AmsConnection::DispatchLocked(const AmsFrame& frame) {
     auto& stats = TransportStats::Instance();
     const AmsHeader& header = frame.header;
-    const auto found = pending_.find(header.invokeId);
-    if (found == pending_.end()) {
+    const std::size_t index = header.invokeId & kSlotMask;
+    if (index >= slots_.size() || !slots_[index]->inUse || slots_[index]->done ||
+        slots_[index]->invokeId != header.invokeId) {
         stats.unexpectedFrames++;
         return;
     }
-    Pending& pending = *found->second;
+    Pending& pending = *slots_[index];
     const AdsRequest& request = *pending.request;
     // An answer swaps the request's addresses: its source is our target, its target is us.
     const AmsAddress us{localNetId_, request.sourcePort};
@@ -323,7 +353,6 @@ void AmsConnection::DispatchLocked(const AmsFrame& frame) {
 }
 
 void AmsConnection::CompleteLocked(Pending& pending, long result) {
-    pending_.erase(pending.invokeId);
     pending.result = result;
     pending.done = true;
     pending.wake.notify_one();
@@ -333,9 +362,12 @@ void AmsConnection::BreakLocked(long code) {
     if (state_ == State::Broken) return;
     state_ = State::Broken;
     brokenCode_ = kAdsErrTcpSend;
+    broken_.store(true, std::memory_order_release);
     // Every request in flight fails now; the socket stays open (threads may still be in a
     // read or write on it) until the last user drops the connection.
-    while (!pending_.empty()) CompleteLocked(*pending_.begin()->second, code);
+    for (const auto& slot : slots_) {
+        if (slot->inUse && !slot->done) CompleteLocked(*slot, code);
+    }
     asio::error_code ignored;
     socket_.shutdown(tcp::socket::shutdown_both, ignored);
 }
@@ -345,11 +377,29 @@ void AmsConnection::Break(long code) {
     BreakLocked(code);
 }
 
-std::uint32_t AmsConnection::NextInvokeIdLocked() {
-    do {
-        ++lastInvokeId_;
-    } while (lastInvokeId_ == 0 || pending_.contains(lastInvokeId_));
-    return lastInvokeId_;
+AmsConnection::Pending* AmsConnection::AcquireSlotLocked() {
+    if (freeSlots_.empty()) {
+        if (slots_.size() >= kMaxSlots) return nullptr;
+        slots_.push_back(std::make_unique<Pending>());
+        freeSlots_.push_back(static_cast<std::uint16_t>(slots_.size() - 1));
+    }
+    const std::uint16_t index = freeSlots_.back();
+    freeSlots_.pop_back();
+    if (++sequence_ == 0) sequence_ = 1;
+    Pending& pending = *slots_[index];
+    pending.invokeId = (static_cast<std::uint32_t>(sequence_) << 16) | index;
+    pending.inUse = true;
+    pending.done = false;
+    pending.result = 0;
+    ++inFlight_;
+    return &pending;
+}
+
+void AmsConnection::ReleaseSlotLocked(Pending& pending) {
+    pending.inUse = false;
+    pending.request = nullptr;
+    freeSlots_.push_back(static_cast<std::uint16_t>(pending.invokeId & kSlotMask));
+    --inFlight_;
 }
 
 }  // namespace Orvane::Motion::Ads

@@ -6,23 +6,30 @@
 //
 // No thread of its own: the requesting threads take turns at reading. The thread that finds
 // no reader becomes the reader; it reads the socket and hands every answer to the request
-// with its invoke id (copying the data straight into that caller's buffer) until its own
-// answer is in or its deadline passes, then wakes another waiting request to take over.
-// A lone caller thus reads its own answer without any thread switch.
+// with its invoke id (copying the data straight into that caller's buffer and waking only
+// that caller) until its own answer is in or its deadline passes; leaving, it wakes one
+// waiting request to take over. A lone caller thus reads its own answer without any thread
+// switch: one send and one receive.
 //
-// Locks: mutex_ guards the state, pending_, readerActive_ and every Pending; writeMutex_
-// (with writing_) keeps frames whole on the wire and is never taken while mutex_ is held.
-// Only the reader of the moment touches frameReader_ and receiveBuffer_.
+// Requests wait in preallocated slots; the invoke id names the slot (low 16 bits) and a
+// sequence number (high 16 bits, never 0), so an answer finds its request without a search
+// and an answer to an abandoned request is not taken for the slot's next one.
+//
+// Locks: mutex_ guards the state, the slots and readerActive_; writeMutex_ keeps frames
+// whole on the wire and is never taken while mutex_ is held. Only the reader of the moment
+// touches frameReader_ and receiveBuffer_.
 
 #include <array>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <mutex>
 #include <span>
+#include <vector>
 
 #include "ads/AmsFrame.h"
 #include "ads/TransportConfig.h"
@@ -38,6 +45,10 @@ struct AdsRequest {
     std::span<const std::uint8_t> writeData;  // sent after the fields
     std::span<std::uint8_t> answer;           // receives at most its size of the answer data
     std::uint32_t delivered = 0;              // bytes copied into `answer`
+    // True when sending the request again on a new connection changes nothing and means the
+    // same (a handle by name, the device state or information; not a value by handle, as
+    // handles belong to their connection).
+    bool repeatable = false;
 };
 
 class AmsConnection {
@@ -48,14 +59,16 @@ class AmsConnection {
     AmsConnection(const AmsConnection&) = delete;
     AmsConnection& operator=(const AmsConnection&) = delete;
 
-    // Found closed by the peer before anything was sent: run the request on a new connection.
+    // Found closed by the peer before the request could have been taken: run it again on a
+    // new connection.
     static constexpr long kClosedWhileIdle = -1;
 
-    // Sends the request and waits for its answer; connects first if nobody has yet.
-    // Returns the ADS result, the transport's own failure code or kClosedWhileIdle; never
-    // throws.
-    long Execute(AdsRequest& request, const Timeouts& timeouts);
-    bool IsBroken() const;
+    // Sends the request and waits for its answer until `deadline`; connects first (within
+    // `connectTimeout`) if nobody has yet. Returns the ADS result, the transport's own failure
+    // code or kClosedWhileIdle; never throws.
+    long Execute(AdsRequest& request, std::chrono::steady_clock::time_point deadline,
+                 std::chrono::milliseconds connectTimeout);
+    bool IsBroken() const { return broken_.load(std::memory_order_acquire); }
 
   private:
     enum class State { New, Connecting, Open, Broken };
@@ -64,6 +77,7 @@ class AmsConnection {
     struct Pending {
         AdsRequest* request = nullptr;
         std::uint32_t invokeId = 0;
+        bool inUse = false;
         bool done = false;
         long result = 0;
         std::condition_variable wake;
@@ -81,13 +95,15 @@ class AmsConnection {
     WriteOutcome WriteFrameAlone(std::span<const std::uint8_t> head,
                                  std::span<const std::uint8_t> data, Clock::time_point deadline);
     long Await(Pending& pending, Clock::time_point deadline);
-    void Read(Pending& own, Clock::time_point deadline, ReadMode mode);
+    void Read(Pending* own, Clock::time_point deadline, ReadMode mode);
+    bool ReadDoneLocked(const Pending* own) const;
     void HandOffLocked();
     void DispatchLocked(const AmsFrame& frame);
     void CompleteLocked(Pending& pending, long result);
     void BreakLocked(long code);
     void Break(long code);
-    std::uint32_t NextInvokeIdLocked();
+    Pending* AcquireSlotLocked();
+    void ReleaseSlotLocked(Pending& pending);
 
     const Endpoint endpoint_;
     asio::io_context io_;  // runs only while connecting, on the connecting thread
@@ -97,15 +113,19 @@ class AmsConnection {
     mutable std::mutex mutex_;
     std::condition_variable stateChanged_;
     State state_ = State::New;
+    std::atomic<bool> broken_{false};
     long brokenCode_ = 0;
-    std::map<std::uint32_t, Pending*> pending_;
-    std::uint32_t lastInvokeId_ = 0;
+    std::vector<std::unique_ptr<Pending>> slots_;
+    std::vector<std::uint16_t> freeSlots_;
+    std::size_t inFlight_ = 0;
+    std::uint16_t sequence_ = 0;
     bool readerActive_ = false;
+    // When the socket was last found without unread data; an idle connection is looked at
+    // before a send, since the peer may have closed it meanwhile.
+    Clock::time_point lastActive_{};
 
-    // One writer at a time, waited for with a deadline (writing_ guarded by writeMutex_).
-    std::mutex writeMutex_;
-    std::condition_variable writerFree_;
-    bool writing_ = false;
+    // One writer at a time, waited for with a deadline.
+    std::timed_mutex writeMutex_;
 
     AmsFrameReader frameReader_;
     std::array<std::uint8_t, 64 * 1024> receiveBuffer_{};

@@ -27,11 +27,13 @@ TransportConfig& TransportConfig::Instance() {
 void TransportConfig::AddRoute(const NetId& netId, const std::string& host, std::uint16_t tcpPort) {
     std::lock_guard lock(mutex_);
     routes_[netId] = Endpoint{host, tcpPort};
+    generation_.fetch_add(1, std::memory_order_release);
 }
 
 void TransportConfig::RemoveRoute(const NetId& netId) {
     std::lock_guard lock(mutex_);
     routes_.erase(netId);
+    generation_.fetch_add(1, std::memory_order_release);
 }
 
 Endpoint TransportConfig::Resolve(const NetId& netId) const {
@@ -43,6 +45,7 @@ Endpoint TransportConfig::Resolve(const NetId& netId) const {
 void TransportConfig::SetLocalNetId(const NetId& netId) {
     std::lock_guard lock(mutex_);
     localNetId_ = netId;
+    generation_.fetch_add(1, std::memory_order_release);
 }
 
 std::optional<NetId> TransportConfig::LocalNetId() const {
@@ -52,13 +55,13 @@ std::optional<NetId> TransportConfig::LocalNetId() const {
 
 void TransportConfig::SetTimeouts(std::chrono::milliseconds request,
                                   std::chrono::milliseconds connect) {
-    std::lock_guard lock(mutex_);
-    timeouts_ = {Bounded(request), Bounded(connect)};
+    requestTimeoutMs_.store(Bounded(request).count());
+    connectTimeoutMs_.store(Bounded(connect).count());
 }
 
 Timeouts TransportConfig::GetTimeouts() const {
-    std::lock_guard lock(mutex_);
-    return timeouts_;
+    return {std::chrono::milliseconds(requestTimeoutMs_.load()),
+            std::chrono::milliseconds(connectTimeoutMs_.load())};
 }
 
 }  // namespace Orvane::Motion::Ads

@@ -3,8 +3,10 @@
 // The transport's configuration: the route table (target Net ID -> host and TCP port), the
 // source Net ID this process presents and the timeouts. One process-wide object that is
 // never destroyed, so that calls made during static destruction still find it. Every call
-// is thread-safe (one small mutex).
+// is thread-safe: the tables under one small mutex, the timeouts and the generation atomics
+// that a request reads without a lock.
 
+#include <atomic>
 #include <chrono>
 #include <compare>
 #include <cstdint>
@@ -50,11 +52,17 @@ class TransportConfig {
     void SetTimeouts(std::chrono::milliseconds request, std::chrono::milliseconds connect);
     Timeouts GetTimeouts() const;
 
+    // Changes with every route or local Net ID change: a connection found for a Net ID stays
+    // the right one while the generation is unchanged.
+    std::uint64_t Generation() const { return generation_.load(std::memory_order_acquire); }
+
   private:
     mutable std::mutex mutex_;
     std::map<NetId, Endpoint> routes_;
     std::optional<NetId> localNetId_;
-    Timeouts timeouts_;
+    std::atomic<std::int64_t> requestTimeoutMs_{Timeouts{}.request.count()};
+    std::atomic<std::int64_t> connectTimeoutMs_{Timeouts{}.connect.count()};
+    std::atomic<std::uint64_t> generation_{0};
 };
 
 }  // namespace Orvane::Motion::Ads

@@ -1,0 +1,29 @@
+#pragma once
+
+// One deadline for several requests of one thread. While an ExchangeDeadline lives, every
+// request the thread sends ends by the deadline set when the scope began (now + the request
+// timeout), and a request made after it has passed fails with kAdsErrClientTimeout without
+// being sent. The link opens one around each handle-value-release triple, so that a triple
+// costs at most one request timeout however slowly the controller answers. Scopes nest; an
+// inner scope never extends the deadline of an outer one.
+
+#include <chrono>
+#include <optional>
+
+namespace Orvane::Motion::Ads {
+
+class ExchangeDeadline {
+  public:
+    ExchangeDeadline();
+    ~ExchangeDeadline();
+    ExchangeDeadline(const ExchangeDeadline&) = delete;
+    ExchangeDeadline& operator=(const ExchangeDeadline&) = delete;
+
+    // The calling thread's deadline, if a scope is open on it.
+    static std::optional<std::chrono::steady_clock::time_point> Current();
+
+  private:
+    std::optional<std::chrono::steady_clock::time_point> outer_;
+};
+
+}  // namespace Orvane::Motion::Ads
