@@ -23,7 +23,7 @@ class SimContext;
 using WriteHook = std::function<void(SimContext&, std::span<const std::uint8_t> bytes)>;
 
 class SimContext {
-public:
+  public:
     virtual ~SimContext() = default;
 
     virtual const ControllerConfig& Config() const = 0;
@@ -45,12 +45,17 @@ public:
 
 // One piece of controller behaviour (motion, alignment, I/O, ...).
 class ControllerModel {
-public:
+  public:
     virtual ~ControllerModel() = default;
     // Registers write hooks; called once before the controller accepts connections.
     virtual void Install(SimContext& context) = 0;
-    // Advances the model by `seconds` of controller time (about every millisecond).
+    // Advances the model by `seconds` of controller time (about every millisecond while any
+    // model is busy).
     virtual void Tick(SimContext& context, double seconds) = 0;
+    // True when nothing of the model needs time to pass (no move, run or pulse train under
+    // way): while every model is idle the controller ticks only a few times a second, and a
+    // write or a test's change brings the fast ticks back at once.
+    virtual bool Idle() const { return false; }
 };
 
 }  // namespace Orvane::Sim

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -29,6 +30,12 @@ class AdjustmentModel final : public ControllerModel {
     void Tick(SimContext& context, double seconds) override {
         for (auto& [unit, run] : adjustments_) run.Tick(context, seconds);
         for (auto& [unit, run] : scans_) run.Tick(context, seconds);
+    }
+
+    bool Idle() const override {
+        const auto running = [](const auto& entry) { return entry.second.Running(); };
+        return std::none_of(adjustments_.begin(), adjustments_.end(), running) &&
+               std::none_of(scans_.begin(), scans_.end(), running);
     }
 
   private:

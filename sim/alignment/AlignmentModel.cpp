@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -64,6 +65,11 @@ class AlignmentModel final : public ControllerModel {
             if (run && !run->Tick(context)) run.reset();
         }
         meters_.Publish(context, signalChannels_);
+    }
+
+    bool Idle() const override {
+        return std::none_of(runs_.begin(), runs_.end(),
+                            [](const auto& run) { return run != nullptr; });
     }
 
   private:

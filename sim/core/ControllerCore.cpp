@@ -91,8 +91,9 @@ void ControllerCore::Install() {
     Publish();
 }
 
-void ControllerCore::Tick(double seconds) {
+bool ControllerCore::Tick(double seconds) {
     std::lock_guard lock(mutex_);
+    bool idle = true;
     // A failing model must not stop the others, nor flood the log once a millisecond.
     for (std::size_t i = 0; i < models_.size(); ++i) {
         try {
@@ -100,14 +101,21 @@ void ControllerCore::Tick(double seconds) {
         } catch (const std::exception& error) {
             if (failedTicks_.insert(i).second) Report("a tick", error);
         }
+        idle = idle && models_[i]->Idle();
     }
     Publish();
+    return idle;
+}
+
+void ControllerCore::SetChangeListener(std::function<void()> listener) {
+    std::lock_guard lock(mutex_);
+    changeListener_ = std::move(listener);
 }
 
 void ControllerCore::Modify(const std::function<void(ControllerState&)>& change) {
     std::lock_guard lock(mutex_);
     change(state_);
-    Publish();
+    PublishChange();
 }
 
 ControllerState ControllerCore::Snapshot() const {
@@ -118,7 +126,7 @@ ControllerState ControllerCore::Snapshot() const {
 void ControllerCore::WithContext(const std::function<void(SimContext&)>& action) {
     std::lock_guard lock(mutex_);
     action(*this);
-    Publish();
+    PublishChange();
 }
 
 std::vector<std::uint8_t> ControllerCore::ReadSymbolLocked(const std::string& name) const {
@@ -199,6 +207,11 @@ Recording ControllerCore::GetRecording(RecordingKind kind, std::uint16_t unit) c
 
 void ControllerCore::Publish() {
     PublishState(symbols_, layout_, state_);
+}
+
+void ControllerCore::PublishChange() {
+    Publish();
+    if (changeListener_) changeListener_();
 }
 
 void ControllerCore::Note(JournalEntry::Kind kind, std::string symbol, std::string declared,
@@ -425,7 +438,7 @@ void ControllerCore::RunHooks(std::size_t symbol, std::span<const std::uint8_t> 
             }
         }
     }
-    Publish();
+    PublishChange();
 }
 
 }  // namespace Orvane::Sim

@@ -71,8 +71,11 @@ class ControllerCore final : public SimContext {
     Answer Handle(const AmsRequest& request, ConnectionId connection);
     // Releases the handles the connection left open.
     void ConnectionClosed(ConnectionId connection);
-    // Advances every model by `seconds`, then publishes.
-    void Tick(double seconds);
+    // Advances every model by `seconds`, then publishes. True when every model is idle.
+    bool Tick(double seconds);
+    // Called (with the lock held) after every write hook and every change made through the
+    // test calls, so that a slowed ticker can speed up at once. Set before Install.
+    void SetChangeListener(std::function<void()> listener);
 
     // The test calls of VirtualController: each takes the lock; those that may change the
     // state republish. `change` and `action` must not call back into the controller.
@@ -119,6 +122,7 @@ class ControllerCore final : public SimContext {
     std::uint32_t NextHandle();
     void RunHooks(std::size_t symbol, std::span<const std::uint8_t> bytes);
     void Publish();
+    void PublishChange();  // Publish, then tell the change listener
     void Note(JournalEntry::Kind kind, std::string symbol, std::string declared,
               std::vector<std::uint8_t> bytes, std::uint32_t length, std::uint32_t result);
 
@@ -132,6 +136,7 @@ class ControllerCore final : public SimContext {
     std::vector<std::unique_ptr<ControllerModel>> models_;
     bool installed_ = false;
     std::set<std::size_t> failedTicks_;  // models whose tick failure was reported
+    std::function<void()> changeListener_;
     std::unordered_map<std::size_t, std::vector<WriteHook>> hooks_;
     std::unordered_map<std::uint32_t, OpenHandle> handles_;
     std::unordered_map<ConnectionId, std::size_t> handlesPerConnection_;

@@ -13,7 +13,9 @@ namespace Orvane::Sim {
 
 namespace {
 constexpr auto kTickPeriod = std::chrono::milliseconds(1);
-}
+// While every model is idle: a few ticks a second keep published values current.
+constexpr auto kIdleTickPeriod = std::chrono::milliseconds(50);
+}  // namespace
 
 class VirtualController::Impl {
   public:
@@ -25,6 +27,13 @@ class VirtualController::Impl {
         if (config_.strictRoutes) {
             server_.SetAdmission([this](const NetId& netId) { return routes_.Knows(netId); });
         }
+        core_.SetChangeListener([this] {
+            {
+                std::lock_guard lock(tickMutex_);
+                changed_ = true;
+            }
+            tickWake_.notify_one();
+        });
     }
 
     ~Impl() { Stop(); }
@@ -65,13 +74,16 @@ class VirtualController::Impl {
         auto last = std::chrono::steady_clock::now();
         auto next = last + kTickPeriod;
         std::unique_lock lock(tickMutex_);
-        while (!tickWake_.wait_until(lock, next, [this] { return stopTicking_; })) {
+        for (;;) {
+            tickWake_.wait_until(lock, next, [this] { return stopTicking_ || changed_; });
+            if (stopTicking_) return;
+            changed_ = false;
             lock.unlock();
             const auto now = std::chrono::steady_clock::now();
-            core_.Tick(std::chrono::duration<double>(now - last).count());
+            const bool idle = core_.Tick(std::chrono::duration<double>(now - last).count());
             last = now;
             // Late ticks are not caught up in a burst: the models get the elapsed time.
-            next = std::max(next + kTickPeriod, now);
+            next = idle ? now + kIdleTickPeriod : std::max(next + kTickPeriod, now);
             lock.lock();
         }
     }
@@ -87,6 +99,7 @@ class VirtualController::Impl {
     std::mutex tickMutex_;
     std::condition_variable tickWake_;
     bool stopTicking_ = false;
+    bool changed_ = false;  // a write or a test's change since the last tick
 };
 
 VirtualController::VirtualController(ControllerConfig config)

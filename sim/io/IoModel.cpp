@@ -46,6 +46,8 @@ class IoModel final : public ControllerModel {
         }
     }
 
+    bool Idle() const override { return trains_.empty(); }
+
   private:
     // Code 1 sets the port (value non-zero = on) and ends its pulse train; code 2 starts a
     // train: first parameter on time, second off time, third delay before the first pulse

@@ -7,6 +7,7 @@
 #include "link/AdsConnection.h"
 #include "link/AdsException.h"
 #include "link/ByteImage.h"
+#include "link/SettlePause.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void AdsConnection::WriteCommand(const char* symbol, const void* record, std::ui
     std::lock_guard lock(linkMutex_);
     WriteLocked(NameWithNul(symbol), {static_cast<const std::uint8_t*>(record), length});
     // Inside the mutex, so that consecutive commands reach the controller settleTime apart.
-    std::this_thread::sleep_for(std::chrono::milliseconds(settleTime_));
+    SleepUntilPrecisely(std::chrono::steady_clock::now() + std::chrono::milliseconds(settleTime_));
 }
 
 std::size_t AdsConnection::ReadLocked(std::span<const char> name, std::span<std::uint8_t> value) {
