@@ -57,7 +57,7 @@ AdsConnection::AdsConnection() {
     counts.analogInputCount = defaults.analogInputCount;
     counts.angleAdjustmentCount = defaults.angleAdjustmentCount;
     counts.powerMeterCount = defaults.powerMeterCount;
-    SizeSnapshotLists(counts);
+    snapshots_.Publish(std::make_shared<const StatusSnapshot>(SizedSnapshot({}, counts)));
 }
 
 void AdsConnection::Shutdown() {
@@ -222,8 +222,7 @@ std::string AdsConnection::GetVersionText() const {
 }
 
 AdsConnection::SnapshotStamp AdsConnection::GetSnapshotStamp() const {
-    std::lock_guard lock(infoMutex_);
-    return snapshotStamp_;
+    return snapshots_.Current().stamp;
 }
 
 StatusLayout AdsConnection::GetStatusLayout() const {

@@ -5,11 +5,16 @@
 // reconnects. Every exported class reaches it through GetInstance().
 //
 // Threads and locks: every public call may be made from any thread.
-//  - linkMutex_ serialises every ADS exchange, the settle pause after each command write, the
-//    status read and the accessors' copies; it guards port_, amsAddress_ and the snapshot.
+//  - linkMutex_ serialises every ADS exchange, the settle pause after each command write and
+//    the status read; it guards port_ and amsAddress_. It is granted in arrival order, so an
+//    exchange waits at most for those queued before it.
+//  - The accessors never take it: they copy from the published snapshot (snapshots_), which
+//    only the status read replaces, under linkMutex_.
+//  - refreshMutex_ pairs refreshing_ with refreshDone_ for callers that wait for a read in
+//    progress.
 //  - infoMutex_ guards the controller information (systemInfo_, versionText_,
-//    controllerVersion_, unitCounts_, statusLayout_) and snapshotStamp_; writers hold
-//    linkMutex_ as well, so code under linkMutex_ may read them directly.
+//    controllerVersion_, unitCounts_, statusLayout_); writers hold linkMutex_ as well, so
+//    code under linkMutex_ may read them directly.
 //  - systemErrorMutex_ serialises RaiseSystemError from the flag test through the flush.
 //  - supervisorMutex_ guards the supervisor thread object and its sleep.
 // Order: infoMutex_ and systemErrorMutex_ may be taken while linkMutex_ is held, never the
@@ -21,6 +26,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -30,7 +36,9 @@
 
 #include "ads/AdsApi.h"
 #include "link/ErrorLog.h"
+#include "link/FairMutex.h"
 #include "link/LinkTypes.h"
+#include "link/StatusSnapshot.h"
 #include "link/Stopwatch.h"
 #include "orvmotion/ProfileData.h"
 
@@ -71,11 +79,10 @@ class AdsConnection {
     // Which snapshot the accessors answer from: the connection its last read was made on
     // (connections are numbered from 1 as they succeed; 0 before the first read) and when
     // that read was sent. A read sent after a command write returned follows the command.
-    struct SnapshotStamp {
-        std::uint64_t connection = 0;
-        std::chrono::steady_clock::time_point readSentAt{};
-    };
+    using SnapshotStamp = ::SnapshotStamp;
     SnapshotStamp GetSnapshotStamp() const;
+    // The whole snapshot, brought up to date as by the accessors: every list of one read.
+    std::shared_ptr<const StatusSnapshot> GetSnapshot();
     // Number of the latest successful connection (0 before the first). No traffic.
     std::uint64_t GetConnectionNumber() const { return connectionNumber_.load(); }
 
@@ -141,14 +148,13 @@ class AdsConnection {
     bool TryConnect();
     bool Connect();
     void ConfigureStatusLayout();
-    // Sizes every snapshot list to `counts` (elements kept where a list was longer).
-    void SizeSnapshotLists(const SystemInfo& counts);
     // Reads and decodes when the snapshot is older than the poll period. A failed read marks
     // the link lost (not connected, error 1, port closed) before AdsException leaves.
     bool RefreshStatus();
-    void DecodeStatus(std::span<const std::uint8_t> image);
+    // UpdateStatus, then the current snapshot (valid until this thread's next call).
+    const StatusSnapshot& FreshSnapshot();
     template <class T>
-    std::optional<T> FindReadElement(const std::vector<T>& list, std::uint64_t number);
+    std::optional<T> FindReadElement(std::vector<T> StatusSnapshot::*list, std::uint64_t number);
     void ClosePortLocked();  // linkMutex_ held
     // Sleeps up to `milliseconds`; returns early when the link stops or the address changes.
     void SupervisorSleep(std::int32_t milliseconds, std::uint64_t& seenGeneration);
@@ -174,7 +180,8 @@ class AdsConnection {
 
     // The two condition variables are never destroyed: destroying one waits for its
     // waiters, and a forked child (a death test) inherits waiters it does not have.
-    std::mutex linkMutex_;
+    FairMutex linkMutex_;
+    std::mutex refreshMutex_;
     std::condition_variable& refreshDone_ = *new std::condition_variable;
     Stopwatch refreshClock_;
     std::atomic<bool> refreshing_{false};
@@ -190,20 +197,7 @@ class AdsConnection {
     std::atomic<std::int32_t> lastAdsError_{0};
     SystemInfo systemInfo_{};
 
-    std::vector<AxisState> axisStates_;
-    std::vector<std::uint16_t> axisComponentsCodes_;
-    std::vector<std::uint16_t> axis2DCodes_;
-    std::vector<std::uint16_t> axis3DCodes_;
-    std::vector<AlignmentStatusEntry> alignmentStatuses_;
-    std::vector<std::uint16_t> aligningStatuses_;
-    std::vector<std::uint16_t> profileStatuses_;
-    std::vector<AngleAdjustmentStatusEntry> angleAdjustmentStatuses_;
-    std::vector<std::uint16_t> adjustingStatuses_;
-    std::vector<double> analogInputValues_;
-    std::vector<PowerMeterInfo> powerMeterInfos_;
-    std::vector<double> opticalPowers_;
-    bool emergencyAsserted_ = false;
-    SnapshotStamp snapshotStamp_;
+    SnapshotBoard snapshots_;
     std::atomic<std::uint64_t> connectionNumber_{0};
 
     StatusLayout statusLayout_{};

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "ads/ExchangeDeadline.h"
 #include "link/AdsConnection.h"
 #include "link/AdsException.h"
 #include "link/ByteImage.h"
@@ -50,6 +51,8 @@ void AdsConnection::WriteCommand(const char* symbol, const void* record, std::ui
 }
 
 std::size_t AdsConnection::ReadLocked(std::span<const char> name, std::span<std::uint8_t> value) {
+    // The triple as a whole ends within one request timeout.
+    const Orvane::Motion::Ads::ExchangeDeadline deadline;
     HandleBytes handleBytes{};
     long result = StoreResult(RequestHandle(port_, amsAddress_, name, handleBytes));
     if (result != 0) throw AdsException(kAdsErrorMessage, static_cast<std::int32_t>(result));
@@ -70,6 +73,7 @@ std::size_t AdsConnection::ReadLocked(std::span<const char> name, std::span<std:
 }
 
 void AdsConnection::WriteLocked(std::span<const char> name, std::span<const std::uint8_t> value) {
+    const Orvane::Motion::Ads::ExchangeDeadline deadline;
     HandleBytes handleBytes{};
     const long result = StoreResult(RequestHandle(port_, amsAddress_, name, handleBytes));
     // After a failed request the write and the release go to handle 0 and fail too;

@@ -17,6 +17,7 @@
 
 #include "ads/AdsApi.h"
 #include "ads/AdsTransport.h"
+#include "ads/ExchangeDeadline.h"
 #include "ads/TransportConfig.h"
 #include "ads/TransportStats.h"
 #include "orvmotion/AdsRoute.h"
@@ -361,6 +362,50 @@ TEST_F(TransportTest, EightThreadsInFlightEachGetTheirOwnAnswer) {
     EXPECT_EQ(good, std::vector<int>(names.size(), kRounds));
     EXPECT_EQ(controller_->ConnectionCount(), 1u);
     EXPECT_EQ(Counts().unexpectedFrames + Counts().mismatchedAnswers, 0u);
+}
+
+TEST_F(TransportTest, ManyMoreThreadsThanPreparedSlotsEachGetTheirOwnAnswer) {
+    controller_->SetAnswerDelay(5ms);
+    constexpr int kThreads = 96;
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 3; ++round) good += ReadTriple() == 0;
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(good.load(), kThreads * 3);
+    EXPECT_EQ(controller_->ConnectionCount(), 1u);
+    EXPECT_EQ(Counts().unexpectedFrames + Counts().mismatchedAnswers, 0u);
+}
+
+TEST_F(TransportTest, RequestsInOneExchangeShareItsDeadline) {
+    // Each answer comes within the timeout, but handle and read together do not.
+    Ads::SetTimeouts(1500ms, 1000ms);
+    controller_->SetAnswerDelay(1000ms);
+    controller_->ClearJournal();
+    std::uint32_t handle = 0;
+    std::array<std::uint8_t, kAxisCommandSize> value{};
+    {
+        const Ads::ExchangeDeadline exchange;
+        ASSERT_EQ(Handle(kAxisCommand, handle), 0);
+        EXPECT_EQ(Read(handle, value.data(), value.size()), kAdsErrClientTimeout);
+        // Past the deadline nothing more goes out.
+        EXPECT_EQ(Release(handle), kAdsErrClientTimeout);
+    }
+    using Kind = Orvane::Sim::JournalEntry::Kind;
+    const auto journaled = [&](Kind kind) {
+        for (const auto& entry : controller_->Journal()) {
+            if (entry.kind == kind) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(OrvTest::WaitUntil([&] { return journaled(Kind::Read); }));
+    EXPECT_FALSE(journaled(Kind::Release));
+    controller_->SetAnswerDelay(0ms);
+    Ads::SetTimeouts(5000ms, 1000ms);
+    EXPECT_EQ(Release(handle), 0);  // a request outside the exchange has its own deadline
 }
 
 TEST_F(TransportTest, RequestsTimingOutAroundEachOtherNeverCrossAnswers) {
