@@ -9,6 +9,7 @@ packages=(
     libcli11-dev libfmt-dev nlohmann-json3-dev
     clang-14 libclang-rt-14-dev doxygen
     help2man dpkg-dev file man-db
+    libcpp-httplib-dev chromium chromium-driver python3-selenium
 )
 
 missing=()

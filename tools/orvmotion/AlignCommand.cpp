@@ -1,7 +1,6 @@
 #include <fmt/format.h>
 
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -9,6 +8,7 @@
 #include "Commands.h"
 #include "EnumNames.h"
 #include "ParameterTables.h"
+#include "SearchModes.h"
 #include "ToolError.h"
 #include "Wait.h"
 
@@ -28,56 +28,6 @@ struct AlignOptions {
     bool wait = false;
     int waitTimeoutMs = static_cast<int>(kDefaultWaitTimeout.count());
 };
-
-// What the tool knows of one search mode: its keys and its set and start operations.
-struct SearchMode {
-    std::function<nlohmann::ordered_json()> defaults;
-    // Sets the parameters; raises the refusal naming each broken rule.
-    std::function<void(Alignment&, const json& params, const std::string& source,
-                       const std::optional<Alignment::RotationCenter>&, const std::string& what)>
-        set;
-    Alignment::ErrorCode (Alignment::*start)();
-    bool needs130 = false;
-};
-
-template <class Param>
-SearchMode MakeMode(const ParameterFields<Param>& fields,
-                    Alignment::ErrorCode (Alignment::*set)(Param),
-                    Alignment::ErrorCode (Alignment::*setWithCenter)(Param,
-                                                                     Alignment::RotationCenter),
-                    Alignment::ErrorCode (Alignment::*start)(), bool needs130 = false) {
-    SearchMode mode;
-    mode.defaults = [&fields] { return fields.Write(Param{}); };
-    mode.set = [&fields, set, setWithCenter](Alignment& unit, const json& params,
-                                             const std::string& source,
-                                             const std::optional<Alignment::RotationCenter>& center,
-                                             const std::string& what) {
-        const Param parameter = fields.Read(params, source);
-        RequireAccepted(center ? (unit.*setWithCenter)(parameter, *center) : (unit.*set)(parameter),
-                        what, parameter, center);
-    };
-    mode.start = start;
-    mode.needs130 = needs130;
-    return mode;
-}
-
-const SearchMode& FindMode(const std::string& name) {
-    static const std::map<std::string, SearchMode> kModes{
-        {"single", MakeMode(SingleFields(), &Alignment::SetSingle, &Alignment::SetSingle,
-                            &Alignment::StartSingle)},
-        {"flat",
-         MakeMode(FlatFields(), &Alignment::SetFlat, &Alignment::SetFlat, &Alignment::StartFlat)},
-        {"focus", MakeMode(FocusFields(), &Alignment::SetFocus, &Alignment::SetFocus,
-                           &Alignment::StartFocus)},
-        {"two-ch-rotation", MakeMode(TwoChRotationFields(), &Alignment::SetTwoChRotation,
-                                     &Alignment::SetTwoChRotation, &Alignment::StartTwoChRotation)},
-        {"mmf-rotation", MakeMode(MMFRotationFields(), &Alignment::SetMMFRotation,
-                                  &Alignment::SetMMFRotation, &Alignment::StartMMFRotation)},
-        {"loop-back", MakeMode(LoopBackFields(), &Alignment::SetLoopBack, &Alignment::SetLoopBack,
-                               &Alignment::StartLoopBack, true)},
-    };
-    return kModes.at(name);
-}
 
 // Power of signal channel 1, when the controller can tell it.
 std::optional<double> ChannelPower(const Tool& tool, Alignment& unit) {
@@ -107,7 +57,7 @@ void RunStop(Tool& tool, const AlignOptions& options) {
 }
 
 void RunSearch(Tool& tool, const AlignOptions& options) {
-    const SearchMode& mode = FindMode(options.mode);
+    const SearchMode& mode = FindSearchMode(options.mode);
     if (options.printDefaults) {
         std::cout << mode.defaults().dump(2) << '\n';
         return;

@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     AddSimCommand(app, tool, action);
     AddCompletionCommand(app, tool, action);
     AddDiscoveryCommands(app, tool, action);
+    AddServeCommand(app, tool, action);
 
     try {
         app.parse(argc, argv);

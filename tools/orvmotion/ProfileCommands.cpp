@@ -1,6 +1,5 @@
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -12,12 +11,12 @@
 #include "ParameterTables.h"
 #include "ProcessProfile.h"
 #include "ProfileExport.h"
+#include "ProfileFetch.h"
 #include "UnitRun.h"
 
 namespace OrvTool {
 
 namespace Motion = Orvane::Motion;
-using Motion::AngleAdjustment;
 using Motion::Profile;
 using nlohmann::json;
 
@@ -30,73 +29,10 @@ struct FetchOptions {
     std::string format = "csv";
 };
 
-enum class Family { Alignment, AngleAdjustment, Scan };
-
-struct KindEntry {
-    const char* name;
-    Family family;
-    int type;
-};
-
-constexpr KindEntry kKinds[] = {
-    {"FieldSearch", Family::Alignment, Alignment::FieldSearch},
-    {"PeakSearchX", Family::Alignment, Alignment::PeakSearchX},
-    {"PeakSearchY", Family::Alignment, Alignment::PeakSearchY},
-    {"PeakSearchZ", Family::Alignment, Alignment::PeakSearchZ},
-    {"PeakSearchXCh2", Family::Alignment, Alignment::PeakSearchXCh2},
-    {"PeakSearchYCh2", Family::Alignment, Alignment::PeakSearchYCh2},
-    {"AngleAdjustmentZ", Family::AngleAdjustment, AngleAdjustment::AngleAdjustmentZ},
-    {"AngleAdjustmentTx", Family::AngleAdjustment, AngleAdjustment::AngleAdjustmentTx},
-    {"AngleAdjustmentTy", Family::AngleAdjustment, AngleAdjustment::AngleAdjustmentTy},
-    {"Profile", Family::Scan, 0},
-};
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-const KindEntry& FindKind(const std::string& name) {
-    for (const KindEntry& kind : kKinds) {
-        if (Lower(kind.name) == Lower(name)) return kind;
-    }
-    std::string names;
-    for (const KindEntry& kind : kKinds)
-        names += std::string(names.empty() ? "" : ", ") + kind.name;
-    throw UsageError(fmt::format("unknown profile kind '{}': one of {}", name, names));
-}
-
-// A recording of an alignment or angle-adjustment unit, whose number was checked.
-template <class Unit>
-ProfileRecording FetchUnitRecording(const KindEntry& kind, unsigned long number) {
-    Unit unit(number);
-    const auto type = static_cast<typename Unit::ProfileDataType>(kind.type);
-    return FetchRecording(
-        kind.name, number, unit.GetProfilePacketSumIndex(type),
-        [&](unsigned long packet) { return unit.RequestProfileData(type, packet); });
-}
-
-ProfileRecording Fetch(Tool& tool, const KindEntry& kind, std::int64_t unitNumber) {
-    switch (kind.family) {
-        case Family::Alignment:
-            return FetchUnitRecording<Alignment>(kind, tool.CheckAlignmentUnit(unitNumber));
-        case Family::AngleAdjustment:
-            return FetchUnitRecording<AngleAdjustment>(kind,
-                                                       tool.CheckAngleAdjustmentUnit(unitNumber));
-        case Family::Scan:
-            break;
-    }
-    tool.CheckProfileUnit(unitNumber);
-    Profile& profile = ProcessProfile();
-    return FetchRecording(kind.name, 1, profile.GetProfilePacketSumIndex(),
-                          [&](unsigned long packet) { return profile.RequestProfileData(packet); });
-}
-
 void RunFetch(Tool& tool, const FetchOptions& options) {
-    const KindEntry& kind = FindKind(options.kind);
+    const RecordingKind& kind = FindRecordingKind(options.kind);
     tool.Connect();
-    const ProfileRecording recording = Fetch(tool, kind, options.unit);
+    const ProfileRecording recording = FetchNamedRecording(tool, kind, options.unit);
 
     const bool toFile = !options.out.empty() && options.out != "-";
     std::ofstream file;

@@ -37,6 +37,9 @@ class Tool {
     void Connect();
     // The controller information of the connection.
     const Orvane::Motion::Diagnostics::ControllerInfo& Controller() const { return controller_; }
+    // Takes the controller information of the link's latest connection (no traffic), for a
+    // long-running command that outlives reconnections.
+    void RefreshController() { controller_ = Orvane::Motion::Diagnostics::GetControllerInfo(); }
 
     // Number checks: return the number or raise OutOfRange (exit 2) naming the range.
     unsigned long CheckAxis(std::int64_t axis) const;

@@ -1,0 +1,282 @@
+#!/usr/bin/python3
+"""The page of `orvmotion serve` in headless Chromium against a virtual controller.
+
+Starts `orvmotion sim` and `orvmotion serve` on loopback ports, drives the page (version,
+servo on and move, a flat search and its plots, controller loss), checks the token and
+read-only refusals over HTTP, and saves a screenshot of each state in the artifacts folder.
+Every wait is bounded; every process started here is stopped here.
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.error
+import urllib.request
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import Select, WebDriverWait
+
+WAIT = 30  # seconds; generous, the waits end as soon as the page shows the state
+
+
+class Processes:
+    def __init__(self):
+        self.children = []
+
+    def start(self, args, pattern):
+        """Starts `args` and returns the first match of `pattern` in its output."""
+        child = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                 stdin=subprocess.DEVNULL, text=True)
+        self.children.append(child)
+        deadline = time.monotonic() + WAIT
+        seen = []
+        while time.monotonic() < deadline:
+            line = child.stdout.readline()
+            if not line:
+                break
+            seen.append(line)
+            match = re.search(pattern, line)
+            if match:
+                return child, match
+        raise AssertionError(f"{args[0]} did not print {pattern!r}: {''.join(seen)}")
+
+    def stop(self, child):
+        if child.poll() is None:
+            child.terminate()
+            try:
+                child.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                child.kill()
+                child.wait(timeout=10)
+
+    def stop_all(self):
+        for child in reversed(self.children):
+            self.stop(child)
+
+
+def post(url, body, headers=None):
+    """POSTs JSON; returns (status, document)."""
+    request = urllib.request.Request(url, data=json.dumps(body).encode(), method="POST",
+                                     headers={"Content-Type": "application/json", **(headers or {})})
+    try:
+        with urllib.request.urlopen(request, timeout=10) as response:
+            return response.status, json.loads(response.read())
+    except urllib.error.HTTPError as error:
+        return error.code, json.loads(error.read())
+
+
+def get(url):
+    with urllib.request.urlopen(url, timeout=20) as response:
+        return response.read().decode()
+
+
+class BrowserTest:
+    def __init__(self, tool, artifacts):
+        self.tool = tool
+        self.artifacts = artifacts
+        self.processes = Processes()
+        self.profile = tempfile.mkdtemp(prefix="orvmotion-chromium-")
+        self.driver = None
+        self.passed = 0
+
+    def check(self, condition, what):
+        if not condition:
+            raise AssertionError(what)
+        self.passed += 1
+        print(f"ok: {what}", flush=True)
+
+    def shot(self, name):
+        path = os.path.join(self.artifacts, name)
+        self.driver.save_screenshot(path)
+        print(f"screenshot {path}", flush=True)
+
+    def wait_for(self, what, condition, timeout=WAIT):
+        try:
+            return WebDriverWait(self.driver, timeout, poll_frequency=0.1).until(
+                lambda driver: condition())
+        except Exception as error:
+            self.shot("failure.png")
+            raise AssertionError(f"timed out waiting for {what}") from error
+
+    def start_sim(self, port=0):
+        child, match = self.processes.start(
+            [self.tool, "sim", "--listen", f"127.0.0.1:{port}"], r"listening on 127\.0\.0\.1:(\d+)")
+        return child, int(match.group(1))
+
+    def start_serve(self, sim_port, listen, *extra):
+        child, match = self.processes.start(
+            [self.tool, "--net-id", "127.0.0.1.1.1", "--route", f"127.0.0.1:{sim_port}",
+             "--timeout", "2000", "serve", "--listen", listen, *extra],
+            r"serving (http://[0-9.]+:\d+/)")
+        token = None
+        if "127.0.0.1:" not in listen:
+            line = child.stdout.readline()
+            token = re.search(r"token ([0-9a-f]+)", line).group(1)
+        return child, match.group(1), token
+
+    def open_browser(self):
+        options = webdriver.ChromeOptions()
+        options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+        for flag in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", "--disable-dev-shm-usage", f"--user-data-dir={self.profile}",
+                     "--window-size=1280,1700"]:
+            options.add_argument(flag)
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")
+        service = Service(executable_path=shutil.which("chromedriver") or "/usr/bin/chromedriver")
+        self.driver = webdriver.Chrome(service=service, options=options)
+        self.driver.set_page_load_timeout(WAIT)
+        self.driver.set_script_timeout(WAIT)
+
+    def text(self, element_id):
+        return self.driver.find_element(By.ID, element_id).text
+
+    def axis_cell(self, axis, selector):
+        return self.driver.find_element(By.CSS_SELECTOR, f"#axis-{axis} {selector}")
+
+    def run(self):
+        sim, sim_port = self.start_sim()
+        self.sim_port = sim_port
+        serve, url, _ = self.start_serve(sim_port, "127.0.0.1:0")
+        version = json.loads(get(url + "api/info"))["version"]
+        self.open_browser()
+        driver = self.driver
+
+        # The page and the controller's version.
+        driver.get(url)
+        self.wait_for("the controller version", lambda: self.text("controller-version") not in ("", "–"))
+        self.check(version in self.text("server-version"), f"the page shows serve {version}")
+        controller_version = self.text("controller-version")
+        self.check("connected" == self.text("link-state"), f"connected to controller {controller_version}")
+        self.check(self.driver.find_element(By.ID, "banner-link").is_displayed() is False,
+                   "no loss banner while connected")
+        self.shot("01-page.png")
+
+        # Servo on for axes 1 and 2, then a move of axis 1 through the form.
+        for axis in (1, 2):
+            self.wait_for(f"axis {axis}", lambda: self.axis_cell(axis, ".servo-toggle"))
+            self.axis_cell(axis, ".servo-toggle").click()
+            self.wait_for(f"servo on of axis {axis}", lambda: self.axis_cell(axis, ".servo").text == "on")
+        self.check(True, "servo on pressed on the page and shown for axes 1 and 2")
+        Select(driver.find_element(By.ID, "move-axis")).select_by_value("1")
+        position = driver.find_element(By.ID, "move-position")
+        position.clear()
+        position.send_keys("12.5")
+        driver.find_element(By.CSS_SELECTOR, "#move-form button[type=submit]").click()
+        self.wait_for("axis 1 at 12.5", lambda: abs(float(
+            self.axis_cell(1, ".position").get_attribute("data-value")) - 12.5) < 1e-6)
+        self.check(True, "axis 1 position updated to the target 12.5")
+        self.shot("02-moved.png")
+
+        # A flat search from the page's form, then its recordings plotted.
+        Select(driver.find_element(By.ID, "run-select")).select_by_visible_text("flat search")
+        fields = {"xAxisID": 1, "yAxisID": 2, "axisParamAX": 20, "axisParamAY": 20,
+                  "axisParamBX": 2, "axisParamBY": 2, "axisParamDX": 10, "axisParamDY": 10}
+        for key, value in fields.items():
+            field = driver.find_element(By.CSS_SELECTOR, f'#run-fields input[name="{key}"]')
+            field.clear()
+            field.send_keys(str(value))
+        driver.find_element(By.ID, "run-start").click()
+        self.wait_for("the field search plot", lambda: driver.find_elements(
+            By.CSS_SELECTOR, "#recording-FieldSearch canvas"), timeout=90)
+        shown = int(driver.find_element(By.ID, "recording-FieldSearch").get_attribute("data-points"))
+        recording = json.loads(get(url + "api/recording?kind=FieldSearch&unit=1&format=json"))
+        self.check(shown > 0 and shown == recording["points"] == len(recording["rows"]),
+                   f"the field search plot holds the {recording['points']} recorded points")
+        page_points = driver.execute_script("return window.orvmotionPage.recordings.FieldSearch.points")
+        self.check(page_points == shown, "the page's data counts the same points")
+        self.wait_for("a peak scan plot", lambda: driver.find_elements(
+            By.CSS_SELECTOR, ".recording .uplot"))
+        self.check(True, "a peak scan is plotted with the chart library")
+        csv_page = get(url + "api/recording?kind=FieldSearch&unit=1&format=csv&download=1")
+        csv_tool = subprocess.run(
+            [self.tool, "--net-id", "127.0.0.1.1.1", "--route", f"127.0.0.1:{sim_port}",
+             "profile", "fetch", "FieldSearch", "--unit", "1"],
+            capture_output=True, text=True, timeout=WAIT, check=True).stdout
+        self.check(csv_page == csv_tool, "the CSV download is what `orvmotion profile fetch` writes")
+        driver.execute_script("document.getElementById('recordings-card').scrollIntoView()")
+        self.shot("03-search.png")
+        # The whole page in one picture, for the documentation.
+        height = driver.execute_script("return document.documentElement.scrollHeight")
+        driver.set_window_size(1280, min(int(height) + 140, 4000))
+        driver.execute_script("window.scrollTo(0, 0)")
+        time.sleep(0.5)  # the charts follow the new width; nothing is asserted on it
+        self.shot("docs-page.png")
+
+        driver.set_window_size(390, 1600)
+        time.sleep(0.5)  # the layout settles; nothing is asserted on it
+        self.shot("04-phone.png")
+        driver.set_window_size(1280, 1700)
+
+        # Controller loss: the banner; the controller back: the banner goes.
+        self.processes.stop(sim)
+        self.wait_for("the loss banner", lambda: driver.find_element(By.ID, "banner-link").is_displayed())
+        self.check("lost" in self.text("link-pill"), "the controller loss shows the banner")
+        self.shot("05-controller-lost.png")
+        self.start_sim(sim_port)
+        self.wait_for("the reconnection", lambda: not driver.find_element(By.ID, "banner-link").is_displayed())
+        self.check(True, "the page follows the controller back")
+
+        # Read-only: no controls on the page, every control refused.
+        _, read_only_url, _ = self.start_serve(sim_port, "127.0.0.1:0", "--read-only")
+        driver.get(read_only_url)
+        self.wait_for("the read-only page", lambda: self.text("controller-version") not in ("", "–"))
+        self.check(not driver.find_element(By.ID, "stop-all").is_displayed(), "read-only page has no stop button")
+        status, answer = post(read_only_url + "api/control/stop-all", {})
+        self.check(status == 403 and answer["error"]["name"] == "ReadOnly", "read-only refuses controls")
+
+        # Beyond 127.0.0.1: the token, the origin check and the value checks.
+        _, token_url, token = self.start_serve(sim_port, "127.0.0.2:0")
+        self.check(token is not None and len(token) == 32, "a random token is printed")
+        status, answer = post(token_url + "api/control/stop", {"axis": 1})
+        self.check(status == 401 and answer["error"]["name"] == "TokenRequired",
+                   "a control without the token is refused")
+        status, answer = post(token_url + "api/control/stop", {"axis": 1}, {"X-Orvmotion-Token": "0" * 32})
+        self.check(status == 401, "a wrong token is refused")
+        status, answer = post(token_url + "api/control/stop", {"axis": 1},
+                              {"X-Orvmotion-Token": token, "Origin": "http://example.test"})
+        self.check(status == 403 and answer["error"]["name"] == "CrossOrigin", "a foreign origin is refused")
+        status, answer = post(token_url + "api/control/stop", {"axis": 1}, {"X-Orvmotion-Token": token})
+        self.check(status == 200, "a control with the token is taken")
+        driver.get(token_url)
+        self.wait_for("the token field", lambda: driver.find_element(By.ID, "token-box").is_displayed())
+        self.check(True, "the page asks for the token beyond 127.0.0.1")
+        self.shot("06-token.png")
+
+    def close(self):
+        if self.driver:
+            self.driver.quit()
+        self.processes.stop_all()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tool", required=True)
+    parser.add_argument("--artifacts", required=True)
+    arguments = parser.parse_args()
+    os.makedirs(arguments.artifacts, exist_ok=True)
+    test = BrowserTest(arguments.tool, arguments.artifacts)
+    failed = 0
+    try:
+        test.run()
+    except Exception as error:  # reported as the one failure, with what was seen
+        failed = 1
+        print(f"FAILED: {error}", flush=True)
+    finally:
+        test.close()
+    print(f"{test.passed} passed, {failed} failed")
+    return failed
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,82 @@
+#include "ProfileFetch.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "ProcessProfile.h"
+#include "ToolError.h"
+#include "orvmotion/Alignment.h"
+#include "orvmotion/AngleAdjustment.h"
+
+namespace OrvTool {
+
+namespace Motion = Orvane::Motion;
+using Motion::Alignment;
+using Motion::AngleAdjustment;
+
+namespace {
+
+constexpr RecordingKind kKinds[] = {
+    {"FieldSearch", RecordingFamily::Alignment, Alignment::FieldSearch},
+    {"PeakSearchX", RecordingFamily::Alignment, Alignment::PeakSearchX},
+    {"PeakSearchY", RecordingFamily::Alignment, Alignment::PeakSearchY},
+    {"PeakSearchZ", RecordingFamily::Alignment, Alignment::PeakSearchZ},
+    {"PeakSearchXCh2", RecordingFamily::Alignment, Alignment::PeakSearchXCh2},
+    {"PeakSearchYCh2", RecordingFamily::Alignment, Alignment::PeakSearchYCh2},
+    {"AngleAdjustmentZ", RecordingFamily::AngleAdjustment, AngleAdjustment::AngleAdjustmentZ},
+    {"AngleAdjustmentTx", RecordingFamily::AngleAdjustment, AngleAdjustment::AngleAdjustmentTx},
+    {"AngleAdjustmentTy", RecordingFamily::AngleAdjustment, AngleAdjustment::AngleAdjustmentTy},
+    {"Profile", RecordingFamily::Scan, 0},
+};
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// A recording of an alignment or angle-adjustment unit, whose number was checked.
+template <class Unit>
+ProfileRecording FetchUnitRecording(const RecordingKind& kind, unsigned long number) {
+    Unit unit(number);
+    const auto type = static_cast<typename Unit::ProfileDataType>(kind.type);
+    return FetchRecording(
+        kind.name, number, unit.GetProfilePacketSumIndex(type),
+        [&](unsigned long packet) { return unit.RequestProfileData(type, packet); });
+}
+
+}  // namespace
+
+std::span<const RecordingKind> RecordingKinds() {
+    return kKinds;
+}
+
+const RecordingKind& FindRecordingKind(const std::string& name) {
+    for (const RecordingKind& kind : kKinds) {
+        if (Lower(kind.name) == Lower(name)) return kind;
+    }
+    std::string names;
+    for (const RecordingKind& kind : kKinds)
+        names += std::string(names.empty() ? "" : ", ") + kind.name;
+    throw UsageError(fmt::format("unknown profile kind '{}': one of {}", name, names));
+}
+
+ProfileRecording FetchNamedRecording(const Tool& tool, const RecordingKind& kind,
+                                     std::int64_t unit) {
+    switch (kind.family) {
+        case RecordingFamily::Alignment:
+            return FetchUnitRecording<Alignment>(kind, tool.CheckAlignmentUnit(unit));
+        case RecordingFamily::AngleAdjustment:
+            return FetchUnitRecording<AngleAdjustment>(kind, tool.CheckAngleAdjustmentUnit(unit));
+        case RecordingFamily::Scan:
+            break;
+    }
+    tool.CheckProfileUnit(unit);
+    Motion::Profile& profile = ProcessProfile();
+    return FetchRecording(kind.name, 1, profile.GetProfilePacketSumIndex(),
+                          [&](unsigned long packet) { return profile.RequestProfileData(packet); });
+}
+
+}  // namespace OrvTool

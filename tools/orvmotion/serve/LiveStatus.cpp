@@ -1,0 +1,192 @@
+#include "LiveStatus.h"
+
+#include <algorithm>
+
+#include "EnumNames.h"
+#include "ProcessProfile.h"
+#include "orvmotion/Diagnostics.h"
+#include "orvmotion/IO.h"
+#include "orvmotion/System.h"
+#include "orvmotion/Version.h"
+
+namespace OrvTool::Serve {
+
+namespace Motion = Orvane::Motion;
+namespace Diag = Orvane::Motion::Diagnostics;
+using nlohmann::json;
+
+namespace {
+
+// One part that cannot be read carries {"error": ...}; the rest of the document stands.
+template <class Read>
+json Guarded(Read read) {
+    try {
+        return read();
+    } catch (const std::exception& error) {
+        const long adsError = Diag::AdsErrorOf(error);
+        return json{{"error", adsError ? Diag::DescribeAdsError(adsError) : error.what()}};
+    }
+}
+
+json Counts(const Diag::ControllerCounts& counts) {
+    return json{{"axes", counts.axes},
+                {"alignmentUnits", counts.alignmentUnits},
+                {"powerMeterChannels", counts.powerMeterChannels},
+                {"profileUnits", counts.profileUnits},
+                {"angleAdjustmentUnits", counts.angleAdjustmentUnits},
+                {"digitalInputs", counts.digitalInputs},
+                {"digitalOutputs", counts.digitalOutputs},
+                {"analogInputs", counts.analogInputs},
+                {"analogOutputs", counts.analogOutputs}};
+}
+
+json Axis(unsigned long number) {
+    Motion::AxisComponents axis(number);
+    return json{{"axis", number},
+                {"position", axis.GetActualPosition()},
+                {"servo", axis.IsServoOn()},
+                {"alarm", axis.IsServoAlarm()},
+                {"moving", axis.IsMoving()},
+                {"cwLimit", axis.IsCwLimitSignalOn()},
+                {"ccwLimit", axis.IsCcwLimitSignalOn()},
+                {"cwTorqueLimit", axis.IsCwTorqueLimitOn()},
+                {"ccwTorqueLimit", axis.IsCcwTorqueLimitOn()},
+                {"originSignal", axis.IsOriginSignalOn()},
+                {"originReturned", axis.IsOriginReturnSucceeded()},
+                {"status", NameOf(axis.GetStatus())},
+                {"errorCode", NameOf(axis.GetErrorCode())}};
+}
+
+json AlignmentUnit(unsigned long number, bool withPower) {
+    Motion::Alignment unit(number);
+    const int status = static_cast<int>(unit.GetStatus());
+    json entry{{"unit", number},
+               {"status", status},
+               {"statusName", RunStatusName(status, "Aligning")},
+               {"running", status == Motion::Alignment::Aligning},
+               {"errorCode", NameOf(unit.GetErrorCode())},
+               {"phase", static_cast<int>(unit.GetAligningStatus())},
+               {"errorAxis", unit.GetErrorAxisID()}};
+    if (withPower) {
+        for (unsigned long channel = 1; channel <= 2; ++channel) {
+            entry["power" + std::to_string(channel)] =
+                Guarded([&] { return json(unit.GetPower(channel)); });
+        }
+    }
+    return entry;
+}
+
+json AngleAdjustmentUnit(unsigned long number) {
+    Motion::AngleAdjustment unit(number);
+    const int status = static_cast<int>(unit.GetStatus());
+    return json{{"unit", number},
+                {"status", status},
+                {"statusName", RunStatusName(status, "Adjusting")},
+                {"running", status == Motion::AngleAdjustment::Adjusting},
+                {"phase", static_cast<int>(unit.GetAdjustingStatus())},
+                {"errorAxis", unit.GetErrorAxisID()}};
+}
+
+json ProfileUnit() {
+    const int status = static_cast<int>(ProcessProfile().GetProfileStatus());
+    return json{{"unit", 1},
+                {"status", status},
+                {"statusName", RunStatusName(status, "Scanning")},
+                {"running", status == Motion::Profile::Scanning}};
+}
+
+template <class Entry>
+json List(unsigned long count, Entry entry) {
+    json list = json::array();
+    for (unsigned long number = 1; number <= count; ++number) {
+        list.push_back(Guarded([&] { return entry(number); }));
+    }
+    return list;
+}
+
+json DirectReads(const Diag::ControllerInfo& controller, json& axes) {
+    for (json& axis : axes) {
+        if (!axis.contains("axis")) continue;
+        const unsigned long number = axis["axis"].get<unsigned long>();
+        axis["target"] =
+            Guarded([&] { return json(Motion::AxisComponents(number).GetTargetPosition()); });
+    }
+    if (!Diag::IsVersionAtLeast(1, 3, 0)) return json();
+    Motion::IO io;
+    return json{
+        {"digitalInputs", List(controller.bounds.digitalInputs,
+                               [&](unsigned long port) {
+                                   return json(io.GetPortState(Motion::IO::DigitalInput,
+                                                               static_cast<unsigned short>(port)));
+                               })},
+        {"digitalOutputs", List(controller.bounds.digitalOutputs,
+                                [&](unsigned long port) {
+                                    return json(io.GetPortState(Motion::IO::DigitalOutput,
+                                                                static_cast<unsigned short>(port)));
+                                })},
+        {"analogOutputs", List(controller.bounds.analogOutputs, [&](unsigned long channel) {
+             return json(
+                 io.GetAnalogValue(Motion::IO::AnalogOutput, static_cast<unsigned short>(channel)));
+         })}};
+}
+
+}  // namespace
+
+std::string RunStatusName(int status, const char* runningName) {
+    if (status == 2) return runningName;
+    return status == 0 ? "Idle" : "Status" + std::to_string(status);
+}
+
+json CollectLive(const LinkAddress& address, bool withDirectReads) {
+    Motion::System& system = Motion::System::GetInstance();
+    const Diag::LinkState link = Diag::GetLinkState();
+    const Diag::ControllerInfo controller = Diag::GetControllerInfo();
+    json document{
+        {"server", {{"version", ORVMOTION_VERSION_STRING}}},
+        {"link",
+         {{"netId", address.netId},
+          {"route", address.route},
+          {"connected", link.connected},
+          {"systemError", NameOf(static_cast<Motion::System::ErrorCode>(link.systemError))},
+          {"lastAdsError",
+           link.lastAdsError == 0 ? "" : Diag::DescribeAdsError(link.lastAdsError)}}},
+        {"controller",
+         {{"version", controller.versionText},
+          {"reported", Counts(controller.reported)},
+          {"bounds", Counts(controller.bounds)}}}};
+    // Before the first connection the snapshot is empty: nothing more to tell.
+    if (controller.versionText.empty()) return document;
+
+    // Snapshot queries first and together, so one status read answers all of them.
+    document["emergency"] = system.IsEmergencyAsserted();
+    document["axes"] = List(controller.bounds.axes, Axis);
+    const unsigned long alignmentUnits =
+        std::min(controller.bounds.alignmentUnits, controller.reported.alignmentUnits);
+    const bool withPower = controller.reported.powerMeterChannels > 0;
+    document["alignment"] = List(
+        alignmentUnits, [&](unsigned long number) { return AlignmentUnit(number, withPower); });
+    const bool has130 = Diag::IsVersionAtLeast(1, 3, 0);
+    document["angleAdjustment"] = List(
+        has130 && controller.bounds.digitalOutputs > 0 ? controller.bounds.angleAdjustmentUnits : 0,
+        AngleAdjustmentUnit);
+    const unsigned long profileUnits = std::min<unsigned long>(
+        {controller.bounds.profileUnits, controller.reported.profileUnits, 1});
+    document["profile"] = List(profileUnits, [](unsigned long) { return ProfileUnit(); });
+    Motion::PowerMeter meter;
+    document["power"] = List(controller.reported.powerMeterChannels, [&](unsigned long channel) {
+        return json{{"channel", channel},
+                    {"power", meter.GetPower(static_cast<unsigned short>(channel))}};
+    });
+    Motion::IO io;
+    document["analogInputs"] =
+        List(has130 ? controller.bounds.analogInputs : 0, [&](unsigned long channel) {
+            return json(
+                io.GetAnalogValue(Motion::IO::AnalogInput, static_cast<unsigned short>(channel)));
+        });
+
+    if (withDirectReads && link.connected)
+        document["io"] = DirectReads(controller, document["axes"]);
+    return document;
+}
+
+}  // namespace OrvTool::Serve

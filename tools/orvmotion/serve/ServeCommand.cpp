@@ -1,0 +1,89 @@
+#include <fmt/format.h>
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "Commands.h"
+#include "Interrupt.h"
+#include "ToolError.h"
+#include "WebServer.h"
+#include "orvmotion/System.h"
+
+namespace OrvTool {
+
+namespace {
+
+struct ServeOptions {
+    std::string listen = "127.0.0.1:8080";
+    bool readOnly = false;
+    std::string tokenFile;
+};
+
+std::atomic<bool> terminated{false};
+
+extern "C" void OnTerminate(int) {
+    terminated.store(true);
+}
+
+void RunServe(Tool& tool, const ServeOptions& options) {
+    Serve::ServeSettings settings;
+    settings.listen = Serve::ParseListenAddress(options.listen);
+    settings.readOnly = options.readOnly;
+    bool printToken = false;
+    if (!options.tokenFile.empty()) {
+        settings.token = Serve::ReadTokenFile(options.tokenFile);
+    } else if (!Serve::IsDefaultLoopback(settings.listen.host)) {
+        // Beyond 127.0.0.1 nobody commands without the token.
+        settings.token = Serve::RandomToken();
+        printToken = true;
+    }
+
+    NetId netId = tool.ConfigureTransport();
+    const Route route = tool.EffectiveRoute(netId);
+    settings.link = {tool.options.netId, fmt::format("{}:{}", route.host, route.port)};
+    Orvane::Motion::System::GetInstance().SetAddress(netId.data());
+    // The page shows a missing controller and follows it when it comes; no need to wait long.
+    Orvane::Motion::Diagnostics::WaitUntilReady(std::chrono::milliseconds(tool.options.timeoutMs));
+
+    Serve::WebServer server(settings, tool);
+    const int port = server.Bind();
+    const std::string url = fmt::format("http://{}:{}/", settings.listen.host, port);
+    std::cout << "serving " << url << (settings.readOnly ? " (read-only)" : "") << '\n';
+    if (printToken) {
+        std::cout << "token " << settings.token << "  (open " << url << "#token=" << settings.token
+                  << ")\n";
+    }
+    std::cout.flush();
+
+    InstallInterruptHandler();
+    std::signal(SIGTERM, OnTerminate);
+    std::thread watcher([&server] {
+        while (!Interrupted() && !terminated.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        server.Stop();
+    });
+    server.Run();
+    terminated.store(true);
+    watcher.join();
+}
+
+}  // namespace
+
+void AddServeCommand(CLI::App& app, Tool& tool, Action& action) {
+    auto options = std::make_shared<ServeOptions>();
+    CLI::App* serve = app.add_subcommand(
+        "serve", "Serve a live web page of the controller, with plots and controls");
+    serve->add_option("--listen", options->listen, "HOST:PORT to listen on (numeric IPv4)")
+        ->capture_default_str();
+    serve->add_flag("--read-only", options->readOnly, "Show only: refuse every control");
+    serve->add_option("--token-file", options->tokenFile,
+                      "File whose first line is the token controls must carry (needed beyond "
+                      "127.0.0.1; without it a random token is printed)");
+    serve->callback([&, options] { action = [&, options] { RunServe(tool, *options); }; });
+}
+
+}  // namespace OrvTool

@@ -1,0 +1,60 @@
+#pragma once
+
+// `orvmotion serve`'s HTTP side: the embedded page, the live stream (Server-Sent Events fed
+// by the one LivePoller), the recordings as CSV or JSON, and the controls behind the access
+// checks.
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "LiveStatus.h"
+#include "ServeAccess.h"
+#include "Tool.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace OrvTool::Serve {
+
+class LivePoller;
+
+struct ServeSettings {
+    ListenAddress listen;
+    std::string token;  // empty: controls need none
+    bool readOnly = false;
+    LinkAddress link;
+    std::chrono::milliseconds period{50};  // one poll, one frame to every page
+    int maxStreams = 16;
+};
+
+class WebServer {
+  public:
+    WebServer(ServeSettings settings, const Tool& tool);
+    ~WebServer();
+    WebServer(const WebServer&) = delete;
+    WebServer& operator=(const WebServer&) = delete;
+
+    // Binds the listening socket; returns the port. Raises a usage error when it cannot.
+    int Bind();
+    // Serves until Stop (from another thread or a signal watcher).
+    void Run();
+    void Stop();
+
+    std::uint64_t Polls() const;
+
+  private:
+    void AddRoutes();
+
+    ServeSettings settings_;
+    Tool tool_;
+    AccessPolicy policy_;
+    std::unique_ptr<LivePoller> poller_;
+    std::unique_ptr<httplib::Server> server_;
+    std::atomic<int> streams_{0};
+    std::atomic<bool> stopping_{false};
+};
+
+}  // namespace OrvTool::Serve
