@@ -10,6 +10,7 @@ packages=(
     clang-14 libclang-rt-14-dev doxygen
     help2man dpkg-dev file man-db
     libcpp-httplib-dev chromium chromium-driver python3-selenium
+    pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib python3-venv
 )
 
 missing=()

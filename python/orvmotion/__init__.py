@@ -1,0 +1,44 @@
+"""orvmotion: drive the alignment motion controller over ADS from Python.
+
+Classes, operations and enumerations carry the names of the C++ library, so its
+documentation applies. Enumerations are IntEnum classes, parameter structures take
+keyword arguments, recorded profiles come back as NumPy arrays, failed controller
+exchanges raise AdsError, and every call that may wait releases the GIL.
+"""
+
+from ._orvmotion import (
+    IO,
+    Ads,
+    AdsError,
+    Alignment,
+    AngleAdjustment,
+    Axis2D,
+    Axis3D,
+    AxisComponents,
+    Diagnostics,
+    PowerMeter,
+    Profile,
+    ProfileData,
+    ProfileRecording,
+    System,
+    __version__,
+)
+from . import sim
+
+__all__ = [
+    "Ads",
+    "AdsError",
+    "Alignment",
+    "AngleAdjustment",
+    "Axis2D",
+    "Axis3D",
+    "AxisComponents",
+    "Diagnostics",
+    "IO",
+    "PowerMeter",
+    "Profile",
+    "ProfileData",
+    "ProfileRecording",
+    "System",
+    "sim",
+]

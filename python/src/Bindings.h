@@ -1,0 +1,18 @@
+#pragma once
+
+// One registration function per group of classes; Module.cpp calls them in order.
+
+#include <pybind11/pybind11.h>
+
+namespace OrvPy {
+
+namespace py = pybind11;
+
+void BindSystem(py::module_& module);      // System, Ads routes, Diagnostics
+void BindMotion(py::module_& module);      // AxisComponents, Axis2D, Axis3D
+void BindAlignment(py::module_& module);   // Alignment and its parameter structures
+void BindAdjustment(py::module_& module);  // AngleAdjustment, Profile
+void BindIoClasses(py::module_& module);   // IO, PowerMeter
+void BindSimulator(py::module_& module);   // orvmotion.sim
+
+}  // namespace OrvPy
