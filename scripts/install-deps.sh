@@ -11,6 +11,7 @@ packages=(
     help2man dpkg-dev file man-db
     libcpp-httplib-dev chromium chromium-driver python3-selenium
     pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib python3-venv
+    python3-wheel python3-setuptools
 )
 
 missing=()

@@ -64,7 +64,7 @@ void BindProfileTypes(py::module_& module) {
         });
 
     auto column = [](int number) {
-        return [name = "column" + std::to_string(number)](const ProfileRecording& r) {
+        return [name = "column" + std::to_string(number)](const ProfileRecording& r) -> py::object {
             return r.points[py::str(name)];
         };
     };

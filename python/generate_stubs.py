@@ -1,0 +1,135 @@
+"""Writes orvmotion/__init__.pyi and orvmotion/sim.pyi from the built module.
+
+    PYTHONPATH=build/dev/python /usr/bin/python3 -P python/generate_stubs.py
+
+Signatures come from the signature lines pybind11 puts at the top of every docstring;
+python/tests/test_stubs.py fails when the stubs and the module name different things.
+"""
+
+import enum
+import inspect
+import pathlib
+import re
+
+import orvmotion
+import orvmotion.sim
+
+HERE = pathlib.Path(__file__).resolve().parent / "orvmotion"
+PREFIXES = ("orvmotion._orvmotion.", "orvmotion.")
+
+
+def clean(text):
+    text = text.replace("orvmotion._orvmotion.sim.", "").replace("orvmotion._orvmotion.", "")
+    text = re.sub(r"\bnumpy\.ndarray\[[^\]]*\]", "numpy.ndarray", text)
+    text = re.sub(r"\bhandle\b", "object", text)
+    return text.replace("Diagnostics.", "").replace("Ads.", "")
+
+
+def signatures(function, name):
+    doc = function.__doc__ or ""
+    found = re.findall(r"^(?:\d+\. )?" + re.escape(name) + r"(\(.*\) -> .*)$", doc, re.M)
+    return [clean(found_line) for found_line in found] or ["(*args, **kwargs) -> object"]
+
+
+def function_lines(name, function, indent, method):
+    lines = []
+    overloads = signatures(function, name)
+    doc = [line for line in (function.__doc__ or "").splitlines()
+           if line.strip() and not re.match(r"^(\d+\. )?" + re.escape(name) + r"\(", line)
+           and line.strip() != "Overloaded function."]
+    for signature in overloads:
+        if len(overloads) > 1:
+            lines.append(f"{indent}@overload")
+        if method and "self" not in signature.split(",")[0]:
+            lines.append(f"{indent}@staticmethod")
+        if doc and len(overloads) == 1:
+            lines += [f"{indent}def {name}{signature}:", f'{indent}    """{doc[0].strip()}"""']
+        else:
+            lines.append(f"{indent}def {name}{signature}: ...")
+    return lines
+
+
+def enum_lines(name, type_, indent):
+    lines = [f"{indent}class {name}(enum.IntEnum):"]
+    members = list(type_.__members__.items())
+    lines += [f"{indent}    {member} = {int(value)}" for member, value in members]
+    if not members:
+        lines.append(f'{indent}    """{(type_.__doc__ or "").strip()}"""')
+    return lines
+
+
+def class_lines(name, type_, indent=""):
+    lines = [f"{indent}class {name}:", f'{indent}    """{(type_.__doc__ or "").strip()}"""']
+    inner = indent + "    "
+    for attribute, value in type_.__dict__.items():
+        if attribute.startswith("_") and attribute not in ("__init__", "__len__", "__enter__",
+                                                             "__exit__"):
+            continue
+        if isinstance(value, type) and issubclass(value, enum.IntEnum):
+            lines += enum_lines(attribute, value, inner)
+        elif isinstance(value, enum.IntEnum):
+            lines.append(f"{inner}{attribute}: {type(value).__name__}")
+        elif isinstance(value, type):
+            if value.__qualname__.endswith(f"{name}.{attribute}"):
+                lines += class_lines(attribute, value, inner)
+            else:
+                lines.append(f"{inner}{attribute} = {value.__name__}")
+        elif isinstance(value, property):
+            annotation = "object"
+            if value.fget is not None and value.fget.__doc__:
+                match = re.search(r"\) -> (.*)$", value.fget.__doc__.splitlines()[0])
+                annotation = clean(match.group(1)) if match else annotation
+            lines.append(f"{inner}{attribute}: {annotation}")
+        elif callable(value):
+            if attribute == "__init__" and (value.__doc__ or "").startswith("Initialize self"):
+                continue  # no constructor from Python
+            lines += function_lines(attribute, value, inner, method=True)
+        else:
+            lines.append(f"{inner}{attribute}: {type(value).__name__}")
+    if hasattr(type_, "_fields"):
+        lines.append(f"{inner}_fields: tuple[str, ...]")
+    return lines
+
+
+def module_lines(module, names):
+    lines = []
+    for name in names:
+        value = getattr(module, name)
+        if isinstance(value, type) and issubclass(value, enum.IntEnum):
+            lines += enum_lines(name, value, "")
+        elif isinstance(value, type) and issubclass(value, BaseException):
+            lines += [f"class {name}(RuntimeError):", "    code: int", "    name: str"]
+        elif isinstance(value, type):
+            lines += class_lines(name, value)
+        elif inspect.ismodule(value):
+            continue
+        elif callable(value):
+            lines += function_lines(name, value, "", method=False)
+        lines.append("")
+    return lines
+
+
+def submodule_lines(name, module):
+    body = module_lines(module, [n for n in dir(module) if not n.startswith("_")])
+    return [f"class {name}:", f'    """{module.__doc__}"""'] + [
+        ("    " + line if line else line) for line in body
+        if not line.startswith("@staticmethod")
+    ] + [""]
+
+
+HEADER = ['"""Type stubs of orvmotion; python/generate_stubs.py writes them."""', "",
+          "import enum", "from typing import Optional, overload", "", "import numpy", "", "from . import sim", "",
+          "__version__: str", ""]
+
+main = HEADER + module_lines(orvmotion, [n for n in orvmotion.__all__
+                                        if n not in ("Ads", "Diagnostics", "sim")])
+# The submodules are namespaces; as classes of static functions the stub keeps them simple.
+for submodule in ("Ads", "Diagnostics"):
+    lines = submodule_lines(submodule, getattr(orvmotion, submodule))
+    main += [line.replace("    def ", "    @staticmethod\n    def ") if line.startswith("    def ")
+             else line for line in lines]
+(HERE / "__init__.pyi").write_text("\n".join(main).rstrip() + "\n")
+
+sim = ['"""Type stubs of orvmotion.sim; python/generate_stubs.py writes them."""', "",
+       "import enum", "from typing import Optional", "", "import numpy", ""] + module_lines(orvmotion.sim, orvmotion.sim.__all__)
+(HERE / "sim.pyi").write_text("\n".join(sim).rstrip() + "\n")

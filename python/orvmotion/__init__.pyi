@@ -1,0 +1,966 @@
+"""Type stubs of orvmotion; python/generate_stubs.py writes them."""
+
+import enum
+from typing import Optional, overload
+
+import numpy
+
+from . import sim
+
+__version__: str
+
+class AdsError(RuntimeError):
+    code: int
+    name: str
+
+class Alignment:
+    """One optical alignment unit (1 or 2): set a search's parameters, start and stop it, follow its state and fetch its recorded profiles."""
+    @overload
+    def __init__(self: Alignment, unitNumber: int) -> None: ...
+    @overload
+    def __init__(self: Alignment) -> None: ...
+    class ErrorCode(enum.IntEnum):
+        NoError = 0
+        AxisError = 1
+        BusyError = 2
+        InvalidParameterError = 3
+    NoError: ErrorCode
+    AxisError: ErrorCode
+    BusyError: ErrorCode
+    InvalidParameterError: ErrorCode
+    class Status(enum.IntEnum):
+        Aligning = 2
+    Aligning: Status
+    class AligningStatusCode(enum.IntEnum):
+        """The phase of the search, passed through as an int."""
+    class ProfileDataType(enum.IntEnum):
+        FieldSearch = 0
+        PeakSearchX = 1
+        PeakSearchY = 2
+        PeakSearchZ = 3
+        PeakSearchXCh2 = 4
+        PeakSearchYCh2 = 5
+    FieldSearch: ProfileDataType
+    PeakSearchX: ProfileDataType
+    PeakSearchY: ProfileDataType
+    PeakSearchZ: ProfileDataType
+    PeakSearchXCh2: ProfileDataType
+    PeakSearchYCh2: ProfileDataType
+    class SingleParameter:
+        """The single search: one search axis."""
+        def __init__(self: Alignment.SingleParameter, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        subMode: int
+        axisID: int
+        auxiliaryAxisID: int
+        angle: float
+        powerMeterChannel: int
+        analogChannel: int
+        optionFlagA: bool
+        optionFlagB: bool
+        powerMeterRange: int
+        channelParamA: float
+        channelParamB: float
+        axisParamA: float
+        axisParamC: float
+        axisParamD: float
+        axisParamE: int
+        axisParamF: float
+        axisParamG: float
+        searchParamJ: int
+        searchParamK: int
+        _fields: tuple[str, ...]
+    class FlatParameter:
+        """The flat search: X and Y search axes, one signal channel."""
+        def __init__(self: Alignment.FlatParameter, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        xAxisID: int
+        yAxisID: int
+        auxiliaryAxisID: int
+        angleX: float
+        angleY: float
+        powerMeterChannel: int
+        analogChannel: int
+        optionFlagA: bool
+        optionFlagB: bool
+        powerMeterRange: int
+        channelParamA: float
+        channelParamB: float
+        axisParamAX: float
+        axisParamAY: float
+        axisParamBX: float
+        axisParamBY: float
+        searchParamI: float
+        axisParamCX: float
+        axisParamCY: float
+        axisParamDX: float
+        axisParamDY: float
+        axisParamEX: int
+        axisParamEY: int
+        axisParamFX: float
+        axisParamFY: float
+        axisParamGX: float
+        axisParamGY: float
+        searchParamJ: int
+        searchParamK: int
+        _fields: tuple[str, ...]
+    class FocusParameter:
+        """The focus search: X, Y and Z search axes, one signal channel."""
+        def __init__(self: Alignment.FocusParameter, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        subMode: int
+        xAxisID: int
+        yAxisID: int
+        zAxisID: int
+        auxiliaryAxisID: int
+        angleX: float
+        angleY: float
+        powerMeterChannel: int
+        analogChannel: int
+        optionFlagA: bool
+        optionFlagB: bool
+        powerMeterRange: int
+        channelParamA: float
+        channelParamB: float
+        searchParamH: float
+        axisParamAX: float
+        axisParamAY: float
+        axisParamAZ: float
+        axisParamBX: float
+        axisParamBY: float
+        axisParamBZ: float
+        searchParamI: float
+        axisParamCX: float
+        axisParamCY: float
+        axisParamCZ: float
+        axisParamDX: float
+        axisParamDY: float
+        axisParamDZ: float
+        axisParamEX: int
+        axisParamEY: int
+        axisParamEZ: int
+        axisParamFX: float
+        axisParamFY: float
+        axisParamFZ: float
+        axisParamGX: float
+        axisParamGY: float
+        axisParamGZ: float
+        searchParamJ: int
+        searchParamK: int
+        _fields: tuple[str, ...]
+    class LoopBackParameter:
+        """The loop-back search: as the focus search without its sub-mode."""
+        def __init__(self: Alignment.LoopBackParameter, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        xAxisID: int
+        yAxisID: int
+        zAxisID: int
+        auxiliaryAxisID: int
+        angleX: float
+        angleY: float
+        powerMeterChannel: int
+        analogChannel: int
+        optionFlagA: bool
+        optionFlagB: bool
+        powerMeterRange: int
+        channelParamA: float
+        channelParamB: float
+        searchParamH: float
+        axisParamAX: float
+        axisParamAY: float
+        axisParamAZ: float
+        axisParamBX: float
+        axisParamBY: float
+        axisParamBZ: float
+        searchParamI: float
+        axisParamCX: float
+        axisParamCY: float
+        axisParamCZ: float
+        axisParamDX: float
+        axisParamDY: float
+        axisParamDZ: float
+        axisParamEX: int
+        axisParamEY: int
+        axisParamEZ: int
+        axisParamFX: float
+        axisParamFY: float
+        axisParamFZ: float
+        axisParamGX: float
+        axisParamGY: float
+        axisParamGZ: float
+        searchParamJ: int
+        searchParamK: int
+        _fields: tuple[str, ...]
+    class TwoChRotationParameter:
+        """The two-channel rotation: X and Y search axes, a rotation axis, two signal channels."""
+        def __init__(self: Alignment.TwoChRotationParameter, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        xAxisID: int
+        yAxisID: int
+        auxiliaryAxisID: int
+        angleX: float
+        angleY: float
+        rotationAxisID: int
+        rotationParamA: float
+        rotationDirection: int
+        rotationParamB: float
+        powerMeterChannel1: int
+        powerMeterChannel2: int
+        analogChannel1: int
+        analogChannel2: int
+        optionFlagA: bool
+        optionFlagB: bool
+        powerMeterRange1: int
+        powerMeterRange2: int
+        channelParamA1: float
+        channelParamA2: float
+        channelParamB1: float
+        channelParamB2: float
+        axisParamAX: float
+        axisParamAY: float
+        axisParamBX: float
+        axisParamBY: float
+        searchParamI: float
+        axisParamCX: float
+        axisParamCY: float
+        axisParamDX: float
+        axisParamDY: float
+        axisParamEX: int
+        axisParamEY: int
+        axisParamFX: float
+        axisParamFY: float
+        axisParamGX: float
+        axisParamGY: float
+        searchParamJ: int
+        searchParamK: int
+        _fields: tuple[str, ...]
+    class MMFRotationParameter:
+        """The MMF rotation: the two-channel rotation with a second (MMF) axis."""
+        def __init__(self: Alignment.MMFRotationParameter, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        xAxisID: int
+        yAxisID: int
+        auxiliaryAxisID: int
+        angleX: float
+        angleY: float
+        rotationAxisID: int
+        rotationParamA: float
+        rotationDirection: int
+        rotationParamB: float
+        mmfAxisID: int
+        mmfParamA: float
+        mmfParamB: float
+        powerMeterChannel1: int
+        powerMeterChannel2: int
+        analogChannel1: int
+        analogChannel2: int
+        optionFlagA: bool
+        optionFlagB: bool
+        powerMeterRange1: int
+        powerMeterRange2: int
+        channelParamA1: float
+        channelParamA2: float
+        channelParamB1: float
+        channelParamB2: float
+        axisParamAX: float
+        axisParamAY: float
+        axisParamBX: float
+        axisParamBY: float
+        searchParamI: float
+        axisParamCX: float
+        axisParamCY: float
+        axisParamDX: float
+        axisParamDY: float
+        axisParamEX: int
+        axisParamEY: int
+        axisParamFX: float
+        axisParamFY: float
+        axisParamGX: float
+        axisParamGY: float
+        searchParamJ: int
+        searchParamK: int
+        _fields: tuple[str, ...]
+    class RotationCenter:
+        """Stage axes and centre of the rotation."""
+        def __init__(self: Alignment.RotationCenter, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        stageAxisID1: int
+        stageAxisID2: int
+        stageAxisID3: int
+        subStageAxisID1: int
+        subStageAxisID2: int
+        subStageAxisID3: int
+        centerX: float
+        centerY: float
+        centerZ: float
+        _fields: tuple[str, ...]
+    ProfileData = ProfileData
+    @overload
+    def SetSingle(self: Alignment, parameter: Alignment.SingleParameter) -> Alignment.ErrorCode: ...
+    @overload
+    def SetSingle(self: Alignment, parameter: Alignment.SingleParameter, center: Alignment.RotationCenter) -> Alignment.ErrorCode: ...
+    @overload
+    def SetFlat(self: Alignment, parameter: Alignment.FlatParameter) -> Alignment.ErrorCode: ...
+    @overload
+    def SetFlat(self: Alignment, parameter: Alignment.FlatParameter, center: Alignment.RotationCenter) -> Alignment.ErrorCode: ...
+    @overload
+    def SetFocus(self: Alignment, parameter: Alignment.FocusParameter) -> Alignment.ErrorCode: ...
+    @overload
+    def SetFocus(self: Alignment, parameter: Alignment.FocusParameter, center: Alignment.RotationCenter) -> Alignment.ErrorCode: ...
+    @overload
+    def SetTwoChRotation(self: Alignment, parameter: Alignment.TwoChRotationParameter) -> Alignment.ErrorCode: ...
+    @overload
+    def SetTwoChRotation(self: Alignment, parameter: Alignment.TwoChRotationParameter, center: Alignment.RotationCenter) -> Alignment.ErrorCode: ...
+    @overload
+    def SetMMFRotation(self: Alignment, parameter: Alignment.MMFRotationParameter) -> Alignment.ErrorCode: ...
+    @overload
+    def SetMMFRotation(self: Alignment, parameter: Alignment.MMFRotationParameter, center: Alignment.RotationCenter) -> Alignment.ErrorCode: ...
+    @overload
+    def SetLoopBack(self: Alignment, parameter: Alignment.LoopBackParameter) -> Alignment.ErrorCode: ...
+    @overload
+    def SetLoopBack(self: Alignment, parameter: Alignment.LoopBackParameter, center: Alignment.RotationCenter) -> Alignment.ErrorCode: ...
+    def StartSingle(self: Alignment) -> Alignment.ErrorCode:
+        """Sends the start when the last block set for the mode passes and the unit is idle."""
+    def StartFlat(self: Alignment) -> Alignment.ErrorCode: ...
+    def StartFocus(self: Alignment) -> Alignment.ErrorCode: ...
+    def StartTwoChRotation(self: Alignment) -> Alignment.ErrorCode: ...
+    def StartMMFRotation(self: Alignment) -> Alignment.ErrorCode: ...
+    def StartLoopBack(self: Alignment) -> Alignment.ErrorCode:
+        """Controllers from 1.3.0."""
+    def Stop(self: Alignment) -> Alignment.ErrorCode:
+        """Always sends the stop with the last set block."""
+    def GetStatus(self: Alignment) -> Alignment.Status:
+        """The unit's status from the snapshot."""
+    def GetErrorCode(self: Alignment) -> Alignment.ErrorCode:
+        """The status mapped to ErrorCode."""
+    def GetAligningStatus(self: Alignment) -> Alignment.AligningStatusCode: ...
+    def GetErrorAxisID(self: Alignment) -> int: ...
+    def GetPower(self: Alignment, channel: int) -> float:
+        """Optical power of signal channel 1 or 2."""
+    def GetVoltage(self: Alignment, channel: int) -> float:
+        """Voltage of signal channel 1 or 2."""
+    def GetMeasurementWaveLength(self: Alignment, channel: int) -> float:
+        """Raises AdsError when the read fails."""
+    def SetMeasurementWaveLength(self: Alignment, channel: int, waveLength: float) -> Alignment.ErrorCode: ...
+    @overload
+    def RequestProfileData(self: Alignment, type: Alignment.ProfileDataType, packetIndex: int) -> ProfileData: ...
+    @overload
+    def RequestProfileData(self: Alignment, type: Alignment.ProfileDataType, packetIndex: int, flag: bool) -> ProfileData: ...
+    def GetProfilePacketSumIndex(self: Alignment, type: Alignment.ProfileDataType) -> int:
+        """Number of packets of the profile of `type`; raises AdsError."""
+    def FetchProfileData(self: Alignment, type: Alignment.ProfileDataType) -> ProfileRecording:
+        """The whole recording of `type` as a ProfileRecording (every packet read); raises AdsError."""
+
+class AngleAdjustment:
+    """One angle-adjustment unit: a Z axis and up to two tilt axes, each recording a profile. Controllers from 1.3.0."""
+    def __init__(self: AngleAdjustment, unitNumber: int) -> None:
+        """RuntimeError for unit 0, a unit the controller lacks or a controller without digital outputs. No traffic."""
+    class ErrorCode(enum.IntEnum):
+        NoError = 0
+        AxisError = 1
+        BusyError = 2
+        InvalidParameterError = 3
+    NoError: ErrorCode
+    AxisError: ErrorCode
+    BusyError: ErrorCode
+    InvalidParameterError: ErrorCode
+    class Status(enum.IntEnum):
+        Adjusting = 2
+    Adjusting: Status
+    class AdjustingStatusCode(enum.IntEnum):
+        """The adjusting status code, passed through as an int."""
+    class ProfileDataType(enum.IntEnum):
+        AngleAdjustmentZ = 0
+        AngleAdjustmentTx = 1
+        AngleAdjustmentTy = 2
+    AngleAdjustmentZ: ProfileDataType
+    AngleAdjustmentTx: ProfileDataType
+    AngleAdjustmentTy: ProfileDataType
+    class AngleAdjustParameter:
+        """The controller's adjustment values; members start at the library's defaults."""
+        def __init__(self: AngleAdjustment.AngleAdjustParameter, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        adjustParamA: float
+        analogChannel: int
+        analogParam: float
+        digitalOutputPort: int
+        optionFlagA: bool
+        optionFlagB: bool
+        adjustParamB: float
+        zAxisID: int
+        zParamA: float
+        zParamB: float
+        zParamC: int
+        zParamD: int
+        zParamE: float
+        txAxisID: int
+        tyAxisID: int
+        tiltParamATx: float
+        tiltParamATy: float
+        tiltParamBTx: float
+        tiltParamBTy: float
+        tiltParamCTx: int
+        tiltParamCTy: int
+        tiltParamDTx: int
+        tiltParamDTy: int
+        tiltParamETx: int
+        tiltParamETy: int
+        tiltParamFTx: float
+        tiltParamFTy: float
+        tiltParamG: int
+        tiltParamH: int
+        _fields: tuple[str, ...]
+    class RotationCenter:
+        """Stage axes and centre of the rotation."""
+        def __init__(self: AngleAdjustment.RotationCenter, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        stageAxisID1: int
+        stageAxisID2: int
+        stageAxisID3: int
+        subStageAxisID1: int
+        subStageAxisID2: int
+        subStageAxisID3: int
+        centerX: float
+        centerY: float
+        centerZ: float
+        _fields: tuple[str, ...]
+    ProfileData = ProfileData
+    @overload
+    def SetParameter(self: AngleAdjustment, parameter: AngleAdjustment.AngleAdjustParameter) -> AngleAdjustment.ErrorCode: ...
+    @overload
+    def SetParameter(self: AngleAdjustment, parameter: AngleAdjustment.AngleAdjustParameter, rotationCenter: AngleAdjustment.RotationCenter) -> AngleAdjustment.ErrorCode: ...
+    def Start(self: AngleAdjustment) -> AngleAdjustment.ErrorCode: ...
+    def Stop(self: AngleAdjustment) -> AngleAdjustment.ErrorCode:
+        """Always sends the stop."""
+    def GetStatus(self: AngleAdjustment) -> AngleAdjustment.Status: ...
+    def GetAdjustingStatus(self: AngleAdjustment) -> AngleAdjustment.AdjustingStatusCode: ...
+    def GetErrorAxisID(self: AngleAdjustment) -> int: ...
+    def RequestProfileData(self: AngleAdjustment, type: AngleAdjustment.ProfileDataType, packetIndex: int) -> ProfileData:
+        """One packet (1-based); raises AdsError."""
+    def GetProfilePacketSumIndex(self: AngleAdjustment, type: AngleAdjustment.ProfileDataType) -> int: ...
+    def FetchProfileData(self: AngleAdjustment, type: AngleAdjustment.ProfileDataType) -> ProfileRecording:
+        """The whole recording of `type` as a ProfileRecording."""
+
+class Axis2D:
+    """Two axes (main, sub) moved together as one group; each construction takes the next group number."""
+    def __init__(self: Axis2D, mainAxis: int, subAxis: int) -> None:
+        """ValueError for an axis out of range or equal axes, RuntimeError once as many groups as axes were made. No traffic."""
+    class ErrorCode(enum.IntEnum):
+        NoError = 0
+        AlarmError = 1
+        NotReadyError = 2
+        BusyError = 3
+        SensorError = 4
+        LimitError = 5
+        InvalidParameterError = 7
+        TorqueLimitError = 8
+    NoError: ErrorCode
+    AlarmError: ErrorCode
+    NotReadyError: ErrorCode
+    BusyError: ErrorCode
+    SensorError: ErrorCode
+    LimitError: ErrorCode
+    InvalidParameterError: ErrorCode
+    TorqueLimitError: ErrorCode
+    class Status(enum.IntEnum):
+        Alarm = 0
+        ServoOff = 1
+        Stopped = 2
+        StoppedMarked = 3
+        Moving = 4
+        SensorFault = 5
+        CwLimit = 6
+        CcwLimit = 7
+        CwTorqueLimit = 8
+        CcwTorqueLimit = 9
+    Alarm: Status
+    ServoOff: Status
+    Stopped: Status
+    StoppedMarked: Status
+    Moving: Status
+    SensorFault: Status
+    CwLimit: Status
+    CcwLimit: Status
+    CwTorqueLimit: Status
+    CcwTorqueLimit: Status
+    class Point:
+        """A position or distance of the group."""
+        def __init__(self: Axis2D.Point, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        x: float
+        y: float
+        _fields: tuple[str, ...]
+    def SetAxisNumber(self: Axis2D, mainAxis: int, subAxis: int) -> Axis2D.ErrorCode:
+        """Stores both axes; InvalidParameterError for one out of range."""
+    def GetAxisNumber(self: Axis2D) -> tuple:
+        """Main and sub axis number."""
+    @overload
+    def MoveAbsolute(self: Axis2D, x: float, y: float) -> Axis2D.ErrorCode: ...
+    @overload
+    def MoveAbsolute(self: Axis2D, target: Axis2D.Point) -> Axis2D.ErrorCode: ...
+    @overload
+    def MoveRelative(self: Axis2D, dx: float, dy: float) -> Axis2D.ErrorCode: ...
+    @overload
+    def MoveRelative(self: Axis2D, distance: Axis2D.Point) -> Axis2D.ErrorCode: ...
+    def MoveAbosoluteAngle(self: Axis2D, first: float, second: float) -> Axis2D.ErrorCode:
+        """Checks and sends the values unchanged (the spelling is the C++ one)."""
+    def MoveRelativeAngle(self: Axis2D, first: float, second: float) -> Axis2D.ErrorCode: ...
+    def Stop(self: Axis2D) -> Axis2D.ErrorCode:
+        """Always sends the stop."""
+    def SetSpeed(self: Axis2D, speed: float) -> Axis2D.ErrorCode: ...
+    def SetAccelRate(self: Axis2D, accelRate: float) -> Axis2D.ErrorCode: ...
+    def SetDecelRate(self: Axis2D, decelRate: float) -> Axis2D.ErrorCode: ...
+    def GetErrorCode(self: Axis2D) -> Axis2D.ErrorCode: ...
+    def GetStatus(self: Axis2D) -> Axis2D.Status: ...
+    def IsMoving(self: Axis2D) -> bool: ...
+    def GetActualPosition(self: Axis2D) -> Axis2D.Point: ...
+    def GetTargetPosition(self: Axis2D) -> Axis2D.Point:
+        """The commanded targets read from the controller; raises AdsError."""
+
+class Axis3D:
+    """A three-axis stage (X, Y, Z) with an optional sub-stage and rotation centre; each construction takes the next stage index."""
+    def __init__(self: Axis3D, xAxis: int, yAxis: int, zAxis: int) -> None:
+        """ValueError for an axis out of range or two equal axes, RuntimeError once as many stages as axes were made. No traffic."""
+    class ErrorCode(enum.IntEnum):
+        NoError = 0
+        AlarmError = 1
+        NotReadyError = 2
+        BusyError = 3
+        SensorError = 4
+        LimitError = 5
+        InvalidParameterError = 7
+        TorqueLimitError = 8
+    NoError: ErrorCode
+    AlarmError: ErrorCode
+    NotReadyError: ErrorCode
+    BusyError: ErrorCode
+    SensorError: ErrorCode
+    LimitError: ErrorCode
+    InvalidParameterError: ErrorCode
+    TorqueLimitError: ErrorCode
+    class Status(enum.IntEnum):
+        Alarm = 0
+        ServoOff = 1
+        Stopped = 2
+        StoppedMarked = 3
+        Moving = 4
+        SensorFault = 5
+        CwLimit = 6
+        CcwLimit = 7
+        CwTorqueLimit = 8
+        CcwTorqueLimit = 9
+    Alarm: Status
+    ServoOff: Status
+    Stopped: Status
+    StoppedMarked: Status
+    Moving: Status
+    SensorFault: Status
+    CwLimit: Status
+    CcwLimit: Status
+    CwTorqueLimit: Status
+    CcwTorqueLimit: Status
+    class Point3D:
+        """A position or distance of the stage."""
+        def __init__(self: Axis3D.Point3D, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        x: float
+        y: float
+        z: float
+        _fields: tuple[str, ...]
+    def GetAxisNumber(self: Axis3D) -> tuple:
+        """The X, Y, Z axis numbers."""
+    def SetStageNumber(self: Axis3D, xAxis: int, yAxis: int, zAxis: int) -> Axis3D.ErrorCode: ...
+    def SetSubStageNumber(self: Axis3D, xAxis: int, yAxis: int, zAxis: int) -> Axis3D.ErrorCode: ...
+    def SetRotationCenter(self: Axis3D, x: float, y: float, z: float) -> Axis3D.ErrorCode: ...
+    def SetSpeed(self: Axis3D, speed: float) -> Axis3D.ErrorCode: ...
+    def SetAccelRate(self: Axis3D, accelRate: float) -> Axis3D.ErrorCode: ...
+    def SetDecelRate(self: Axis3D, decelRate: float) -> Axis3D.ErrorCode: ...
+    @overload
+    def MoveAbsolute(self: Axis3D, x: float, y: float, z: float) -> Axis3D.ErrorCode: ...
+    @overload
+    def MoveAbsolute(self: Axis3D, target: Axis3D.Point3D) -> Axis3D.ErrorCode: ...
+    @overload
+    def MoveAbsolute(self: Axis3D, x: float, y: float, z: float, motionParam1: int, motionParam2: int, motionParam3: int) -> Axis3D.ErrorCode: ...
+    @overload
+    def MoveAbsolute(self: Axis3D, target: Axis3D.Point3D, motionParam1: int, motionParam2: int, motionParam3: int) -> Axis3D.ErrorCode: ...
+    @overload
+    def MoveRelative(self: Axis3D, dx: float, dy: float, dz: float) -> Axis3D.ErrorCode: ...
+    @overload
+    def MoveRelative(self: Axis3D, distance: Axis3D.Point3D) -> Axis3D.ErrorCode: ...
+    @overload
+    def MoveRelative(self: Axis3D, dx: float, dy: float, dz: float, motionParam1: int, motionParam2: int, motionParam3: int) -> Axis3D.ErrorCode: ...
+    @overload
+    def MoveRelative(self: Axis3D, distance: Axis3D.Point3D, motionParam1: int, motionParam2: int, motionParam3: int) -> Axis3D.ErrorCode: ...
+    def Stop(self: Axis3D) -> Axis3D.ErrorCode:
+        """Always sends the stop."""
+    def GetErrorCode(self: Axis3D) -> Axis3D.ErrorCode: ...
+    def GetStatus(self: Axis3D) -> Axis3D.Status: ...
+    def IsMoving(self: Axis3D) -> bool: ...
+    def GetActualPosition(self: Axis3D) -> Axis3D.Point3D: ...
+    def GetTargetPosition(self: Axis3D) -> Axis3D.Point3D:
+        """The commanded targets read from the controller; raises AdsError."""
+
+class AxisComponents:
+    """One motor axis (1-based). Commands check the axis state first and send nothing when refused; queries come from the status snapshot."""
+    def __init__(self: AxisComponents, axisNumber: int) -> None:
+        """Raises ValueError for axis 0 or above the controller's axis count. No traffic."""
+    class ErrorCode(enum.IntEnum):
+        NoError = 0
+        AlarmError = 1
+        NotReadyError = 2
+        BusyError = 3
+        SensorError = 4
+        LimitError = 5
+        InvalidParameterError = 7
+        TorqueLimitError = 8
+    NoError: ErrorCode
+    AlarmError: ErrorCode
+    NotReadyError: ErrorCode
+    BusyError: ErrorCode
+    SensorError: ErrorCode
+    LimitError: ErrorCode
+    InvalidParameterError: ErrorCode
+    TorqueLimitError: ErrorCode
+    class Status(enum.IntEnum):
+        Alarm = 0
+        ServoOff = 1
+        Stopped = 2
+        StoppedMarked = 3
+        Moving = 4
+        SensorFault = 5
+        CwLimit = 6
+        CcwLimit = 7
+        CwTorqueLimit = 8
+        CcwTorqueLimit = 9
+    Alarm: Status
+    ServoOff: Status
+    Stopped: Status
+    StoppedMarked: Status
+    Moving: Status
+    SensorFault: Status
+    CwLimit: Status
+    CcwLimit: Status
+    CwTorqueLimit: Status
+    CcwTorqueLimit: Status
+    def MoveAbsolute(self: AxisComponents, target: float) -> AxisComponents.ErrorCode:
+        """Sends the move to `target` when the move check passes; returns the check's result."""
+    def MoveRelative(self: AxisComponents, distance: float) -> AxisComponents.ErrorCode:
+        """Sends the move by `distance` when the check of its target passes."""
+    def ReturnOrigin(self: AxisComponents) -> AxisComponents.ErrorCode:
+        """Sends the origin return."""
+    def Stop(self: AxisComponents) -> AxisComponents.ErrorCode:
+        """Always sends the stop; returns the state found."""
+    def TurnOnServo(self: AxisComponents) -> AxisComponents.ErrorCode:
+        """Sends servo on unless refused."""
+    def TurnOffServo(self: AxisComponents) -> AxisComponents.ErrorCode:
+        """Always sends servo off."""
+    def ResetError(self: AxisComponents) -> AxisComponents.ErrorCode:
+        """Always sends the error reset."""
+    def SetSineMotion(self: AxisComponents, on: bool) -> AxisComponents.ErrorCode:
+        """Always sends sine motion on or off."""
+    def SetMaxSpeed(self: AxisComponents, maxSpeed: float) -> AxisComponents.ErrorCode:
+        """Sends the value; InvalidParameterError for a value not greater than 0."""
+    def SetAccelTime(self: AxisComponents, accelTime: float) -> AxisComponents.ErrorCode:
+        """As SetMaxSpeed."""
+    def SetDecelTime(self: AxisComponents, decelTime: float) -> AxisComponents.ErrorCode:
+        """As SetMaxSpeed."""
+    def SetFulcrumSpan(self: AxisComponents, fulcrumSpan: float) -> AxisComponents.ErrorCode:
+        """As SetMaxSpeed."""
+    def SetEncoderStepLength(self: AxisComponents, stepLength: float) -> AxisComponents.ErrorCode:
+        """As SetMaxSpeed."""
+    def SetCWTorqueLimit(self: AxisComponents, torqueLimit: float) -> AxisComponents.ErrorCode:
+        """Sends the value; InvalidParameterError outside 0 to 6553.5."""
+    def SetCCWTorqueLimit(self: AxisComponents, torqueLimit: float) -> AxisComponents.ErrorCode:
+        """As SetCWTorqueLimit."""
+    def GetErrorCode(self: AxisComponents) -> AxisComponents.ErrorCode:
+        """The axis error. Sends nothing."""
+    def GetStatus(self: AxisComponents) -> AxisComponents.Status:
+        """The axis state. Sends nothing."""
+    def GetActualPosition(self: AxisComponents) -> float:
+        """The actual position from the snapshot."""
+    def GetTargetPosition(self: AxisComponents) -> float:
+        """The commanded target read from the controller; raises AdsError."""
+    def IsServoOn(self: AxisComponents) -> bool: ...
+    def IsServoAlarm(self: AxisComponents) -> bool: ...
+    def IsMoving(self: AxisComponents) -> bool: ...
+    def IsOriginSignalOn(self: AxisComponents) -> bool: ...
+    def IsCwLimitSignalOn(self: AxisComponents) -> bool: ...
+    def IsCcwLimitSignalOn(self: AxisComponents) -> bool: ...
+    def IsCwTorqueLimitOn(self: AxisComponents) -> bool: ...
+    def IsCcwTorqueLimitOn(self: AxisComponents) -> bool: ...
+    def IsOriginReturnSucceeded(self: AxisComponents) -> bool: ...
+    def IsOriginReturnSucceed(self: AxisComponents) -> bool:
+        """The same as IsOriginReturnSucceeded."""
+
+class IO:
+    """The controller's digital and analog I/O (controllers from 1.3.0); channels and ports are 1-based."""
+    def __init__(self: IO) -> None:
+        """No traffic."""
+    class AnalogIOType(enum.IntEnum):
+        AnalogInput = 0
+        AnalogOutput = 1
+    AnalogInput: AnalogIOType
+    AnalogOutput: AnalogIOType
+    class DigitalIOType(enum.IntEnum):
+        DigitalInput = 0
+        DigitalOutput = 1
+    DigitalInput: DigitalIOType
+    DigitalOutput: DigitalIOType
+    RepetitionCountForever: int
+    def GetAnalogValue(self: IO, type: IO.AnalogIOType, channel: int) -> float:
+        """An analog input (snapshot) or output (read; raises AdsError)."""
+    def GetPortState(self: IO, type: IO.DigitalIOType, port: int) -> bool:
+        """A digital port read from the controller; raises AdsError."""
+    def SetAnalogValue(self: IO, channel: int, value: float) -> None: ...
+    def SetPortState(self: IO, port: int, on: bool) -> None: ...
+    def SetPulseOutput(self: IO, port: int, pulseParam1: int, pulseParam2: int, pulseParam3: int, repetitionCount: int) -> None:
+        """A pulse train; RepetitionCountForever repeats."""
+
+class PowerMeter:
+    """The optical power-meter channels (1-based); controllers from 1.3.3."""
+    def __init__(self: PowerMeter) -> None:
+        """RuntimeError on a controller below 1.3.3. No traffic."""
+    class AllowedRange(enum.IntEnum):
+        RangeMinus60 = -60
+        RangeMinus50 = -50
+        RangeMinus40 = -40
+        RangeMinus30 = -30
+        RangeMinus20 = -20
+        RangeMinus10 = -10
+        Range0 = 0
+        Range10 = 10
+        Range20 = 20
+        Range32767 = 32767
+        RangeUnknown = -32768
+    RangeMinus60: AllowedRange
+    RangeMinus50: AllowedRange
+    RangeMinus40: AllowedRange
+    RangeMinus30: AllowedRange
+    RangeMinus20: AllowedRange
+    RangeMinus10: AllowedRange
+    Range0: AllowedRange
+    Range10: AllowedRange
+    Range20: AllowedRange
+    Range32767: AllowedRange
+    RangeUnknown: AllowedRange
+    class ErrorCode(enum.IntEnum):
+        NoError = 0
+        InvalidChannelError = 1
+        InvalidRangeError = 2
+    NoError: ErrorCode
+    InvalidChannelError: ErrorCode
+    InvalidRangeError: ErrorCode
+    def GetPower(self: PowerMeter, channel: int) -> float: ...
+    def GetRange(self: PowerMeter, channel: int) -> PowerMeter.AllowedRange:
+        """The current range (one read); raises AdsError."""
+    def GetWaveLength(self: PowerMeter, channel: int) -> float:
+        """The current wavelength (one read); raises AdsError."""
+    def SetRange(self: PowerMeter, channel: int, range: PowerMeter.AllowedRange) -> PowerMeter.ErrorCode: ...
+    def SetWaveLength(self: PowerMeter, channel: int, waveLength: float) -> PowerMeter.ErrorCode: ...
+    def PauseCommunication(self: PowerMeter, channel: int, pause: bool) -> PowerMeter.ErrorCode:
+        """Controllers from 1.3.11."""
+
+class Profile:
+    """The controller's profile scan (one per process): set, start, stop, follow and fetch the recording."""
+    def __init__(self: Profile) -> None:
+        """RuntimeError for a second Profile of the process. No traffic."""
+    class ErrorCode(enum.IntEnum):
+        NoError = 0
+        AxisError = 1
+        BusyError = 2
+        InvalidParameterError = 3
+    NoError: ErrorCode
+    AxisError: ErrorCode
+    BusyError: ErrorCode
+    InvalidParameterError: ErrorCode
+    class Status(enum.IntEnum):
+        Scanning = 2
+    Scanning: Status
+    class ProfileParameter:
+        """The controller's scan values; every member starts at 0."""
+        def __init__(self: Profile.ProfileParameter, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        axisID1: int
+        axisID2: int
+        axisID3: int
+        analogChannel1: int
+        analogChannel2: int
+        profileParamA: float
+        profileParamB: float
+        profileParamC: float
+        profileParamD: float
+        profileParamE: float
+        profileParamF: float
+        profileParamG: int
+        _fields: tuple[str, ...]
+    class RotationCenter:
+        """Stage axes and centre of the rotation."""
+        def __init__(self: Profile.RotationCenter, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        stageAxisID1: int
+        stageAxisID2: int
+        stageAxisID3: int
+        subStageAxisID1: int
+        subStageAxisID2: int
+        subStageAxisID3: int
+        centerX: float
+        centerY: float
+        centerZ: float
+        _fields: tuple[str, ...]
+    ProfileData = ProfileData
+    @overload
+    def SetProfile(self: Profile, parameter: Profile.ProfileParameter) -> Profile.ErrorCode: ...
+    @overload
+    def SetProfile(self: Profile, parameter: Profile.ProfileParameter, rotationCenter: Profile.RotationCenter) -> Profile.ErrorCode: ...
+    def Start(self: Profile) -> Profile.ErrorCode: ...
+    def Stop(self: Profile) -> Profile.ErrorCode:
+        """Always sends the stop."""
+    def GetProfileStatus(self: Profile) -> Profile.Status: ...
+    def GetProfilePacketSumIndex(self: Profile) -> int: ...
+    @overload
+    def RequestProfileData(self: Profile, packetIndex: int) -> ProfileData: ...
+    @overload
+    def RequestProfileData(self: Profile, packetIndex: int, flag: bool) -> ProfileData: ...
+    def FetchProfileData(self: Profile) -> ProfileRecording:
+        """The whole recording as a ProfileRecording."""
+
+class ProfileData:
+    """One packet of a recorded profile: header values, packet index, point count and five columns of 1000 float64 (from dataCount on 0)."""
+    def __init__(self: ProfileData) -> None: ...
+    kPointsPerPacket: int
+    headerValue1: int
+    headerValue2: int
+    headerValue3: int
+    headerValue4: int
+    headerValue5: int
+    reserved1: int
+    packetIndex: int
+    dataCount: int
+    reserved2: int
+    column1: numpy.ndarray
+    column2: numpy.ndarray
+    column3: numpy.ndarray
+    column4: numpy.ndarray
+    column5: numpy.ndarray
+
+class ProfileRecording:
+    """A whole recorded profile: the header values, the packet count and every point as a structured NumPy array."""
+    headerValues: tuple
+    packetCount: int
+    points: numpy.ndarray
+    column1: object
+    column2: object
+    column3: object
+    column4: object
+    column5: object
+    def __len__(self: ProfileRecording) -> int: ...
+
+class System:
+    """The connection as a whole; one instance per process (System.GetInstance()). Every call is thread-safe and none raises."""
+    class ErrorCode(enum.IntEnum):
+        NoError = 0
+        ConnectionLostError = 1
+        VersionCheckError = 2
+    NoError: ErrorCode
+    ConnectionLostError: ErrorCode
+    VersionCheckError: ErrorCode
+    @staticmethod
+    def GetInstance(*args, **kwargs) -> object:
+        """staticmethod(function) -> method"""
+    def SetAddress(self: System, address: object) -> None:
+        """Takes the controller's AMS Net ID ("A.B.C.D.E.F", 6 bytes or 6 ints) and starts connecting in the background; returns at once."""
+    def GetCurrentErrorCode(self: System) -> System.ErrorCode:
+        """ConnectionLostError while the link is lost, else VersionCheckError after a version error, else NoError. No traffic."""
+    def IsConnected(self: System) -> bool:
+        """The link's connected flag."""
+    def IsEmergencyAsserted(self: System) -> bool:
+        """The emergency flag from a fresh status."""
+    def IsError(self: System) -> bool:
+        """True when any system error is set."""
+
+class Ads:
+    """Configuration of the built-in ADS transport; process-wide and thread-safe."""
+    @staticmethod
+    def AddRoute(netId: object, host: str, tcpPort: int = 48898) -> None:
+        """Sends requests for `netId` to host:tcpPort; replaces an earlier route for it."""
+
+    @staticmethod
+    def RemoveRoute(netId: object) -> None:
+        """Forgets the route for `netId`."""
+
+    @staticmethod
+    def SetLocalNetId(netId: object) -> None:
+        """The source Net ID this process presents."""
+
+    @staticmethod
+    def SetTimeouts(request: object, connect: object) -> None:
+        """Request and connect timeouts, in milliseconds or as datetime.timedelta."""
+
+
+class Diagnostics:
+    """Link-level facts and probes for tools and troubleshooting."""
+    @staticmethod
+    def AdsErrorName(code: int) -> str:
+        """The name of an ADS result code ("" when it has none)."""
+
+    @staticmethod
+    def AdsStateName(adsState: int) -> str:
+        """The name of an ADS state ("Run" for 5)."""
+
+    class ControllerCounts:
+        """Numbers of units, channels and ports."""
+        def __init__(self: ControllerCounts, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        axes: int
+        alignmentUnits: int
+        powerMeterChannels: int
+        profileUnits: int
+        angleAdjustmentUnits: int
+        digitalInputs: int
+        digitalOutputs: int
+        analogInputs: int
+        analogOutputs: int
+        _fields: tuple[str, ...]
+
+    class ControllerInfo:
+        """The controller as the link saw it at its last connection."""
+        def __init__(self: ControllerInfo, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        versionText: str
+        reported: ControllerCounts
+        bounds: ControllerCounts
+        profilePacketSize: int
+        _fields: tuple[str, ...]
+
+    @staticmethod
+    def DescribeAdsError(code: int) -> str:
+        """One line for people about an ADS result code."""
+
+    @staticmethod
+    def GetControllerInfo() -> ControllerInfo:
+        """The controller information of the last connection. No traffic."""
+
+    @staticmethod
+    def GetLinkState() -> LinkState:
+        """Connected flag, system error and last ADS result of the link. No traffic."""
+
+    @staticmethod
+    def IsVersionAtLeast(major: int, minor: int, patch: int) -> bool:
+        """The link's version test against the controller of the last connection."""
+
+    class LinkState:
+        """Connected flag, system error and last ADS result."""
+        def __init__(self: LinkState, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        connected: bool
+        systemError: int
+        lastAdsError: int
+        _fields: tuple[str, ...]
+
+    @staticmethod
+    def ParseVersion(versionText: str) -> List[int]:
+        """The numbers of the first version run of a text."""
+
+    @staticmethod
+    def WaitUntilReady(limit: object) -> bool:
+        """Waits up to `limit` (ms or timedelta) until the link is connected and holds a status read of this connection; False when the limit passed. Ctrl-C interrupts it."""

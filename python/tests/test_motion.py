@@ -1,0 +1,68 @@
+"""Moves against the virtual controller: the record the controller received, the wait, and
+a second Python thread that runs while a call blocks."""
+
+import struct
+import threading
+
+from conftest import wait_until
+
+import orvmotion
+from orvmotion import AxisComponents
+
+
+def test_move_and_wait(controller):
+    axis = AxisComponents(3)
+    assert axis.TurnOnServo() == AxisComponents.NoError
+    assert wait_until(axis.IsServoOn)
+    controller.clear_journal()
+    assert axis.MoveAbsolute(4.25) == AxisComponents.ErrorCode.NoError
+    assert wait_until(lambda: not axis.IsMoving() and abs(axis.GetActualPosition() - 4.25) < 1e-6)
+    assert axis.GetStatus() in (AxisComponents.Stopped, AxisComponents.StoppedMarked)
+    assert axis.GetTargetPosition() == 4.25
+    records = [entry["bytes"] for entry in controller.writes_to("Main.machine.axisCompCommand")]
+    assert len(records) == 1
+    code, number = struct.unpack_from("<HH", records[0])
+    assert (code, number, struct.unpack_from("<d", records[0], 8)[0]) == (1, 3, 4.25)
+
+
+def test_refused_move_sends_nothing(controller):
+    axis = AxisComponents(5)  # servo off
+    controller.clear_journal()
+    assert axis.MoveRelative(1.0) == AxisComponents.NotReadyError
+    assert axis.SetMaxSpeed(0.0) == AxisComponents.InvalidParameterError
+    assert controller.writes_to("Main.machine.axisCompCommand") == []
+
+
+def test_stage_points(controller):
+    stage = orvmotion.Axis3D(1, 2, 6)
+    assert stage.GetAxisNumber() == (1, 2, 6)
+    position = stage.GetActualPosition()
+    assert isinstance(position, orvmotion.Axis3D.Point3D)
+
+
+def test_another_thread_runs_while_a_read_blocks(controller):
+    symbol = "Main.machine.axisComponentsTargetPosition"
+    axis = AxisComponents(1)
+    outcome = {}
+
+    def blocked_read():
+        try:
+            outcome["value"] = axis.GetTargetPosition()
+        except orvmotion.AdsError as error:
+            outcome["error"] = error
+
+    def asked_for_target():
+        return any(entry["symbol"] == symbol for entry in controller.journal())
+
+    controller.clear_journal()
+    controller.set_answer_delay(2000)  # each answer comes 2 s late: the read takes seconds
+    worker = threading.Thread(target=blocked_read)
+    try:
+        worker.start()
+        # This thread polls only while the worker has let go of the GIL inside the read.
+        assert wait_until(lambda: asked_for_target() or not worker.is_alive(), timeout=30)
+        assert worker.is_alive() and not outcome, "the read was over before this thread ran"
+    finally:
+        controller.set_answer_delay(0)
+        worker.join(60)
+    assert outcome.get("value") == axis.GetTargetPosition()

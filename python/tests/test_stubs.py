@@ -1,0 +1,82 @@
+"""The type stubs name exactly what the module has: every class, member, enumeration value
+and function, at every level (python/generate_stubs.py writes them)."""
+
+import ast
+import enum
+import inspect
+import pathlib
+
+import pytest
+
+import orvmotion
+import orvmotion.sim
+
+KEPT_DUNDERS = {"__init__", "__len__", "__enter__", "__exit__"}
+
+
+def public(name):
+    return not name.startswith("_") or name in KEPT_DUNDERS
+
+
+def runtime_names(value, path, found):
+    """Fills `found` with path -> names for a module, class or IntEnum."""
+    if isinstance(value, type) and issubclass(value, enum.IntEnum):
+        found[path] = set(value.__members__)
+        return
+    if inspect.ismodule(value):
+        names = set(getattr(value, "__all__", [n for n in dir(value) if not n.startswith("_")]))
+        items = {name: getattr(value, name) for name in names}
+    else:
+        items = {n: v for n, v in value.__dict__.items() if public(n)}
+        init = items.get("__init__")
+        if init is not None and (init.__doc__ or "").startswith("Initialize self"):
+            del items["__init__"]
+        if hasattr(value, "_fields"):
+            items["_fields"] = value._fields
+    found[path] = set(items)
+    prefix = "" if inspect.ismodule(value) else value.__qualname__ + "."
+    for name, item in items.items():
+        nested = isinstance(item, type) and item.__qualname__ == prefix + name
+        if inspect.ismodule(item) and item is not orvmotion.sim or (
+            nested and not issubclass(item, BaseException)
+        ):
+            runtime_names(item, f"{path}.{name}", found)
+
+
+def stub_names(body, path, found):
+    names = found.setdefault(path, set())
+    for node in body:
+        if isinstance(node, ast.ClassDef):
+            names.add(node.name)
+            if any(isinstance(b, ast.Name) and b.id == "RuntimeError" for b in node.bases):
+                continue
+            stub_names(node.body, f"{path}.{node.name}", found)
+        elif isinstance(node, ast.FunctionDef):
+            names.add(node.name)
+        elif isinstance(node, ast.AnnAssign):
+            names.add(node.target.id)
+        elif isinstance(node, ast.Assign):
+            names.update(target.id for target in node.targets)
+
+
+def parsed(stub):
+    found = {}
+    package = pathlib.Path(orvmotion.__file__).parent
+    stub_names(ast.parse((package / stub).read_text()).body, "", found)
+    return found
+
+
+@pytest.mark.parametrize("module, stub", [(orvmotion, "__init__.pyi"), (orvmotion.sim, "sim.pyi")])
+def test_stubs_name_what_the_module_has(module, stub):
+    runtime = {}
+    runtime_names(module, "", runtime)
+    runtime[""].discard("sim")  # a module, imported in the stub
+    stubbed = parsed(stub)
+    stubbed[""].discard("__version__")
+    for path in sorted(set(runtime) | set(stubbed)):
+        assert runtime.get(path, set()) == stubbed.get(path, set()), path or "module"
+
+
+def test_the_stubs_are_installed_with_the_package():
+    package = pathlib.Path(orvmotion.__file__).parent
+    assert (package / "__init__.pyi").is_file() and (package / "py.typed").is_file()
