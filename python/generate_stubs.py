@@ -22,7 +22,9 @@ def clean(text):
     text = text.replace("orvmotion._orvmotion.sim.", "").replace("orvmotion._orvmotion.", "")
     text = re.sub(r"\bnumpy\.ndarray\[[^\]]*\]", "numpy.ndarray", text)
     text = re.sub(r"\bhandle\b", "object", text)
-    return text.replace("Diagnostics.", "").replace("Ads.", "")
+    for namespace in ("Diagnostics.", "Ads.", "ParameterRules."):
+        text = text.replace(namespace, "")
+    return text
 
 
 def signatures(function, name):
@@ -105,6 +107,8 @@ def module_lines(module, names):
             continue
         elif callable(value):
             lines += function_lines(name, value, "", method=False)
+        else:
+            lines.append(f"{name}: {type(value).__name__}")
         lines.append("")
     return lines
 
@@ -122,9 +126,9 @@ HEADER = ['"""Type stubs of orvmotion; python/generate_stubs.py writes them."""'
           "__version__: str", ""]
 
 main = HEADER + module_lines(orvmotion, [n for n in orvmotion.__all__
-                                        if n not in ("Ads", "Diagnostics", "sim")])
+                                        if n not in ("Ads", "Diagnostics", "ParameterRules", "sim")])
 # The submodules are namespaces; as classes of static functions the stub keeps them simple.
-for submodule in ("Ads", "Diagnostics"):
+for submodule in ("Ads", "Diagnostics", "ParameterRules"):
     lines = submodule_lines(submodule, getattr(orvmotion, submodule))
     main += [line.replace("    def ", "    @staticmethod\n    def ") if line.startswith("    def ")
              else line for line in lines]

@@ -11,7 +11,6 @@ against the position of each axis with matplotlib into a PNG.
 
 import argparse
 import sys
-import time
 
 import matplotlib
 
@@ -31,24 +30,13 @@ POSITION_COLUMN = {
 POWER_COLUMN = "column4"
 
 
-def wait_for(condition, seconds, what=None):
-    deadline = time.monotonic() + seconds
-    while not condition():
-        if time.monotonic() > deadline:
-            if what is None:
-                return False
-            sys.exit(f"timed out waiting for {what}")
-        time.sleep(0.02)
-    return True
-
-
 def run_search(unit, start, name):
     result = start()
     if result != Alignment.NoError:
         sys.exit(f"{name} search refused: {Alignment.ErrorCode(result).name}")
-    # The status still shows the previous search until the controller has taken the start.
-    wait_for(lambda: unit.GetStatus() == Alignment.Aligning, 5)
-    wait_for(lambda: unit.GetStatus() != Alignment.Aligning, 120, f"the {name} search")
+    ended = orvmotion.WaitUntilDone(unit, 120000)
+    if ended != orvmotion.WaitResult.Done:
+        sys.exit(f"the {name} search ended: {orvmotion.ToString(ended)}")
     print(f"{name} search ended with status {int(unit.GetStatus())}, "
           f"power {unit.GetPower(1):.2f} dBm")
 
@@ -58,7 +46,9 @@ def align(axes, output):
         result = AxisComponents(number).TurnOnServo()
         if result != AxisComponents.NoError:
             sys.exit(f"servo on of axis {number} refused: {AxisComponents.ErrorCode(result).name}")
-    wait_for(lambda: all(AxisComponents(n).IsServoOn() for n in axes), 10, "servo on")
+    for number in axes:
+        if orvmotion.WaitUntilStopped(AxisComponents(number), 10000) != orvmotion.WaitResult.Done:
+            sys.exit(f"axis {number} is not ready")
 
     unit = Alignment(1)
     x, y, z = axes
@@ -103,7 +93,7 @@ def main():
             align(arguments.axes, arguments.output)
         return
     System.GetInstance().SetAddress(arguments.net_id)
-    if not orvmotion.Diagnostics.WaitUntilReady(10000):
+    if not orvmotion.WaitUntilConnected(10000):
         sys.exit(f"no connection to {arguments.net_id}")
     align(arguments.axes, arguments.output)
 

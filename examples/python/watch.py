@@ -54,7 +54,7 @@ def main():
                 watch(arguments.axes, arguments.period, arguments.duration)
             return
         System.GetInstance().SetAddress(arguments.net_id)
-        if not orvmotion.Diagnostics.WaitUntilReady(10000):
+        if not orvmotion.WaitUntilConnected(10000):
             print(f"no connection to {arguments.net_id} yet; watching anyway", file=sys.stderr)
         watch(arguments.axes, arguments.period, arguments.duration)
     except KeyboardInterrupt:

@@ -878,15 +878,84 @@ class System:
     def IsError(self: System) -> bool:
         """True when any system error is set."""
 
+def ToString(result: WaitResult) -> str:
+    """"Done", "Failed", "TimedOut" or "LinkLost"."""
+
+class WaitResult(enum.IntEnum):
+    Done = 0
+    Failed = 1
+    TimedOut = 2
+    LinkLost = 3
+
+def WaitUntilConnected(timeout: object) -> bool:
+    """True as soon as queries answer from a snapshot of the current connection; False when `timeout` (ms or timedelta) passed first. Ctrl-C interrupts it."""
+
+@overload
+def WaitUntilDone(target: Alignment, timeout: object, progress: Optional[function] = None) -> WaitResult: ...
+@overload
+def WaitUntilDone(target: AngleAdjustment, timeout: object, progress: Optional[function] = None) -> WaitResult: ...
+@overload
+def WaitUntilDone(target: Profile, timeout: object, progress: Optional[function] = None) -> WaitResult: ...
+
+@overload
+def WaitUntilStopped(target: AxisComponents, timeout: object, progress: Optional[function] = None) -> WaitResult: ...
+@overload
+def WaitUntilStopped(target: Axis2D, timeout: object, progress: Optional[function] = None) -> WaitResult: ...
+@overload
+def WaitUntilStopped(target: Axis3D, timeout: object, progress: Optional[function] = None) -> WaitResult: ...
+
+kWaitStartGrace: int
+
 class Ads:
     """Configuration of the built-in ADS transport; process-wide and thread-safe."""
+    @staticmethod
+    def AddRemoteRoute(host: str, routeName: str, netIdToAdd: object, hostAddressForTheController: str, user: str, password: str, temporary: bool = False, timeout: object = 5000, port: int = 48899) -> RouteResult:
+        """Asks the controller to add a route for `netIdToAdd`; the password is sent once and never kept."""
+
     @staticmethod
     def AddRoute(netId: object, host: str, tcpPort: int = 48898) -> None:
         """Sends requests for `netId` to host:tcpPort; replaces an earlier route for it."""
 
     @staticmethod
+    def Discover(broadcastAddress: str = '255.255.255.255', timeout: object = 2000, port: int = 48899) -> DiscoverResult:
+        """Collects every answer to one identify request until `timeout` ms have passed."""
+
+    class DiscoverResult:
+        """The answers of Discover."""
+        def __init__(self: DiscoverResult, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        result: int
+        systems: List[SystemIdentity]
+        truncated: bool
+        _fields: tuple[str, ...]
+
+    @staticmethod
+    def Identify(host: str, port: int = 48899, timeout: object = 2000) -> IdentifyResult:
+        """Asks one host who it is; waits up to `timeout` ms. Never raises: see .result."""
+
+    class IdentifyResult:
+        """The answer of Identify."""
+        def __init__(self: IdentifyResult, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        result: int
+        system: SystemIdentity
+        _fields: tuple[str, ...]
+
+    @staticmethod
+    def LocalAddressToward(host: str) -> str:
+        """The IPv4 address this computer sends from to reach `host` ("" when none)."""
+
+    @staticmethod
     def RemoveRoute(netId: object) -> None:
         """Forgets the route for `netId`."""
+
+    class RouteResult:
+        """The outcome of AddRemoteRoute."""
+        def __init__(self: RouteResult, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        result: int
+        answered: bool
+        _fields: tuple[str, ...]
 
     @staticmethod
     def SetLocalNetId(netId: object) -> None:
@@ -895,6 +964,42 @@ class Ads:
     @staticmethod
     def SetTimeouts(request: object, connect: object) -> None:
         """Request and connect timeouts, in milliseconds or as datetime.timedelta."""
+
+    class SystemIdentity:
+        """What one system says about itself."""
+        def __init__(self: SystemIdentity, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        address: str
+        netId: List[int[6]]
+        computerName: str
+        hasVersion: bool
+        versionMajor: int
+        versionMinor: int
+        versionBuild: int
+        hasOsVersion: bool
+        osMajor: int
+        osMinor: int
+        osBuild: int
+        osPlatform: int
+        osServicePack: str
+        fingerprint: str
+        _fields: tuple[str, ...]
+
+    kDiscoveryBadAnswer: int
+
+    kDiscoveryBadArgument: int
+
+    kDiscoveryDefaultTimeout: int
+
+    kDiscoveryMaxSystems: int
+
+    kDiscoveryMaxText: int
+
+    kDiscoveryPort: int
+
+    kDiscoveryTimeout: int
+
+    kDiscoveryUnreachable: int
 
 
 class Diagnostics:
@@ -964,3 +1069,46 @@ class Diagnostics:
     @staticmethod
     def WaitUntilReady(limit: object) -> bool:
         """Waits up to `limit` (ms or timedelta) until the link is connected and holds a status read of this connection; False when the limit passed. Ctrl-C interrupts it."""
+
+
+class ParameterRules:
+    """Why a parameter block is refused: the very rules the sets apply."""
+    class BrokenRule:
+        """One broken rule."""
+        def __init__(self: BrokenRule, *args, **kwargs) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        structure: str
+        member: str
+        value: str
+        allowed: str
+        condition: str
+        _fields: tuple[str, ...]
+
+    @staticmethod
+    def Describe(rule: BrokenRule) -> str:
+        """One line: "powerMeterRange = -25: must be one of ..."."""
+
+    @overload
+    @staticmethod
+    def Explain(parameter: Alignment.SingleParameter, center: Optional[Alignment.RotationCenter] = None) -> List[BrokenRule]: ...
+    @overload
+    @staticmethod
+    def Explain(parameter: Alignment.FlatParameter, center: Optional[Alignment.RotationCenter] = None) -> List[BrokenRule]: ...
+    @overload
+    @staticmethod
+    def Explain(parameter: Alignment.FocusParameter, center: Optional[Alignment.RotationCenter] = None) -> List[BrokenRule]: ...
+    @overload
+    @staticmethod
+    def Explain(parameter: Alignment.LoopBackParameter, center: Optional[Alignment.RotationCenter] = None) -> List[BrokenRule]: ...
+    @overload
+    @staticmethod
+    def Explain(parameter: Alignment.TwoChRotationParameter, center: Optional[Alignment.RotationCenter] = None) -> List[BrokenRule]: ...
+    @overload
+    @staticmethod
+    def Explain(parameter: Alignment.MMFRotationParameter, center: Optional[Alignment.RotationCenter] = None) -> List[BrokenRule]: ...
+    @overload
+    @staticmethod
+    def Explain(parameter: AngleAdjustment.AngleAdjustParameter, center: Optional[AngleAdjustment.RotationCenter] = None) -> List[BrokenRule]: ...
+    @overload
+    @staticmethod
+    def Explain(parameter: Profile.ProfileParameter, center: Optional[Profile.RotationCenter] = None) -> List[BrokenRule]: ...

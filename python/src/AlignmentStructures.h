@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RotationCenterStructure.h"
 #include "Struct.h"
 #include "orvmotion/Alignment.h"
 
@@ -249,20 +250,7 @@ void BindAlignmentStructures(Scope& scope) {
             .Field("searchParamK", &T::searchParamK)
             .Finish();
     }
-    {
-        using T = Orvane::Motion::Alignment::RotationCenter;
-        StructBinder<T>(scope, "RotationCenter", "Stage axes and centre of the rotation.")
-            .Field("stageAxisID1", &T::stageAxisID1)
-            .Field("stageAxisID2", &T::stageAxisID2)
-            .Field("stageAxisID3", &T::stageAxisID3)
-            .Field("subStageAxisID1", &T::subStageAxisID1)
-            .Field("subStageAxisID2", &T::subStageAxisID2)
-            .Field("subStageAxisID3", &T::subStageAxisID3)
-            .Field("centerX", &T::centerX)
-            .Field("centerY", &T::centerY)
-            .Field("centerZ", &T::centerZ)
-            .Finish();
-    }
+    BindRotationCenter<Orvane::Motion::Alignment::RotationCenter>(scope);
 }
 
 }  // namespace OrvPy

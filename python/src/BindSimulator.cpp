@@ -10,8 +10,8 @@
 #include "Common.h"
 #include "IntEnum.h"
 #include "orvmotion/AdsRoute.h"
-#include "orvmotion/Diagnostics.h"
 #include "orvmotion/System.h"
+#include "orvmotion/Wait.h"
 #include "sim/VirtualController.h"
 #include "sim/alignment/OpticalSetup.h"
 
@@ -140,7 +140,7 @@ bool Connect(Controller& self, const py::handle& timeout) {
         Orvane::Motion::System::GetInstance().SetAddress(address.data());
     }
     return InterruptibleWait(ToMilliseconds(timeout), [](milliseconds step) {
-        return Orvane::Motion::Diagnostics::WaitUntilReady(step);
+        return Orvane::Motion::WaitUntilConnected(step);
     });
 }
 

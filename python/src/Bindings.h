@@ -13,6 +13,8 @@ void BindMotion(py::module_& module);      // AxisComponents, Axis2D, Axis3D
 void BindAlignment(py::module_& module);   // Alignment and its parameter structures
 void BindAdjustment(py::module_& module);  // AngleAdjustment, Profile
 void BindIoClasses(py::module_& module);   // IO, PowerMeter
+void BindWaits(py::module_& module);       // the waits, ParameterRules
+void BindDiscovery(py::module_& module);   // Ads.Identify, Discover, AddRemoteRoute
 void BindSimulator(py::module_& module);   // orvmotion.sim
 
 }  // namespace OrvPy

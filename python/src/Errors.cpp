@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "orvmotion/AdsException.h"
 #include "orvmotion/Diagnostics.h"
 
 namespace OrvPy {
@@ -46,11 +47,9 @@ void BindErrors(py::module_& module) {
             throw;
         } catch (const py::builtin_exception&) {
             throw;
+        } catch (const Orvane::Motion::AdsException& error) {
+            RaiseAdsError(error.GetAdsErrorCode());
         } catch (const std::exception& error) {
-            if (const long code = Orvane::Motion::Diagnostics::AdsErrorOf(error); code != 0) {
-                RaiseAdsError(code);
-                return;
-            }
             if (!IsValueRefusal(error.what())) throw;
             PyErr_SetString(PyExc_ValueError, error.what());
         }

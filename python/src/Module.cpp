@@ -19,5 +19,7 @@ PYBIND11_MODULE(_orvmotion, module) {
     OrvPy::BindAlignment(module);
     OrvPy::BindAdjustment(module);
     OrvPy::BindIoClasses(module);
+    OrvPy::BindWaits(module);
+    OrvPy::BindDiscovery(module);
     OrvPy::BindSimulator(module);
 }

@@ -6,6 +6,7 @@ import pytest
 
 from conftest import wait_until
 
+import orvmotion
 from orvmotion import Alignment, AxisComponents
 from orvmotion.sim import RecordingKind
 
@@ -21,7 +22,7 @@ def searched(controller):
     flat = Alignment.FlatParameter(xAxisID=1, yAxisID=2, axisParamEX=30, axisParamEY=30)
     assert unit.SetFlat(flat) == Alignment.NoError
     assert unit.StartFlat() == Alignment.NoError
-    assert wait_until(lambda: unit.GetStatus() not in (0, Alignment.Aligning), timeout=60)
+    assert orvmotion.WaitUntilDone(unit, 60000) == orvmotion.WaitResult.Done
     assert unit.GetErrorCode() == Alignment.NoError
     return unit
 

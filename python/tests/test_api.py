@@ -114,12 +114,34 @@ def test_ads_error_is_a_runtime_error_with_code_and_name():
     assert orvmotion.Diagnostics.AdsErrorName(0x710) == "SymbolNotFound"
 
 
-def test_ctrl_c_interrupts_a_wait():
+@pytest.mark.parametrize("wait", [orvmotion.WaitUntilConnected, orvmotion.Diagnostics.WaitUntilReady])
+def test_ctrl_c_interrupts_a_wait(wait):
     # Nothing is connected in this process, so the wait would last the whole minute.
     timer = threading.Timer(0.2, signal.raise_signal, args=(signal.SIGINT,))
     timer.start()
     try:
         with pytest.raises(KeyboardInterrupt):
-            orvmotion.Diagnostics.WaitUntilReady(60000)
+            wait(60000)
     finally:
         timer.cancel()
+
+
+def test_parameter_rules_name_the_broken_member():
+    broken = orvmotion.ParameterRules.Explain(Alignment.FlatParameter(xAxisID=1, yAxisID=2,
+                                                                      powerMeterRange=-25))
+    assert [(rule.structure, rule.member, rule.value) for rule in broken] == [
+        ("FlatParameter", "powerMeterRange", "-25")
+    ]
+    assert orvmotion.ParameterRules.Describe(broken[0]).startswith("powerMeterRange = -25: ")
+    assert orvmotion.ParameterRules.Explain(Alignment.FlatParameter(xAxisID=1, yAxisID=2)) == []
+    center = Alignment.RotationCenter(stageAxisID1=1, stageAxisID2=1, stageAxisID3=2)
+    explained = orvmotion.ParameterRules.Explain(Alignment.FlatParameter(xAxisID=1, yAxisID=2), center)
+    assert explained and explained[0].structure == "RotationCenter"
+    assert orvmotion.ParameterRules.Explain(Profile.ProfileParameter())  # analogChannel1 0
+
+
+def test_identify_without_an_answer_reports_the_timeout():
+    answer = orvmotion.Ads.Identify("127.0.0.1", port=9, timeout=200)
+    assert answer.result == orvmotion.Ads.kDiscoveryTimeout
+    with pytest.raises(ValueError, match="AMS Net ID"):
+        orvmotion.Ads.AddRemoteRoute("127.0.0.1", "", "1.2.3", "", "user", "secret")

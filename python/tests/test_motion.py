@@ -1,8 +1,11 @@
 """Moves against the virtual controller: the record the controller received, the wait, and
 a second Python thread that runs while a call blocks."""
 
+import signal
 import struct
 import threading
+
+import pytest
 
 from conftest import wait_until
 
@@ -16,13 +19,47 @@ def test_move_and_wait(controller):
     assert wait_until(axis.IsServoOn)
     controller.clear_journal()
     assert axis.MoveAbsolute(4.25) == AxisComponents.ErrorCode.NoError
-    assert wait_until(lambda: not axis.IsMoving() and abs(axis.GetActualPosition() - 4.25) < 1e-6)
+    assert orvmotion.WaitUntilStopped(axis, 10000) == orvmotion.WaitResult.Done
+    assert axis.GetActualPosition() == 4.25
     assert axis.GetStatus() in (AxisComponents.Stopped, AxisComponents.StoppedMarked)
     assert axis.GetTargetPosition() == 4.25
     records = [entry["bytes"] for entry in controller.writes_to("Main.machine.axisCompCommand")]
     assert len(records) == 1
     code, number = struct.unpack_from("<HH", records[0])
     assert (code, number, struct.unpack_from("<d", records[0], 8)[0]) == (1, 3, 4.25)
+
+
+def test_wait_progress_is_called_and_its_exception_ends_the_wait(controller):
+    axis = AxisComponents(4)
+    assert axis.TurnOnServo() == AxisComponents.NoError
+    assert orvmotion.WaitUntilStopped(axis, 10000) == orvmotion.WaitResult.Done
+    assert axis.MoveAbsolute(500.0) == AxisComponents.NoError
+    waited = []
+
+    def progress(milliseconds):
+        waited.append(milliseconds)
+        if len(waited) == 3:
+            raise LookupError("enough")
+
+    with pytest.raises(LookupError, match="enough"):
+        orvmotion.WaitUntilStopped(axis, 60000, progress)
+    assert waited == sorted(waited) and len(waited) == 3
+    axis.Stop()
+    assert orvmotion.WaitUntilStopped(axis, 60000) == orvmotion.WaitResult.Done
+
+
+def test_ctrl_c_interrupts_a_wait_for_motion(controller):
+    axis = AxisComponents(4)
+    assert axis.MoveRelative(-1000.0) == AxisComponents.NoError
+    timer = threading.Timer(0.3, signal.raise_signal, args=(signal.SIGINT,))
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            orvmotion.WaitUntilStopped(axis, 60000)
+    finally:
+        timer.cancel()
+        axis.Stop()
+    assert orvmotion.WaitUntilStopped(axis, 60000) == orvmotion.WaitResult.Done
 
 
 def test_refused_move_sends_nothing(controller):
