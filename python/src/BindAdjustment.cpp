@@ -89,11 +89,6 @@ void BindAngleAdjustment(py::module_& module) {
             py::arg("type"), "The whole recording of `type` as a ProfileRecording.");
 }
 
-CountedConstruction& ProfileConstructions() {
-    static CountedConstruction count;
-    return count;
-}
-
 void BindProfile(py::module_& module) {
     using P = Profile;
     py::class_<P> profile(module, "Profile",
@@ -106,8 +101,8 @@ void BindProfile(py::module_& module) {
     profile.attr("ProfileData") = module.attr("ProfileData");
     profile
         .def(py::init([] {
-                 return ProfileConstructions().Construct(CurrentBounds().profileUnits,
-                                                         [] { return P(); });
+                 return ConstructionsOf<Profile>().Construct(CurrentBounds().profileUnits,
+                                                             [] { return P(); });
              }),
              "RuntimeError for a second Profile of the process. No traffic.")
         .def("SetProfile", py::overload_cast<P::ProfileParameter>(&P::SetProfile),

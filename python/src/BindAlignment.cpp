@@ -20,11 +20,6 @@ namespace {
 using Orvane::Motion::Alignment;
 using A = Alignment;
 
-CountedConstruction& DefaultConstructions() {
-    static CountedConstruction count;
-    return count;
-}
-
 void BindEnums(py::handle scope) {
     BindIntEnum<A::ErrorCode>(scope, "ErrorCode",
                               {{"NoError", A::NoError},
@@ -74,8 +69,8 @@ void BindAlignment(py::module_& module) {
              }),
              py::arg("unitNumber"), "RuntimeError for a unit other than 1 or 2. No traffic.")
         .def(py::init([] {
-                 return DefaultConstructions().Construct(CurrentBounds().alignmentUnits,
-                                                         [] { return A(); });
+                 return ConstructionsOf<A>().Construct(CurrentBounds().alignmentUnits,
+                                                       [] { return A(); });
              }),
              "Units 1 and 2 for the first two; RuntimeError for a third. No traffic.");
     BindSet(unit, "SetSingle", &A::SetSingle, &A::SetSingle);

@@ -81,16 +81,6 @@ void BindAxisComponents(py::module_& module) {
              "The same as IsOriginReturnSucceeded.");
 }
 
-CountedConstruction& GroupConstructions() {
-    static CountedConstruction count;
-    return count;
-}
-
-CountedConstruction& StageConstructions() {
-    static CountedConstruction count;
-    return count;
-}
-
 void BindAxis2D(py::module_& module) {
     using G = Axis2D;
     py::class_<G> group(module, "Axis2D",
@@ -106,7 +96,8 @@ void BindAxis2D(py::module_& module) {
                  const unsigned long axes = CurrentBounds().axes;
                  RequireInRange({mainAxis, subAxis}, axes);
                  RequireDistinct({mainAxis, subAxis});
-                 return GroupConstructions().Construct(axes, [&] { return G(mainAxis, subAxis); });
+                 return ConstructionsOf<Axis2D>().Construct(axes,
+                                                            [&] { return G(mainAxis, subAxis); });
              }),
              py::arg("mainAxis"), py::arg("subAxis"),
              "ValueError for an axis out of range or equal axes, RuntimeError once as many "
@@ -161,8 +152,8 @@ void BindAxis3D(py::module_& module) {
                  const unsigned long axes = CurrentBounds().axes;
                  RequireInRange({xAxis, yAxis, zAxis}, axes);
                  RequireDistinct({xAxis, yAxis, zAxis});
-                 return StageConstructions().Construct(axes,
-                                                       [&] { return S(xAxis, yAxis, zAxis); });
+                 return ConstructionsOf<Axis3D>().Construct(axes,
+                                                            [&] { return S(xAxis, yAxis, zAxis); });
              }),
              py::arg("xAxis"), py::arg("yAxis"), py::arg("zAxis"),
              "ValueError for an axis out of range or two equal axes, RuntimeError once as "

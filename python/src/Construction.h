@@ -43,4 +43,11 @@ class CountedConstruction {
     std::uint64_t taken_ = 0;
 };
 
+// The counted constructions of class `T` (of its default constructor for Alignment).
+template <class T>
+CountedConstruction& ConstructionsOf() {
+    static CountedConstruction count;
+    return count;
+}
+
 }  // namespace OrvPy
