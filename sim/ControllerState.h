@@ -68,6 +68,9 @@ struct ControllerState {
     std::vector<std::uint16_t> aligningStatuses;
     std::vector<std::uint16_t> profileStatuses;
     bool emergency = false;
+    // Seconds an axis, group or stage command waits before the controller acts on it, as a
+    // PLC that picks commands up late (tests); 0 acts at once.
+    double motionCommandDelay = 0.0;
     std::vector<double> analogInputs;
     std::vector<std::optional<double>> analogInputOverrides;  // set by tests
     std::vector<SimUnitStatus> angleAdjustmentStatuses;

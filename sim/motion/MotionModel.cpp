@@ -88,33 +88,56 @@ void MotionModel::Install(SimContext& context) {
         Registry()[registeredState_] = this;
     }
     Prepare(context.State());
-    context.OnWrite(Variables::kAxisCommand,
-                    [this](SimContext& c, std::span<const std::uint8_t> bytes) {
-                        Prepare(c.State());
-                        OnAxisCommand(c.State(), DecodeAxisCommand(bytes));
-                        Publish(c.State());
-                    });
-    context.OnWrite(Variables::kAxis2DCommand,
-                    [this](SimContext& c, std::span<const std::uint8_t> bytes) {
-                        Prepare(c.State());
-                        OnGroupCommand(c.State(), DecodeGroupCommand(bytes));
-                        Publish(c.State());
-                    });
-    context.OnWrite(Variables::kAxis3DCommand,
-                    [this](SimContext& c, std::span<const std::uint8_t> bytes) {
-                        Prepare(c.State());
-                        OnStageCommand(c.State(), DecodeStageCommand(bytes));
-                        Publish(c.State());
-                    });
+    context.OnWrite(
+        Variables::kAxisCommand, [this](SimContext& c, std::span<const std::uint8_t> bytes) {
+            Pickup(c.State(), [this, record = DecodeAxisCommand(bytes)](ControllerState& state) {
+                OnAxisCommand(state, record);
+            });
+        });
+    context.OnWrite(
+        Variables::kAxis2DCommand, [this](SimContext& c, std::span<const std::uint8_t> bytes) {
+            Pickup(c.State(), [this, record = DecodeGroupCommand(bytes)](ControllerState& state) {
+                OnGroupCommand(state, record);
+            });
+        });
+    context.OnWrite(
+        Variables::kAxis3DCommand, [this](SimContext& c, std::span<const std::uint8_t> bytes) {
+            Pickup(c.State(), [this, record = DecodeStageCommand(bytes)](ControllerState& state) {
+                OnStageCommand(state, record);
+            });
+        });
     Publish(context.State());
 }
 
 void MotionModel::Tick(SimContext& context, double seconds) {
     ControllerState& state = context.State();
     Prepare(state);
+    ApplyDueCommands(state, seconds);
     TakeMoveRequests(state);
     Advance(state, seconds);
     Publish(state);
+}
+
+void MotionModel::Pickup(ControllerState& state, std::function<void(ControllerState&)> apply) {
+    if (state.motionCommandDelay > 0.0) {
+        delayed_.push_back({state.motionCommandDelay, std::move(apply)});
+        return;
+    }
+    Prepare(state);
+    apply(state);
+    Publish(state);
+}
+
+// In the order written.
+void MotionModel::ApplyDueCommands(ControllerState& state, double seconds) {
+    std::size_t due = 0;
+    for (DelayedCommand& command : delayed_) command.dueIn -= seconds;
+    while (due < delayed_.size() && delayed_[due].dueIn <= 0.0) {
+        delayed_[due].apply(state);
+        Prepare(state);
+        ++due;
+    }
+    delayed_.erase(delayed_.begin(), delayed_.begin() + static_cast<std::ptrdiff_t>(due));
 }
 
 AxisMotionSettings* MotionModel::Settings(std::size_t axisIndex) {

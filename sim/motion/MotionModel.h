@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -78,10 +79,20 @@ class MotionModel final : public ControllerModel {
     void Abort(ControllerState& state, std::size_t axis);
     void SetAxisTarget(ControllerState& state, std::size_t axis, double target);
 
+    // Runs `apply` now, or once the state's motion command delay has passed.
+    void Pickup(ControllerState& state, std::function<void(ControllerState&)> apply);
+    void ApplyDueCommands(ControllerState& state, double seconds);
+
     void Prepare(ControllerState& state);
     void TakeMoveRequests(ControllerState& state);
     void Advance(ControllerState& state, double seconds);
     void Publish(ControllerState& state);
+
+    struct DelayedCommand {
+        double dueIn = 0.0;  // seconds
+        std::function<void(ControllerState&)> apply;
+    };
+    std::vector<DelayedCommand> delayed_;
 
     std::vector<AxisMotionSettings> settings_;
     std::vector<bool> stalledCw_;
