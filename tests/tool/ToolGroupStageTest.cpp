@@ -230,7 +230,7 @@ TEST_F(ToolGroupStageTest, WaitRunsOutOfTimeWithExitStatusFour) {
     const ToolResult result = Tool(
         {"stage", "move", "40", "40", "40", "--axes", "1,2,3", "--wait", "--wait-timeout", "20"});
     EXPECT_EQ(result.exitCode, 4) << result.err;
-    EXPECT_NE(result.err.find("orvmotion: Timeout: move of stage 1,2,3"), std::string::npos)
+    EXPECT_NE(result.err.find("orvmotion: TimedOut: move of stage 1,2,3"), std::string::npos)
         << result.err;
     EXPECT_FALSE(HasControlCharacters(result.err));
 }

@@ -11,6 +11,7 @@
 #include "SearchModes.h"
 #include "ToolError.h"
 #include "Wait.h"
+#include "WaitEnds.h"
 
 namespace OrvTool {
 
@@ -86,27 +87,29 @@ void RunSearch(Tool& tool, const AlignOptions& options) {
                   {"powerBefore", OptionalNumber(powerBefore)}};
     std::string text = fmt::format("alignment {}: {} search started", number, options.mode);
     if (options.wait) {
-        RunTracker tracker;
-        const double seconds = WaitFor(what, std::chrono::milliseconds(options.waitTimeoutMs), [&] {
-            const bool aligning = unit.GetStatus() == Alignment::Aligning;
-            return WaitSample{
-                tracker.Over(aligning),
-                fmt::format("power {}  aligning status {}", PowerText(ChannelPower(tool, unit)),
-                            static_cast<int>(unit.GetAligningStatus()))};
-        });
-        const Alignment::ErrorCode outcome = unit.GetErrorCode();
+        const WaitOutcome outcome = RunWait(
+            what,
+            [&] {
+                return fmt::format("power {}  aligning status {}",
+                                   PowerText(ChannelPower(tool, unit)),
+                                   static_cast<int>(unit.GetAligningStatus()));
+            },
+            [&](const Orvane::Motion::WaitProgress& progress) {
+                return Orvane::Motion::WaitUntilDone(
+                    unit, std::chrono::milliseconds(options.waitTimeoutMs), progress);
+            });
+        const int status = unit.GetStatus();
+        WaitEnd end = RunEnd(outcome, status, AlignmentStatusName(status), unit.GetErrorAxisID());
+        end.state["errorCode"] = NameOf(unit.GetErrorCode());
+        RequireDone(end, what);
         const std::optional<double> powerAfter = ChannelPower(tool, unit);
-        if (outcome != Alignment::NoError) {
-            throw ToolError(kExitRefused, NameOf(outcome),
-                            fmt::format("{} ended with {} ({}), status {}, error axis {}", what,
-                                        NameOf(outcome), static_cast<int>(outcome),
-                                        static_cast<int>(unit.GetStatus()), unit.GetErrorAxisID()));
-        }
-        document["seconds"] = seconds;
-        document["status"] = static_cast<int>(unit.GetStatus());
+        document["seconds"] = outcome.seconds;
+        document["waitResult"] = "Done";
+        document.update(end.state);
         document["powerAfter"] = OptionalNumber(powerAfter);
-        text = fmt::format("alignment {}: {} search done in {:.1f} s, power {} -> {}", number,
-                           options.mode, seconds, PowerText(powerBefore), PowerText(powerAfter));
+        text = fmt::format("alignment {}: {} search done in {:.1f} s ({}), power {} -> {}", number,
+                           options.mode, outcome.seconds, end.stateText, PowerText(powerBefore),
+                           PowerText(powerAfter));
     }
     tool.Emit(document, text);
 }

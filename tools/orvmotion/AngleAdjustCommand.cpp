@@ -9,6 +9,7 @@
 #include "EnumNames.h"
 #include "ParameterTables.h"
 #include "UnitRun.h"
+#include "WaitEnds.h"
 
 namespace OrvTool {
 
@@ -37,19 +38,25 @@ void RunStart(Tool& tool, const UnitRunOptions& options) {
     json document{{"command", "angle-adjust start"}, {"unit", number}, {"result", "NoError"}};
     std::string text = fmt::format("angle adjustment {}: started", number);
     if (options.wait) {
-        RunTracker tracker;
-        const double seconds = WaitFor(what, std::chrono::milliseconds(options.waitTimeoutMs), [&] {
-            const bool adjusting = unit.GetStatus() == AngleAdjustment::Adjusting;
-            return WaitSample{
-                tracker.Over(adjusting),
-                fmt::format("adjusting status {}", static_cast<int>(unit.GetAdjustingStatus()))};
-        });
-        document["seconds"] = seconds;
-        document["status"] = static_cast<int>(unit.GetStatus());
-        document["errorAxis"] = unit.GetErrorAxisID();
-        text =
-            fmt::format("angle adjustment {}: done in {:.1f} s, status {}, error axis {}", number,
-                        seconds, static_cast<int>(unit.GetStatus()), unit.GetErrorAxisID());
+        const WaitOutcome outcome = RunWait(
+            what,
+            [&] {
+                return fmt::format("adjusting status {}",
+                                   static_cast<int>(unit.GetAdjustingStatus()));
+            },
+            [&](const Orvane::Motion::WaitProgress& progress) {
+                return Orvane::Motion::WaitUntilDone(
+                    unit, std::chrono::milliseconds(options.waitTimeoutMs), progress);
+            });
+        const int status = unit.GetStatus();
+        const WaitEnd end =
+            RunEnd(outcome, status, RunStatusName(status, "Adjusting"), unit.GetErrorAxisID());
+        RequireDone(end, what);
+        document["seconds"] = outcome.seconds;
+        document["waitResult"] = "Done";
+        document.update(end.state);
+        text = fmt::format("angle adjustment {}: done in {:.1f} s ({})", number, outcome.seconds,
+                           end.stateText);
     }
     tool.Emit(document, text);
 }

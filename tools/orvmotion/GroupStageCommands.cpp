@@ -14,8 +14,10 @@
 
 #include "Commands.h"
 #include "EnumNames.h"
+#include "NumberText.h"
 #include "ToolError.h"
 #include "Wait.h"
+#include "WaitEnds.h"
 #include "orvmotion/Axis2D.h"
 #include "orvmotion/Axis3D.h"
 
@@ -48,7 +50,7 @@ std::vector<double> Coordinates(Stage::Point3D point) {
 std::string TupleText(const std::vector<double>& values) {
     std::string text = "(";
     for (std::size_t i = 0; i < values.size(); ++i) {
-        text += fmt::format("{}{:.4f}", i == 0 ? "" : ", ", values[i]);
+        text += (i == 0 ? "" : ", ") + NumberText(values[i]);
     }
     return text + ")";
 }
@@ -103,35 +105,22 @@ void RequireFinite(const std::vector<double>& values, std::size_t count) {
     }
 }
 
-// Waits until the group or stage stands; `arrived` tells a run that ended between samples.
+// Waits until the group or stage stands; an end other than Done raises with the state found.
 template <class Unit>
-double WaitUntilStanding(Unit& unit, const std::string& label, const GroupStageOptions& options,
-                         const std::function<bool()>& arrived) {
-    RunTracker tracker;
-    return WaitFor(label, std::chrono::milliseconds(options.waitTimeoutMs), [&] {
-        const bool moving = unit.IsMoving();
-        const bool over = tracker.Over(moving) || (!moving && arrived());
-        return WaitSample{over, "position " + TupleText(Coordinates(unit.GetActualPosition()))};
-    });
-}
-
-// The group or stage after a wait: an alarm or a sensor fault is the run's failure.
-template <class Unit>
-void RequireSoundRun(Unit& unit, const std::string& what) {
-    const typename Unit::ErrorCode error = unit.GetErrorCode();
-    if (error == Unit::AlarmError || error == Unit::SensorError) {
-        throw ToolError(
-            kExitRefused, NameOf(error),
-            fmt::format("{} ended with {} ({}) at position {}", what, NameOf(error),
-                        static_cast<int>(error), TupleText(Coordinates(unit.GetActualPosition()))));
-    }
-}
-
-bool IsAt(const std::vector<double>& position, const std::vector<double>& target) {
-    for (std::size_t i = 0; i < target.size(); ++i) {
-        if (std::abs(position[i] - target[i]) > 1e-9 * (1.0 + std::abs(target[i]))) return false;
-    }
-    return true;
+double WaitUntilStanding(Unit& unit, const std::string& what, const GroupStageOptions& options) {
+    const auto position = [&] {
+        return "position " + TupleText(Coordinates(unit.GetActualPosition()));
+    };
+    const WaitOutcome outcome =
+        RunWait(what, position, [&](const Orvane::Motion::WaitProgress& progress) {
+            return Orvane::Motion::WaitUntilStopped(
+                unit, std::chrono::milliseconds(options.waitTimeoutMs), progress);
+        });
+    WaitEnd end = StageEnd(outcome, unit);
+    end.stateText += " at " + position();
+    end.state["position"] = Coordinates(unit.GetActualPosition());
+    RequireDone(end, what);
+    return outcome.seconds;
 }
 
 // Sends the move (refusals raise), then with --wait waits and adds the outcome.
@@ -155,10 +144,7 @@ void RunPositionMove(Tool& tool, Unit& unit, const std::string& name,
                   {"result", "NoError"}};
     std::string text = fmt::format("{}: moving to {}", label, TupleText(target));
     if (options.wait) {
-        const double seconds = WaitUntilStanding(unit, what, options, [&] {
-            return IsAt(Coordinates(unit.GetActualPosition()), target);
-        });
-        RequireSoundRun(unit, what);
+        const double seconds = WaitUntilStanding(unit, what, options);
         const std::vector<double> position = Coordinates(unit.GetActualPosition());
         document["seconds"] = seconds;
         document["position"] = position;
@@ -200,9 +186,7 @@ void RunGroupMoveAngle(Tool& tool, const GroupStageOptions& options) {
     std::string text = fmt::format("{}: angle move {} {} started", label,
                                    options.relative ? "by" : "to", TupleText(angles));
     if (options.wait) {
-        // No target position is known here: the run is over once the group stood again.
-        const double seconds = WaitUntilStanding(group, what, options, [] { return false; });
-        RequireSoundRun(group, what);
+        const double seconds = WaitUntilStanding(group, what, options);
         const std::vector<double> position = Coordinates(group.GetActualPosition());
         document["seconds"] = seconds;
         document["position"] = position;

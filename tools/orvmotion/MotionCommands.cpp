@@ -8,8 +8,10 @@
 
 #include "Commands.h"
 #include "EnumNames.h"
+#include "NumberText.h"
 #include "ToolError.h"
 #include "Wait.h"
+#include "WaitEnds.h"
 #include "orvmotion/AxisComponents.h"
 
 namespace OrvTool {
@@ -33,27 +35,22 @@ struct MotionOptions {
 constexpr std::chrono::milliseconds kServoConfirmTime{5000};
 
 std::string PositionText(Axis& axis) {
-    return fmt::format("position {:.4f}", axis.GetActualPosition());
+    return "position " + NumberText(axis.GetActualPosition());
 }
 
-// The axis after a wait: an alarm or a sensor fault is the run's failure.
-void RequireSoundAxis(Axis& axis, const std::string& what) {
-    const Axis::ErrorCode error = axis.GetErrorCode();
-    if (error == Axis::AlarmError || error == Axis::SensorError) {
-        throw ToolError(kExitRefused, NameOf(error),
-                        fmt::format("{} ended with {} ({}) at position {:.4f}", what, NameOf(error),
-                                    static_cast<int>(error), axis.GetActualPosition()));
-    }
-}
-
-double WaitUntilStanding(Axis& axis, const std::string& label, const MotionOptions& options,
-                         std::function<bool()> arrived) {
-    RunTracker tracker;
-    return WaitFor(label, std::chrono::milliseconds(options.waitTimeoutMs), [&] {
-        const bool moving = axis.IsMoving();
-        const bool over = tracker.Over(moving) || (!moving && arrived());
-        return WaitSample{over, PositionText(axis)};
-    });
+// Waits until the axis stands; an end other than Done raises with the state found.
+double WaitUntilStanding(Axis& axis, const std::string& what, const MotionOptions& options) {
+    const WaitOutcome outcome = RunWait(
+        what, [&] { return PositionText(axis); },
+        [&](const Motion::WaitProgress& progress) {
+            return Motion::WaitUntilStopped(axis, std::chrono::milliseconds(options.waitTimeoutMs),
+                                            progress);
+        });
+    WaitEnd end = StageEnd(outcome, axis);
+    end.stateText += " at " + PositionText(axis);
+    end.state["position"] = axis.GetActualPosition();
+    RequireDone(end, what);
+    return outcome.seconds;
 }
 
 void RunServo(Tool& tool, const MotionOptions& options) {
@@ -65,7 +62,7 @@ void RunServo(Tool& tool, const MotionOptions& options) {
     const std::string what = fmt::format("servo {} of axis {}", on ? "on" : "off", number);
     // TurnOffServo always sends; TurnOnServo sends nothing when it refuses.
     if (on) RequireNoError(result, what);
-    WaitFor(what, kServoConfirmTime, [&] { return WaitSample{axis.IsServoOn() == on, ""}; });
+    WaitFor(what, kServoConfirmTime, [&] { return axis.IsServoOn() == on; });
     tool.Emit(
         json{{"command", "servo"}, {"axis", number}, {"servo", on}, {"result", NameOf(result)}},
         fmt::format("axis {}: servo {}{}", number, on ? "on" : "off", StateFoundNote(result)));
@@ -80,43 +77,41 @@ void RunHome(Tool& tool, const MotionOptions& options) {
     json document{{"command", "home"}, {"axis", number}, {"result", "NoError"}};
     std::string text = fmt::format("axis {}: origin return started", number);
     if (options.wait) {
-        const double seconds =
-            WaitUntilStanding(axis, what, options, [&] { return axis.IsOriginReturnSucceeded(); });
-        RequireSoundAxis(axis, what);
+        const double seconds = WaitUntilStanding(axis, what, options);
         if (!axis.IsOriginReturnSucceeded()) {
-            throw ToolError(kExitRefused, "OriginReturnFailed",
-                            fmt::format("{} ended without success at position {:.4f}", what,
-                                        axis.GetActualPosition()));
+            throw ToolError(
+                kExitRefused, "OriginReturnFailed",
+                fmt::format("{} ended without success at {}", what, PositionText(axis)));
         }
         document["seconds"] = seconds;
         document["position"] = axis.GetActualPosition();
-        text = fmt::format("axis {}: origin return done in {:.1f} s, position {:.4f}", number,
-                           seconds, axis.GetActualPosition());
+        text = fmt::format("axis {}: origin return done in {:.1f} s, {}", number, seconds,
+                           PositionText(axis));
     }
     tool.Emit(document, text);
 }
 
 void RunMove(Tool& tool, const MotionOptions& options) {
+    if (!std::isfinite(options.position)) {
+        throw UsageError(fmt::format("{} is not a finite number", options.position));
+    }
     tool.Connect();
     const unsigned long number = tool.CheckAxis(options.axis);
     Axis axis(number);
     const double target =
         options.relative ? axis.GetActualPosition() + options.position : options.position;
-    const std::string what = fmt::format("move of axis {} to {:.4f}", number, target);
+    const std::string what = fmt::format("move of axis {} to {}", number, NumberText(target));
     RequireNoError(options.relative ? axis.MoveRelative(options.position)
                                     : axis.MoveAbsolute(options.position),
                    what);
     json document{{"command", "move"}, {"axis", number}, {"target", target}, {"result", "NoError"}};
-    std::string text = fmt::format("axis {}: moving to {:.4f}", number, target);
+    std::string text = fmt::format("axis {}: moving to {}", number, NumberText(target));
     if (options.wait) {
-        const double seconds = WaitUntilStanding(axis, what, options, [&] {
-            return std::abs(axis.GetActualPosition() - target) <= 1e-9 * (1.0 + std::abs(target));
-        });
-        RequireSoundAxis(axis, what);
+        const double seconds = WaitUntilStanding(axis, what, options);
         document["seconds"] = seconds;
         document["position"] = axis.GetActualPosition();
-        text = fmt::format("axis {}: at {:.4f} after {:.1f} s (target {:.4f})", number,
-                           axis.GetActualPosition(), seconds, target);
+        text = fmt::format("axis {}: at {} after {:.1f} s (target {})", number,
+                           NumberText(axis.GetActualPosition()), seconds, NumberText(target));
     }
     tool.Emit(document, text);
 }

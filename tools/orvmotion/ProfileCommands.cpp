@@ -13,6 +13,7 @@
 #include "ProfileExport.h"
 #include "ProfileFetch.h"
 #include "UnitRun.h"
+#include "WaitEnds.h"
 
 namespace OrvTool {
 
@@ -79,18 +80,24 @@ void RunScanStart(Tool& tool, const UnitRunOptions& options) {
     json document{{"command", "profile-scan start"}, {"unit", 1}, {"result", "NoError"}};
     std::string text = "profile 1: scan started";
     if (options.wait) {
-        RunTracker tracker;
-        const double seconds =
-            WaitFor("profile scan", std::chrono::milliseconds(options.waitTimeoutMs), [&] {
-                const int status = static_cast<int>(profile.GetProfileStatus());
-                return WaitSample{tracker.Over(status == Profile::Scanning),
-                                  fmt::format("status {}", status)};
+        const std::string what = "profile scan";
+        const WaitOutcome outcome = RunWait(
+            what,
+            [&] { return fmt::format("status {}", static_cast<int>(profile.GetProfileStatus())); },
+            [&](const Orvane::Motion::WaitProgress& progress) {
+                return Orvane::Motion::WaitUntilDone(
+                    profile, std::chrono::milliseconds(options.waitTimeoutMs), progress);
             });
-        document["seconds"] = seconds;
-        document["status"] = static_cast<int>(profile.GetProfileStatus());
+        const int status = profile.GetProfileStatus();
+        const WaitEnd end =
+            RunEnd(outcome, status, RunStatusName(status, "Scanning"), std::nullopt);
+        RequireDone(end, what);
+        document["seconds"] = outcome.seconds;
+        document["waitResult"] = "Done";
+        document.update(end.state);
         document["packets"] = profile.GetProfilePacketSumIndex();
-        text = fmt::format("profile 1: scan done in {:.1f} s, {} packets recorded", seconds,
-                           profile.GetProfilePacketSumIndex());
+        text = fmt::format("profile 1: scan done in {:.1f} s ({}), {} packets recorded",
+                           outcome.seconds, end.stateText, profile.GetProfilePacketSumIndex());
     }
     tool.Emit(document, text);
 }

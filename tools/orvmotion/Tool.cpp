@@ -10,6 +10,7 @@
 #include "ToolError.h"
 #include "orvmotion/AdsRoute.h"
 #include "orvmotion/System.h"
+#include "orvmotion/Wait.h"
 
 namespace OrvTool {
 
@@ -57,7 +58,7 @@ void Tool::Connect() {
     Orvane::Motion::System& system = Orvane::Motion::System::GetInstance();
     system.SetAddress(netId.data());
     const auto limit = std::chrono::milliseconds(options.timeoutMs) + 1500ms;
-    Diag::WaitUntilReady(limit);
+    Orvane::Motion::WaitUntilConnected(limit);
     if (!system.IsConnected()) {
         // The link's last result is that of closing its port; one probe names the cause.
         long adsError = Diag::GetLinkState().lastAdsError;

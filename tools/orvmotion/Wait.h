@@ -1,47 +1,51 @@
 #pragma once
 
-// Bounded waits for a controller to finish something (a move, an origin return, a search),
-// with a live progress line on a terminal (elapsed time and what the sample says) and
-// nothing but the caller's result line otherwise.
+// The tool's --wait: the library's waits (orvmotion/Wait.h) with a live progress line on a
+// terminal and Ctrl-C, and the one table from a wait's result to the exit status. WaitFor
+// confirms a state that a command sets at once (a servo switched on or off).
 
 #include <chrono>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
+
+#include "ToolError.h"
+#include "orvmotion/Wait.h"
 
 namespace OrvTool {
 
 inline constexpr std::chrono::milliseconds kDefaultWaitTimeout{120000};
 
-struct WaitSample {
-    bool finished = false;
-    std::string progress;  // e.g. "position 12.500"
+// Done 0, Failed 1, TimedOut 4, LinkLost 3.
+ExitStatus ExitStatusOf(Orvane::Motion::WaitResult result);
+
+struct WaitOutcome {
+    Orvane::Motion::WaitResult result = Orvane::Motion::WaitResult::Done;
+    double seconds = 0.0;
 };
 
-// Polls `sample` about every 50 ms until it reports finished. Returns the seconds waited;
-// raises Timeout (exit 4) naming `label` after `limit`, Interrupted (exit 130) on Ctrl-C.
-double WaitFor(const std::string& label, std::chrono::milliseconds limit,
-               const std::function<WaitSample()>& sample);
+// Runs `wait` (one of the library's waits, handed its progress callback) with a progress line
+// on a terminal that `progress` describes ("position 12.500"). Ctrl-C raises Interrupted
+// (exit 130); the controller carries on.
+WaitOutcome RunWait(
+    const std::string& label, const std::function<std::string()>& progress,
+    const std::function<Orvane::Motion::WaitResult(const Orvane::Motion::WaitProgress&)>& wait);
 
-// Whether something the controller starts asynchronously has run: true once `running` has
-// been seen, or after `grace` without it (a run that ended between two samples).
-class RunTracker {
-  public:
-    explicit RunTracker(std::chrono::milliseconds grace = std::chrono::milliseconds(500))
-        : grace_(grace), start_(std::chrono::steady_clock::now()) {}
-
-    // Feed one sample of the running flag; true once the run is over.
-    bool Over(bool running) {
-        if (running) {
-            seenRunning_ = true;
-            return false;
-        }
-        return seenRunning_ || std::chrono::steady_clock::now() - start_ >= grace_;
-    }
-
-  private:
-    std::chrono::milliseconds grace_;
-    std::chrono::steady_clock::time_point start_;
-    bool seenRunning_ = false;
+// What a wait ended in, for output: its result and the state found at the end.
+struct WaitEnd {
+    WaitOutcome outcome;
+    std::string stateName;  // the status or error found, e.g. "CwLimit" or "Stopped"
+    std::string stateText;  // for the message, e.g. "status Stopped (8), error axis 0"
+    nlohmann::json state;   // the same as JSON members, numbers beside names
 };
+
+// Returns for Done; otherwise raises the ToolError of the result's exit status, named after
+// the state found for Failed and after the result else, with the state as JSON details.
+void RequireDone(const WaitEnd& end, const std::string& what);
+
+// Polls `finished` about every 50 ms until it holds; raises Timeout (exit 4) naming `label`
+// after `limit`.
+void WaitFor(const std::string& label, std::chrono::milliseconds limit,
+             const std::function<bool()>& finished);
 
 }  // namespace OrvTool
