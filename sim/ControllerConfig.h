@@ -3,6 +3,7 @@
 // What a virtual controller is: its address, version and unit counts, and how it answers.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -47,6 +48,12 @@ struct ControllerConfig {
     std::string routePassword;
     // AMS requests from a Net ID without a route close the connection, as a controller does.
     bool strictRoutes = false;
+    // A connection is closed when no complete request arrived for `idleTimeout`, when a
+    // request it began is not complete after `frameTimeout`, or when an answer waits longer
+    // than `writeTimeout` for the client to take it.
+    std::chrono::milliseconds idleTimeout{20000};
+    std::chrono::milliseconds frameTimeout{5000};
+    std::chrono::milliseconds writeTimeout{10000};
 
     // Journal as JSON lines; empty for none.
     std::string recordFile;

@@ -16,7 +16,11 @@ using Clock = std::chrono::steady_clock;
 class AmsServer::Session : public std::enable_shared_from_this<Session> {
   public:
     Session(AmsServer& server, tcp::socket socket, ConnectionId id)
-        : server_(server), socket_(std::move(socket)), timer_(server.io_), id_(id) {}
+        : server_(server),
+          socket_(std::move(socket)),
+          timer_(server.io_),
+          id_(id),
+          lastRequest_(Clock::now()) {}
 
     void Begin() { Read(); }
 
@@ -28,9 +32,23 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
         socket_.close(ignored);
         timer_.cancel();
         outgoing_.clear();
+        server_.outputHeld_ -= pendingBytes_;
+        server_.inputHeld_ -= parser_.Buffered();
+        pendingBytes_ = 0;
         server_.core_.ConnectionClosed(id_);
         server_.Forget(shared_from_this());
     }
+
+    // Idle, a request begun and not finished, or an answer the client does not take, each
+    // for longer than the configuration allows.
+    bool Expired(Clock::time_point now, const ControllerConfig& config) const {
+        if (now - lastRequest_ > config.idleTimeout) return true;
+        if (frameBegun_ && now - *frameBegun_ > config.frameTimeout) return true;
+        return writeBegun_ && now - *writeBegun_ > config.writeTimeout;
+    }
+    Clock::duration IdleFor(Clock::time_point now) const { return now - lastRequest_; }
+    std::size_t QueuedOutput() const { return pendingBytes_; }
+    std::size_t BufferedInput() const { return parser_.Buffered(); }
 
   private:
     struct Outgoing {
@@ -48,17 +66,35 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
                                         self->Close();
                                         return;
                                     }
-                                    self->parser_.Append(std::span(self->buffer_.data(), received));
-                                    while (auto request = self->parser_.Next()) {
-                                        self->Answer(*request);
-                                        if (self->closed_) return;
-                                    }
-                                    if (self->parser_.Broken()) {
-                                        self->Close();
-                                        return;
-                                    }
+                                    self->Received(std::span(self->buffer_.data(), received));
+                                    if (self->closed_) return;
                                     self->Read();
                                 });
+    }
+
+    void Received(std::span<const std::uint8_t> bytes) {
+        const std::size_t bufferedBefore = parser_.Buffered();
+        parser_.Append(bytes);
+        server_.inputHeld_ += parser_.Buffered();
+        server_.inputHeld_ -= bufferedBefore;
+        bool complete = false;
+        while (auto request = parser_.Next()) {
+            complete = true;
+            Answer(*request);
+            if (closed_) return;
+        }
+        if (parser_.Broken()) {
+            Close();
+            return;
+        }
+        const auto now = Clock::now();
+        if (complete) lastRequest_ = now;
+        if (parser_.Buffered() == 0) {
+            frameBegun_.reset();
+        } else if (complete || !frameBegun_) {
+            frameBegun_ = now;
+        }
+        server_.EnforceBudgets();
     }
 
     void Answer(const AmsRequest& request) {
@@ -106,12 +142,14 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
             }
         }
         pendingBytes_ += out.bytes.size();
+        server_.outputHeld_ += out.bytes.size();
         if (pendingBytes_ > kMaxPendingOutput) {
             Close();
             return;
         }
         outgoing_.push_back(std::move(out));
         Pump();
+        server_.EnforceBudgets();
     }
 
     void Pump() {
@@ -127,9 +165,11 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
             return;
         }
         writing_ = true;
+        writeBegun_ = Clock::now();
         asio::async_write(socket_, asio::buffer(outgoing_.front().bytes),
                           [self](asio::error_code error, std::size_t) {
                               self->writing_ = false;
+                              self->writeBegun_.reset();
                               if (self->closed_) return;
                               if (error) {
                                   self->Close();
@@ -137,6 +177,7 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
                               }
                               const bool closeAfter = self->outgoing_.front().closeAfter;
                               self->pendingBytes_ -= self->outgoing_.front().bytes.size();
+                              self->server_.outputHeld_ -= self->outgoing_.front().bytes.size();
                               self->outgoing_.pop_front();
                               if (closeAfter) {
                                   self->Close();
@@ -154,13 +195,16 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     RequestParser parser_;
     std::deque<Outgoing> outgoing_;
     std::size_t pendingBytes_ = 0;
+    Clock::time_point lastRequest_;
+    std::optional<Clock::time_point> frameBegun_;
+    std::optional<Clock::time_point> writeBegun_;
     bool writing_ = false;
     bool waiting_ = false;
     bool closed_ = false;
 };
 
 AmsServer::AmsServer(ControllerCore& core, const ControllerConfig& config)
-    : core_(core), config_(config), acceptor_(io_) {}
+    : core_(core), config_(config), acceptor_(io_), sweepTimer_(io_) {}
 
 AmsServer::~AmsServer() {
     Stop();
@@ -193,6 +237,8 @@ void AmsServer::Start() {
     Listen(config_.listenPort);
     running_ = true;
     work_.emplace(io_.get_executor());
+    sweeping_ = true;
+    Sweep();
     thread_ = std::thread([this] { io_.run(); });
 }
 
@@ -201,6 +247,10 @@ void AmsServer::Stop() {
     if (!running_) return;
     RunOnIoThread([this] {
         CloseAll();
+        // A sweep already due runs after the cancel: the flag keeps it from re-arming, so
+        // the io thread runs out of work and ends.
+        sweeping_ = false;
+        sweepTimer_.cancel();
         // The io thread ends once the aborted operations have run, so a connection accepted
         // but not yet handed over is closed too.
         work_.reset();
@@ -221,6 +271,7 @@ void AmsServer::Accept() {
             Accept();
             return;
         }
+        if (sessions_.size() >= kMaxConnections) EvictLongestIdle();
         if (sessions_.size() >= kMaxConnections) {
             asio::error_code ignored;
             socket.close(ignored);
@@ -235,6 +286,47 @@ void AmsServer::Accept() {
         }
         Accept();
     });
+}
+
+void AmsServer::Sweep() {
+    sweepTimer_.expires_after(kSweepPeriod);
+    sweepTimer_.async_wait([this](asio::error_code error) {
+        if (error || !sweeping_) return;
+        const auto now = Clock::now();
+        std::vector<std::shared_ptr<Session>> expired;
+        for (const auto& session : sessions_) {
+            if (session->Expired(now, config_)) expired.push_back(session);
+        }
+        for (const auto& session : expired) session->Close();
+        Sweep();
+    });
+}
+
+void AmsServer::EvictLongestIdle() {
+    const auto now = Clock::now();
+    std::shared_ptr<Session> longest;
+    for (const auto& session : sessions_) {
+        if (!longest || session->IdleFor(now) > longest->IdleFor(now)) longest = session;
+    }
+    if (longest && longest->IdleFor(now) >= kEvictableIdle) longest->Close();
+}
+
+// Over a budget, the connection that holds the most of it goes: the one that does not read
+// its answers or does not finish its requests, not the client that asked last.
+void AmsServer::EnforceBudgets() {
+    const auto largest = [this](auto held) {
+        std::shared_ptr<Session> found;
+        for (const auto& session : sessions_) {
+            if (!found || held(*session) > held(*found)) found = session;
+        }
+        return found;
+    };
+    while (outputHeld_ > kMaxQueuedOutput && !sessions_.empty()) {
+        largest([](const Session& session) { return session.QueuedOutput(); })->Close();
+    }
+    while (inputHeld_ > kMaxBufferedInput && !sessions_.empty()) {
+        largest([](const Session& session) { return session.BufferedInput(); })->Close();
+    }
 }
 
 void AmsServer::CloseAll() {

@@ -21,10 +21,19 @@
 
 namespace Orvane::Sim {
 
-// Connections one controller serves at once; more are accepted and closed.
+// Connections one controller serves at once. A connection beyond them takes the place of
+// the one idle longest if that one has been idle for kEvictableIdle; else it is closed.
 inline constexpr std::size_t kMaxConnections = 256;
+inline constexpr std::chrono::seconds kEvictableIdle{2};
+static_assert(kMaxConnections * kMaxHandlesPerConnection <= kMaxHandles);
 // Answers one connection may have waiting for its client; beyond it the client is dropped.
 inline constexpr std::size_t kMaxPendingOutput = 16 * 1024 * 1024;
+// What all connections together may hold: answers not yet taken and requests not yet
+// complete. Beyond it the connection that holds the most is dropped.
+inline constexpr std::size_t kMaxQueuedOutput = 48 * 1024 * 1024;
+inline constexpr std::size_t kMaxBufferedInput = 32 * 1024 * 1024;
+// How often connections are checked against the configured time-outs.
+inline constexpr std::chrono::milliseconds kSweepPeriod{100};
 
 class AmsServer {
   public:
@@ -58,6 +67,10 @@ class AmsServer {
     void CloseAll();
     void RunOnIoThread(const std::function<void()>& action);
     void Forget(const std::shared_ptr<Session>& session);
+    // Closes the connections past their time-outs, every kSweepPeriod; io thread only.
+    void Sweep();
+    void EvictLongestIdle();
+    void EnforceBudgets();
     // The pending misbehaviour if it applies to this answer (consumed then).
     std::optional<Misbehaviour> TakeMisbehaviour(const Answer& answer);
 
@@ -74,6 +87,10 @@ class AmsServer {
     std::set<std::shared_ptr<Session>> sessions_;  // io thread only
     ConnectionId nextConnection_ = 1;              // io thread only
     std::atomic<std::size_t> connectionCount_{0};
+    asio::steady_timer sweepTimer_;
+    bool sweeping_ = false;       // io thread only, once started
+    std::size_t outputHeld_ = 0;  // io thread only: answers queued on every connection
+    std::size_t inputHeld_ = 0;   // io thread only: incomplete requests of every connection
     std::atomic<std::int64_t> delayMs_{0};
     std::atomic<bool> stalled_{false};
     std::mutex misbehaviourMutex_;

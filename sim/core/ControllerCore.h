@@ -44,7 +44,9 @@ inline constexpr std::uint32_t ReleaseHandle = 0xF006;
 }  // namespace IndexGroup
 
 // Bounds of what one client can make the controller keep.
-inline constexpr std::size_t kMaxHandlesPerConnection = 4096;
+// Every connection the server admits can hold its whole quota at once, so no client can
+// take the handles another one needs.
+inline constexpr std::size_t kMaxHandlesPerConnection = 256;
 inline constexpr std::size_t kMaxHandles = 65536;
 
 // What goes back for one request.

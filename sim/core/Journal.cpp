@@ -65,12 +65,17 @@ void Journal::Add(JournalEntry entry) {
         file_.flush();
     }
     if (limit_ == 0) return;
-    bytesHeld_ += entry.bytes.size();
+    bytesHeld_ += Cost(entry);
     entries_.push_back(std::move(entry));
     while (entries_.size() > limit_ || (bytesHeld_ > kMaxBytesHeld && entries_.size() > 1)) {
-        bytesHeld_ -= entries_.front().bytes.size();
+        bytesHeld_ -= Cost(entries_.front());
         entries_.pop_front();
     }
+}
+
+std::size_t Journal::Cost(const JournalEntry& entry) {
+    return sizeof entry + entry.bytes.capacity() + entry.symbol.capacity() +
+           entry.declared.capacity();
 }
 
 std::vector<JournalEntry> Journal::Entries() const {

@@ -19,8 +19,12 @@ namespace Orvane::Sim {
 
 class Journal {
   public:
-    // Bytes of written and read data the journal keeps at most, whatever its entry limit.
+    // Memory the journal's entries take at most (data, names and the entry itself),
+    // whatever its entry limit: clients choose the names and the data sizes.
     static constexpr std::size_t kMaxBytesHeld = 64 * 1024 * 1024;
+
+    // What one entry costs towards that bound.
+    static std::size_t Cost(const JournalEntry& entry);
 
     // `recordFile` empty: no file. Throws std::runtime_error when the file cannot be opened.
     Journal(std::size_t limit, const std::string& recordFile,

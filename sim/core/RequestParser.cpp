@@ -3,6 +3,11 @@
 #include "sim/core/ByteOrder.h"
 
 namespace Orvane::Sim {
+namespace {
+
+constexpr std::size_t kKeptCapacity = 64 * 1024;
+
+}  // namespace
 
 RequestParser::RequestParser(std::size_t maxAmsLength) : maxAmsLength_(maxAmsLength) {}
 
@@ -39,6 +44,8 @@ void RequestParser::CutFrames() {
         buffer_.shrink_to_fit();
     } else {
         buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start));
+        // A large request leaves no large buffer behind on a connection that goes quiet.
+        if (buffer_.empty() && buffer_.capacity() > kKeptCapacity) buffer_.shrink_to_fit();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "sim/SimFixture.h"
+#include "sim/core/ControllerCore.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ TEST_F(SymbolServices, HandlesAreSharedByConnectionsAndDieWithTheirOwner) {
 TEST_F(SymbolServices, OneConnectionCannotHoardHandles) {
     StartController();
     std::uint32_t last = 0;
-    for (int i = 0; i < 4096; ++i) {
+    for (std::size_t i = 0; i < Orvane::Sim::kMaxHandlesPerConnection; ++i) {
         const auto reply = Client().HandleRequest("Main.machine.systemInfo");
         ASSERT_EQ(reply.Result(), 0u) << i;
         last = reply.U32(8);

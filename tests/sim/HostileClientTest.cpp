@@ -1,0 +1,199 @@
+// Clients that try to exhaust the controller: names of a megabyte, connections that idle or
+// trickle, answers never read, handles hoarded. Whatever they do, the controller keeps its
+// memory bounded and goes on serving a client that behaves. Each attack is bounded in time.
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/SimFixture.h"
+#include "sim/core/AmsServer.h"
+#include "sim/core/ControllerCore.h"
+#include "sim/core/Journal.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using OrvTest::AmsTestClient;
+
+constexpr std::size_t kResidentBoundKiB = 256 * 1024;
+constexpr char kLargestList[] = "Main.machine.mFieldSearchDataStructList";  // 800 000 bytes
+
+// Peak resident memory of this process, which holds the controller, in KiB.
+std::size_t PeakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoul(line.substr(6));
+    }
+    return 0;
+}
+
+void Figure(const std::string& name, long long value) {
+    std::printf("[ FIGURE   ] %s = %lld\n", name.c_str(), value);
+    ::testing::Test::RecordProperty(name, std::to_string(value));
+}
+
+// True when the client gets its answer: the controller serves it.
+bool Served(AmsTestClient& client) {
+    try {
+        return client.Request(4, {}).Result() == 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+class HostileClients : public OrvTest::SimFixture {
+  protected:
+    int ServedNewClients(int count) {
+        int served = 0;
+        for (int i = 0; i < count; ++i) {
+            try {
+                auto client = NewClient();
+                if (Served(*client)) ++served;
+            } catch (const std::exception&) {
+            }
+        }
+        return served;
+    }
+};
+
+TEST_F(HostileClients, NamesOfAMegabyteCountTowardsTheJournalBound) {
+    StartController();
+    const std::vector<std::uint8_t> name(1024 * 1024 - 64, 'N');
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_EQ(Client().ReadWrite(0xF003, 0, 4, name).Result(), 0x710u) << i;
+    }
+    const auto journal = Controller().Journal();
+    std::size_t held = 0;
+    for (const auto& entry : journal) held += entry.symbol.size() + entry.bytes.size();
+    Figure("journal_bytes_held", static_cast<long long>(held));
+    Figure("peak_resident_kib", static_cast<long long>(PeakResidentKiB()));
+    EXPECT_LE(held, Orvane::Sim::Journal::kMaxBytesHeld);
+    EXPECT_LT(PeakResidentKiB(), kResidentBoundKiB);
+    EXPECT_TRUE(Served(Client()));
+}
+
+TEST_F(HostileClients, IdleAndTricklingConnectionsDoNotLockOutNewClients) {
+    StartController();
+    std::vector<std::unique_ptr<AmsTestClient>> idle;
+    for (std::size_t i = 1; i < Orvane::Sim::kMaxConnections - 60; ++i) idle.push_back(NewClient());
+    // The rest of the slots send a request one byte at a time.
+    std::vector<std::unique_ptr<AmsTestClient>> trickling;
+    for (int i = 0; i < 60; ++i) trickling.push_back(NewClient());
+    // The fixture's client asks all along, as the library's supervisor does.
+    std::atomic<bool> stop{false};
+    std::atomic<int> unanswered{0};
+    std::thread trickle([&] {
+        const auto frame = trickling.front()->Frame(4, {}, 1);
+        for (std::size_t byte = 0; !stop && byte < frame.size(); ++byte) {
+            for (auto& client : trickling) {
+                try {
+                    client->SendRaw({frame[byte]});
+                } catch (const std::exception&) {
+                }
+            }
+            if (!Served(Client())) ++unanswered;
+            std::this_thread::sleep_for(100ms);
+        }
+    });
+    ASSERT_TRUE(OrvTest::WaitFor(
+        [&] { return Controller().ConnectionCount() == Orvane::Sim::kMaxConnections; }));
+    // Past the eviction age, each newcomer takes the place of the one idle longest.
+    std::this_thread::sleep_for(Orvane::Sim::kEvictableIdle + 200ms);
+    const auto begin = std::chrono::steady_clock::now();
+    const int served = ServedNewClients(5);
+    Figure("new_clients_served_of_5", served);
+    Figure("serving_ms", std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - begin)
+                             .count());
+    stop = true;
+    trickle.join();
+    EXPECT_EQ(served, 5);
+    // A client that keeps asking is never the one idle longest.
+    EXPECT_EQ(unanswered, 0);
+}
+
+TEST_F(HostileClients, IdleTricklingAndNonReadingConnectionsTimeOut) {
+    Orvane::Sim::ControllerConfig config;
+    config.idleTimeout = 600ms;
+    config.frameTimeout = 600ms;
+    config.writeTimeout = 600ms;
+    StartController(config);
+    auto idle = NewClient();
+    auto trickling = NewClient();
+    auto deaf = NewClient();
+    // Answers of over 50 MB that the client never takes: the socket buffers fill, the
+    // writes stall.
+    const std::uint32_t handle = deaf->Handle(kLargestList);
+    for (int i = 0; i < 64; ++i) {
+        std::vector<std::uint8_t> data;
+        OrvTest::PutU32(data, 0xF005);
+        OrvTest::PutU32(data, handle);
+        OrvTest::PutU32(data, 800000);
+        deaf->SendRaw(deaf->Frame(2, data, 100 + i));
+    }
+    const auto frame = trickling->Frame(4, {}, 1);
+    const auto begin = std::chrono::steady_clock::now();
+    bool trickleClosed = false;
+    for (std::size_t byte = 0; byte + 1 < frame.size() && !trickleClosed; ++byte) {
+        trickling->SendRaw({frame[byte]});
+        Client().Request(4, {});  // keeps the fixture's client busy, so never idle
+        trickleClosed = trickling->ClosedByPeer(100ms);
+    }
+    EXPECT_TRUE(trickleClosed);
+    EXPECT_TRUE(idle->ClosedByPeer(3s));
+    EXPECT_TRUE(OrvTest::WaitFor([&] { return Controller().ConnectionCount() == 1; }, 5s));
+    Figure("all_closed_ms", std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - begin)
+                                .count());
+    EXPECT_TRUE(Served(Client()));
+}
+
+TEST_F(HostileClients, AnswersNobodyReadsStayWithinTheTotalBudget) {
+    StartController();
+    constexpr int kDeaf = 60;
+    std::vector<std::unique_ptr<AmsTestClient>> deaf;
+    for (int i = 0; i < kDeaf; ++i) {
+        deaf.push_back(NewClient());
+        const std::uint32_t handle = deaf.back()->Handle(kLargestList);
+        std::vector<std::uint8_t> data;
+        OrvTest::PutU32(data, 0xF005);
+        OrvTest::PutU32(data, handle);
+        OrvTest::PutU32(data, 800000);
+        std::vector<std::uint8_t> pipeline;
+        for (int n = 0; n < 19; ++n) {
+            const auto frame = deaf.back()->Frame(2, data, 10 + n);
+            pipeline.insert(pipeline.end(), frame.begin(), frame.end());
+        }
+        deaf.back()->SendRaw(pipeline);
+    }
+    ASSERT_TRUE(OrvTest::WaitFor(
+        [&] { return Controller().ReadCount(kLargestList) >= kDeaf * 19u * 3 / 4; }, 20s));
+    Figure("peak_resident_kib", static_cast<long long>(PeakResidentKiB()));
+    Figure("connections_left", static_cast<long long>(Controller().ConnectionCount()));
+    EXPECT_LT(PeakResidentKiB(), kResidentBoundKiB);
+    EXPECT_TRUE(Served(Client()));
+}
+
+TEST_F(HostileClients, HandleHoardersLeaveHandlesForEveryOtherConnection) {
+    StartController();
+    std::vector<std::unique_ptr<AmsTestClient>> hoarders;
+    std::size_t taken = 0;
+    for (int c = 0; c < 17; ++c) {
+        hoarders.push_back(NewClient());
+        for (int i = 0; i < 4096; ++i) {
+            if (hoarders.back()->HandleRequest("Main.machine.systemInfo").Result() != 0) break;
+            ++taken;
+        }
+    }
+    Figure("handles_hoarded", static_cast<long long>(taken));
+    EXPECT_EQ(taken, 17 * Orvane::Sim::kMaxHandlesPerConnection);
+    EXPECT_EQ(Client().HandleRequest("Main.machine.systemInfo").Result(), 0u);
+}
+
+}  // namespace
