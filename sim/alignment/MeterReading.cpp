@@ -18,6 +18,17 @@ double WaveLengthFactor(double setting, double source) {
     return std::exp(-offset * offset);
 }
 
+std::int16_t RangeOf(const ControllerState& state, std::size_t channel) {
+    return channel >= 1 && channel <= state.powerMeterRanges.size()
+               ? static_cast<std::int16_t>(state.powerMeterRanges[channel - 1])
+               : std::int16_t{32767};
+}
+
+double FloorDbm(const ControllerState& state, std::size_t channel) {
+    const auto range = RangeOf(state, channel);
+    return IsFixedRange(range) ? range - kRangeSpanDb : kAutoRangeFloorDbm;
+}
+
 }  // namespace
 
 bool IsFixedRange(std::int16_t range) {
@@ -32,11 +43,14 @@ double MeterReadingDbm(const ControllerConfig& config, const ControllerState& st
     const double milliwatt = CoupledPowerMilliwatt(config, state, channel) *
                              WaveLengthFactor(waveLength, GetOpticalSetup(state).sourceWaveLength);
     const double dbm = milliwatt > 0.0 ? 10.0 * std::log10(milliwatt) : kAutoRangeFloorDbm;
-    const auto range = channel >= 1 && channel <= state.powerMeterRanges.size()
-                           ? static_cast<std::int16_t>(state.powerMeterRanges[channel - 1])
-                           : std::int16_t{32767};
+    const auto range = RangeOf(state, channel);
     if (!IsFixedRange(range)) return std::max(dbm, kAutoRangeFloorDbm);
     return std::clamp(dbm, range - kRangeSpanDb, range + kRangeHeadroomDb);
+}
+
+bool IsAtMeterFloor(const ControllerConfig& config, const ControllerState& state,
+                    std::size_t channel) {
+    return MeterReadingDbm(config, state, channel) <= FloorDbm(state, channel);
 }
 
 double MeterReadingMilliwatt(const ControllerConfig& config, const ControllerState& state,

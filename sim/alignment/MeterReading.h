@@ -23,6 +23,10 @@ double MeterReadingDbm(const ControllerConfig& config, const ControllerState& st
 double MeterReadingMilliwatt(const ControllerConfig& config, const ControllerState& state,
                              std::size_t channel);
 
+// Whether the channel reads its range's floor: it sees no more light than it can show.
+bool IsAtMeterFloor(const ControllerConfig& config, const ControllerState& state,
+                    std::size_t channel);
+
 // Whether `range` (as the PLC holds it) is one of the nine fixed ranges; others auto-range.
 bool IsFixedRange(std::int16_t range);
 

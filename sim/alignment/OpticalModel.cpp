@@ -75,8 +75,9 @@ double CoupledPowerMilliwatt(const ControllerConfig& config, const ControllerSta
     const double dz = AxisPosition(state, setup.linearAxes[2]) - setup.optimum[2];
     if ((channel - 1) % 2 == 1) {
         // Core 2 swings around core 1 when the roll is off its optimum.
-        const double roll =
-            (AxisPosition(state, setup.rollAxis) - setup.rollOptimum) * kRadPerDegree;
+        const double roll = setup.rollSign *
+                            (AxisPosition(state, setup.rollAxis) - setup.rollOptimum) *
+                            kRadPerDegree;
         dx += setup.coreSpacing * (std::cos(roll) - 1.0);
         dy += setup.coreSpacing * std::sin(roll);
     }

@@ -24,6 +24,9 @@ struct OpticalSetup {
     // Stage position of best coupling into channel 1 (Z: the focus).
     std::array<double, 3> optimum{1.2, -0.8, 2.5};
     double rollOptimum = 0.3;
+    // +1: a positive roll turns core 2 one way; -1: the roll axis is mounted the other way
+    // round (a search must then be run with rotationDirection -1).
+    double rollSign = 1.0;
     double pitchOptimum = -0.2;
     double yawOptimum = 0.15;
 

@@ -16,6 +16,8 @@ namespace {
 // Points a scan may take in one tick when the axes settle at once.
 constexpr int kPointsPerTick = 8;
 constexpr double kRadPerDegree = std::numbers::pi / 180.0;
+// A run that ends below this share of the signal it started with has lost the light.
+constexpr double kWorseThanStart = 0.5;
 
 bool UsesY(SearchMode mode) {
     return mode != SearchMode::Single;
@@ -53,6 +55,7 @@ SearchRun::SearchRun(SimContext& context, SearchMode mode, const SearchParameter
         state.powerMeterRanges[p_.powerMeterChannel[c] - 1] =
             static_cast<std::uint16_t>(static_cast<std::int16_t>(p_.powerMeterRange[c]));
     }
+    for (std::size_t c = 0; c < signals; ++c) startSignal_[c] = Signal(context, c);
     for (RecordingKind kind : {RecordingKind::FieldSearch, RecordingKind::PeakSearchX,
                                RecordingKind::PeakSearchY, RecordingKind::PeakSearchZ,
                                RecordingKind::PeakSearchXCh2, RecordingKind::PeakSearchYCh2}) {
@@ -355,7 +358,9 @@ bool SearchRun::StepScan(SimContext& context) {
         scan_.sampleAfter.reset();
 
         TakeSample(context, 0.0);
-        if (scan_.seekThreshold && scan_.signals.back() >= scan_.threshold) {
+        // The meter's floor is no light, whatever the threshold says.
+        if (scan_.seekThreshold && scan_.signals.back() >= scan_.threshold &&
+            !AtFloor(context, scan_.signal)) {
             scan_.lightFound = true;
         }
         ++scan_.next;
@@ -399,7 +404,7 @@ void SearchRun::Advance(SimContext& context) {
     switch (scan_.stage) {
         case Stage::Field:
             if (!scan_.lightFound) return End(context, SearchStatus::kNoLight);
-            if (HasSubMode(mode_) && p_.subMode == 2) return End(context, SearchStatus::kCompleted);
+            if (HasSubMode(mode_) && p_.subMode == 2) return Complete(context);
             round_ = 1;
             roundConverged_ = true;
             return BeginPeak(context, Stage::PeakX);
@@ -416,7 +421,7 @@ void SearchRun::Advance(SimContext& context) {
         case Stage::Rotate:
             return BeginPeak(context, Stage::PeakXCh2);
         case Stage::Mmf:
-            return End(context, SearchStatus::kCompleted);
+            return Complete(context);
     }
 }
 
@@ -428,7 +433,7 @@ void SearchRun::AfterRound(SimContext& context) {
     }
     if (Rotates(mode_) && !finalRounds_) return BeginPeak(context, Stage::PeakXCh2);
     if (mode_ == SearchMode::MMFRotation) return BeginMmf(context);
-    End(context, SearchStatus::kCompleted);
+    Complete(context);
 }
 
 bool SearchRun::Tick(SimContext& context) {
@@ -442,6 +447,22 @@ void SearchRun::Stop(SimContext& context) {
     if (!running_) return;
     for (const std::size_t axis : scan_.axes) RequestAxisHalt(context.State(), axis);
     End(context, SearchStatus::kStopped);
+}
+
+bool SearchRun::AtFloor(SimContext& context, std::size_t signal) const {
+    if (p_.sampleAnalog) return !(Signal(context, signal) > 0.0);
+    return IsAtMeterFloor(context.Config(), context.State(), p_.powerMeterChannel[signal]);
+}
+
+// A run that ends in the dark, or clearly worse off than it began, found no peak: it must
+// not look like a completed alignment.
+void SearchRun::Complete(SimContext& context) {
+    bool lost = false;
+    for (std::size_t c = 0; c < (Rotates(mode_) ? 2u : 1u); ++c) {
+        lost =
+            lost || AtFloor(context, c) || Signal(context, c) < startSignal_[c] * kWorseThanStart;
+    }
+    End(context, lost ? SearchStatus::kNoPeak : SearchStatus::kCompleted);
 }
 
 void SearchRun::End(SimContext& context, std::int8_t status, std::uint32_t errorAxis) {

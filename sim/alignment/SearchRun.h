@@ -90,6 +90,10 @@ class SearchRun {
     void AfterRotationPeaks(SimContext& context);
     void FinishRotation(SimContext& context);
 
+    // Whether signal channel `signal` (0 or 1) sees nothing: the meter's floor, or 0 V.
+    bool AtFloor(SimContext& context, std::size_t signal) const;
+    // Ends a run that went through: completed, or no peak when it ends without light.
+    void Complete(SimContext& context);
     void End(SimContext& context, std::int8_t status, std::uint32_t errorAxis = 0);
     void SetPhase(SimContext& context, std::uint16_t phase);
 
@@ -100,6 +104,7 @@ class SearchRun {
     Scan scan_;
     std::vector<std::size_t> watchedAxes_;  // 1-based numbers checked for faults
     std::array<double, 3> startPosition_{};
+    std::array<double, 2> startSignal_{};  // each signal channel as the run began
     std::uint32_t round_ = 0;
     std::uint32_t rotationRound_ = 0;
     bool rotationPhase_ = false;  // the channel-2 peaks and rotations have begun

@@ -13,7 +13,11 @@ inline constexpr std::int8_t kAligning = 2;
 inline constexpr std::int8_t kBadNumber = 3;  // axis or channel the controller lacks
 inline constexpr std::int8_t kBadValue = 4;   // a value the search cannot run with
 inline constexpr std::int8_t kNoLight = 5;    // field search ended below the threshold
-inline constexpr std::int8_t kStopped = 8;    // ended by a stop command
+// Ended without a peak: where it ended a signal it aligns (channel 1; in the rotation modes
+// channel 2 too) is at the meter's floor (0 V when it samples an analog input), or below
+// half of what it was at the start.
+inline constexpr std::int8_t kNoPeak = 6;
+inline constexpr std::int8_t kStopped = 8;  // ended by a stop command
 inline constexpr std::int8_t kAxisAlarm = 9;
 inline constexpr std::int8_t kAxisServoOff = 10;
 

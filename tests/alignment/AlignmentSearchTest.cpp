@@ -163,6 +163,65 @@ TEST_F(AlignmentSearch, TwoChannelRotationLevelsTheSecondCore) {
     ExpectProfileAsRecorded(unit, Alignment::PeakSearchYCh2, RecordingKind::PeakSearchYCh2);
 }
 
+// Without light the meter shows its floor, which can lie above the field search's
+// threshold: neither the field search nor a peak scan over a flat floor is a success.
+TEST_F(AlignmentSearch, NoLightIsNeverACompletedSearch) {
+    Alignment unit(1);
+    Controller().Modify([](ControllerState& s) {
+        auto setup = Orvane::Sim::GetOpticalSetup(s);
+        setup.sourcePowerMilliwatt = 0.0;
+        Orvane::Sim::SetOpticalSetup(s, setup);
+    });
+    auto flat = ValidFlat();
+    flat.powerMeterRange = 20;  // floor at -30 dBm, 1 uW: above the 0.1 uW threshold
+    flat.axisParamAX = flat.axisParamAY = 20.0;
+    ASSERT_EQ(unit.SetFlat(flat), Alignment::NoError);
+    ASSERT_EQ(unit.StartFlat(), Alignment::NoError);
+    EXPECT_EQ(FinalStatus(unit), Orvane::Sim::SearchStatus::kNoLight);
+
+    Alignment::SingleParameter single;
+    single.subMode = 1;  // peak searches only
+    single.axisID = 1;
+    single.powerMeterRange = 20;
+    single.axisParamE = 20;
+    ASSERT_EQ(unit.SetSingle(single), Alignment::NoError);
+    ASSERT_EQ(unit.StartSingle(), Alignment::NoError);
+    ASSERT_TRUE(OrvTest::WaitUntil(
+        [&] { return unit.GetStatus() != Orvane::Sim::SearchStatus::kNoLight; }));
+    EXPECT_EQ(FinalStatus(unit), Orvane::Sim::SearchStatus::kNoPeak);
+    EXPECT_EQ(unit.GetErrorCode(), Alignment::InvalidParameterError);
+}
+
+// rotationDirection -1 is for a roll axis mounted the other way round: there it levels the
+// cores; on a machine that needs +1 the run turns away from the light and fails.
+TEST_F(AlignmentSearch, RotationDirectionMinusOneSuitsAReversedRollAxisOnly) {
+    Alignment unit(1);
+    Alignment::TwoChRotationParameter rotation;
+    rotation.xAxisID = 1;
+    rotation.yAxisID = 2;
+    rotation.axisParamEX = 30;
+    rotation.axisParamEY = 30;
+    rotation.rotationDirection = -1;
+    rotation.searchParamK = 3;
+    ASSERT_EQ(unit.SetTwoChRotation(rotation), Alignment::NoError);
+    const auto start = [&](double rollSign) {
+        Controller().Modify([&](ControllerState& s) {
+            auto setup = Orvane::Sim::GetOpticalSetup(s);
+            setup.rollSign = rollSign;
+            Orvane::Sim::SetOpticalSetup(s, setup);
+            s.axes[0].position = s.axes[1].position = s.axes[3].position = 0.0;
+        });
+        ASSERT_EQ(unit.StartTwoChRotation(), Alignment::NoError);
+        ASSERT_TRUE(OrvTest::WaitUntil([&] { return unit.GetStatus() == Alignment::Aligning; }));
+    };
+    start(-1.0);
+    ASSERT_EQ(FinalStatus(unit), Orvane::Sim::SearchStatus::kCompleted);
+    EXPECT_NEAR(Position(4), Orvane::Sim::OpticalSetup{}.rollOptimum, 0.03);
+
+    start(1.0);
+    EXPECT_EQ(FinalStatus(unit, 60000ms), Orvane::Sim::SearchStatus::kNoPeak);
+}
+
 TEST_F(AlignmentSearch, SingleSearchAlongOneAxis) {
     Alignment unit(1);
     Alignment::SingleParameter single;
