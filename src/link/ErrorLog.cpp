@@ -1,7 +1,8 @@
 #include "link/ErrorLog.h"
 
 #include <ctime>
-#include <fstream>
+
+#include "link/AppendFile.h"
 
 void ErrorLog::Append(const std::string& message) {
     const std::time_t now = std::time(nullptr);
@@ -16,8 +17,8 @@ void ErrorLog::Append(const std::string& message) {
 }
 
 void ErrorLog::Flush() {
-    std::ofstream file(fileName_, std::ios::out | std::ios::app);
-    if (file) file << pending_;
-    // A file that cannot be written loses this flush's entries; the link works on.
+    // A file that cannot be written, or that is a link, loses this flush's entries (never
+    // redirected elsewhere); the link works on.
+    if (!pending_.empty()) AppendWithoutFollowingLinks(fileName_, pending_);
     pending_.clear();
 }

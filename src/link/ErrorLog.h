@@ -11,7 +11,8 @@ class ErrorLog {
 
     // Prefixes "%Y/%m/%d %X: " (local time) and appends the line to the pending text.
     void Append(const std::string& message);
-    // Appends the pending text to the file; a file that cannot be written is ignored.
+    // Appends the pending text to the file, never through a link; a file that cannot be
+    // written (or is a link) is ignored and the text lost.
     void Flush();
 
   private:

@@ -1,0 +1,94 @@
+// "error.log" in a directory that others can write to: never written through a link, never
+// blocking on a FIFO, created 0644. A refused open loses the line and writes nowhere else.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "link/ErrorLog.h"
+#include "link/LinkTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct PlantedCase {
+    const char* name;
+    // Puts something at "error.log" that points at or stands for `target`.
+    std::function<void(const fs::path& log, const fs::path& target)> plant;
+};
+
+class ErrorLogFileTest : public ::testing::TestWithParam<PlantedCase> {
+  protected:
+    OrvTest::ScopedWorkDirectory directory_;
+};
+
+TEST_P(ErrorLogFileTest, RefusesAndLosesTheLine) {
+    const fs::path log = directory_.Path() / "error.log";
+    const fs::path target = directory_.Path() / "victim";
+    { std::ofstream(target) << "victim's own line\n"; }
+    GetParam().plant(log, target);
+
+    ErrorLog errorLog;
+    errorLog.Append("Connection lost.");
+    errorLog.Flush();
+    EXPECT_EQ(Contents(target), "victim's own line\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planted, ErrorLogFileTest,
+    ::testing::Values(
+        PlantedCase{"SymbolicLink",
+                    [](const fs::path& log, const fs::path& target) {
+                        fs::create_symlink(target, log);
+                    }},
+        PlantedCase{"HardLink",
+                    [](const fs::path& log, const fs::path& target) {
+                        fs::create_hard_link(target, log);
+                    }},
+        PlantedCase{"FifoDoesNotBlock",
+                    [](const fs::path& log, const fs::path&) {
+                        ASSERT_EQ(::mkfifo(log.c_str(), 0666), 0);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ErrorLogFile, DanglingLinkCreatesNothingAtItsTarget) {
+    OrvTest::ScopedWorkDirectory directory;
+    const fs::path target = directory.Path() / "created-elsewhere";
+    fs::create_symlink(target, directory.Path() / "error.log");
+    ErrorLog errorLog;
+    errorLog.Append("Connection lost.");
+    errorLog.Flush();
+    EXPECT_FALSE(fs::exists(target));
+}
+
+TEST(ErrorLogFile, CreatedWithMode0644AndAppended) {
+    OrvTest::ScopedWorkDirectory directory;
+    const mode_t previous = ::umask(0);
+    ErrorLog errorLog;
+    errorLog.Append("Connection lost.");
+    errorLog.Flush();
+    errorLog.Append("Version check error.");
+    errorLog.Flush();
+    ::umask(previous);
+    struct stat info {};
+    ASSERT_EQ(::stat("error.log", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    const auto lines = OrvTest::ReadLines("error.log");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("Connection lost."), std::string::npos);
+    EXPECT_NE(lines[1].find("Version check error."), std::string::npos);
+}
+
+}  // namespace
