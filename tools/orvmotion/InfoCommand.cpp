@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "EnumNames.h"
+#include "StatusReport.h"
 
 namespace OrvTool {
 
@@ -12,18 +13,6 @@ namespace {
 
 std::string SystemErrorName(int code) {
     return NameOf(static_cast<Orvane::Motion::System::ErrorCode>(code));
-}
-
-json CountsJson(const Diag::ControllerCounts& counts) {
-    return {{"axes", counts.axes},
-            {"alignmentUnits", counts.alignmentUnits},
-            {"powerMeterChannels", counts.powerMeterChannels},
-            {"profileUnits", counts.profileUnits},
-            {"angleAdjustmentUnits", counts.angleAdjustmentUnits},
-            {"digitalInputs", counts.digitalInputs},
-            {"digitalOutputs", counts.digitalOutputs},
-            {"analogInputs", counts.analogInputs},
-            {"analogOutputs", counts.analogOutputs}};
 }
 
 void RunInfo(Tool& tool) {

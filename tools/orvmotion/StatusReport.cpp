@@ -17,33 +17,9 @@ using nlohmann::json;
 
 namespace {
 
-// Runs `read`; a failure becomes {"error": message} so one bad part spoils nothing else.
-template <class Read>
-json Guarded(Read read) {
-    try {
-        return read();
-    } catch (const std::exception& error) {
-        const long adsError = Diag::AdsErrorOf(error);
-        return json{{"error", adsError ? Diag::DescribeAdsError(adsError) : error.what()}};
-    }
-}
-
 json CollectAxis(unsigned long number) {
-    Motion::AxisComponents axis(number);
-    json entry{{"axis", number},
-               {"position", axis.GetActualPosition()},
-               {"servo", axis.IsServoOn()},
-               {"alarm", axis.IsServoAlarm()},
-               {"moving", axis.IsMoving()},
-               {"cwLimit", axis.IsCwLimitSignalOn()},
-               {"ccwLimit", axis.IsCcwLimitSignalOn()},
-               {"cwTorqueLimit", axis.IsCwTorqueLimitOn()},
-               {"ccwTorqueLimit", axis.IsCcwTorqueLimitOn()},
-               {"originSignal", axis.IsOriginSignalOn()},
-               {"originReturned", axis.IsOriginReturnSucceeded()},
-               {"status", NameOf(axis.GetStatus())},
-               {"errorCode", NameOf(axis.GetErrorCode())}};
-    entry["target"] = axis.GetTargetPosition();
+    json entry = AxisSnapshot(number);
+    entry["target"] = Motion::AxisComponents(number).GetTargetPosition();
     return entry;
 }
 
@@ -58,7 +34,7 @@ json CollectAlignment(const Tool& tool, unsigned long number) {
     if (tool.Controller().reported.powerMeterChannels > 0) {
         for (unsigned long channel = 1; channel <= 2; ++channel) {
             entry[fmt::format("power{}", channel)] =
-                Guarded([&] { return json(unit.GetPower(channel)); });
+                ReadOrError([&] { return json(unit.GetPower(channel)); });
         }
     }
     return entry;
@@ -98,7 +74,7 @@ json CollectPowerMeters(const Diag::ControllerInfo& controller) {
     Motion::PowerMeter meter;
     json channels = json::array();
     for (unsigned short channel = 1; channel <= controller.reported.powerMeterChannels; ++channel) {
-        channels.push_back(Guarded([&] {
+        channels.push_back(ReadOrError([&] {
             return json{{"channel", channel},
                         {"power", meter.GetPower(channel)},
                         {"range", NameOf(meter.GetRange(channel))},
@@ -162,6 +138,44 @@ std::string List(const Items& items, const std::function<std::string(const json&
 
 }  // namespace
 
+json ReadOrError(const std::function<json()>& read) {
+    try {
+        return read();
+    } catch (const std::exception& error) {
+        const long adsError = Diag::AdsErrorOf(error);
+        return json{{"error", adsError ? Diag::DescribeAdsError(adsError) : error.what()}};
+    }
+}
+
+json AxisSnapshot(unsigned long number) {
+    Motion::AxisComponents axis(number);
+    return json{{"axis", number},
+                {"position", axis.GetActualPosition()},
+                {"servo", axis.IsServoOn()},
+                {"alarm", axis.IsServoAlarm()},
+                {"moving", axis.IsMoving()},
+                {"cwLimit", axis.IsCwLimitSignalOn()},
+                {"ccwLimit", axis.IsCcwLimitSignalOn()},
+                {"cwTorqueLimit", axis.IsCwTorqueLimitOn()},
+                {"ccwTorqueLimit", axis.IsCcwTorqueLimitOn()},
+                {"originSignal", axis.IsOriginSignalOn()},
+                {"originReturned", axis.IsOriginReturnSucceeded()},
+                {"status", NameOf(axis.GetStatus())},
+                {"errorCode", NameOf(axis.GetErrorCode())}};
+}
+
+json CountsJson(const Diag::ControllerCounts& counts) {
+    return {{"axes", counts.axes},
+            {"alignmentUnits", counts.alignmentUnits},
+            {"powerMeterChannels", counts.powerMeterChannels},
+            {"profileUnits", counts.profileUnits},
+            {"angleAdjustmentUnits", counts.angleAdjustmentUnits},
+            {"digitalInputs", counts.digitalInputs},
+            {"digitalOutputs", counts.digitalOutputs},
+            {"analogInputs", counts.analogInputs},
+            {"analogOutputs", counts.analogOutputs}};
+}
+
 json CollectStatus(const Tool& tool) {
     const Diag::ControllerInfo& controller = tool.Controller();
     const Diag::LinkState link = Diag::GetLinkState();
@@ -173,7 +187,7 @@ json CollectStatus(const Tool& tool) {
 
     json axes = json::array();
     for (unsigned long axis = 1; axis <= controller.bounds.axes; ++axis) {
-        axes.push_back(Guarded([&] { return CollectAxis(axis); }));
+        axes.push_back(ReadOrError([&] { return CollectAxis(axis); }));
         axes.back()["axis"] = axis;
     }
     status["axes"] = axes;
@@ -182,21 +196,21 @@ json CollectStatus(const Tool& tool) {
     const unsigned long alignmentUnits =
         std::min(controller.bounds.alignmentUnits, controller.reported.alignmentUnits);
     for (unsigned long unit = 1; unit <= alignmentUnits; ++unit) {
-        alignments.push_back(Guarded([&] { return CollectAlignment(tool, unit); }));
+        alignments.push_back(ReadOrError([&] { return CollectAlignment(tool, unit); }));
     }
     status["alignment"] = alignments;
 
     json adjustments = json::array();
     if (Diag::IsVersionAtLeast(1, 3, 0) && controller.bounds.digitalOutputs > 0) {
         for (unsigned long unit = 1; unit <= controller.bounds.angleAdjustmentUnits; ++unit) {
-            adjustments.push_back(Guarded([&] { return CollectAngleAdjustment(unit); }));
+            adjustments.push_back(ReadOrError([&] { return CollectAngleAdjustment(unit); }));
         }
     }
     status["angleAdjustment"] = adjustments;
 
     json profiles = json::array();
     if (controller.reported.profileUnits > 0) {
-        profiles.push_back(Guarded([] {
+        profiles.push_back(ReadOrError([] {
             return json{{"unit", 1},
                         {"status", static_cast<int>(ProcessProfile().GetProfileStatus())}};
         }));
@@ -204,10 +218,10 @@ json CollectStatus(const Tool& tool) {
     status["profile"] = profiles;
 
     status["io"] = Diag::IsVersionAtLeast(1, 3, 0)
-                       ? Guarded([&] { return CollectIo(controller); })
+                       ? ReadOrError([&] { return CollectIo(controller); })
                        : json{{"error", "not supported below controller version 1.3.0"}};
     status["powerMeters"] = Diag::IsVersionAtLeast(1, 3, 3)
-                                ? Guarded([&] { return CollectPowerMeters(controller); })
+                                ? ReadOrError([&] { return CollectPowerMeters(controller); })
                                 : json::array();
     return status;
 }

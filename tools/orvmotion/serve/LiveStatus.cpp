@@ -4,6 +4,7 @@
 
 #include "EnumNames.h"
 #include "ProcessProfile.h"
+#include "StatusReport.h"
 #include "orvmotion/Diagnostics.h"
 #include "orvmotion/IO.h"
 #include "orvmotion/System.h"
@@ -16,46 +17,6 @@ namespace Diag = Orvane::Motion::Diagnostics;
 using nlohmann::json;
 
 namespace {
-
-// One part that cannot be read carries {"error": ...}; the rest of the document stands.
-template <class Read>
-json Guarded(Read read) {
-    try {
-        return read();
-    } catch (const std::exception& error) {
-        const long adsError = Diag::AdsErrorOf(error);
-        return json{{"error", adsError ? Diag::DescribeAdsError(adsError) : error.what()}};
-    }
-}
-
-json Counts(const Diag::ControllerCounts& counts) {
-    return json{{"axes", counts.axes},
-                {"alignmentUnits", counts.alignmentUnits},
-                {"powerMeterChannels", counts.powerMeterChannels},
-                {"profileUnits", counts.profileUnits},
-                {"angleAdjustmentUnits", counts.angleAdjustmentUnits},
-                {"digitalInputs", counts.digitalInputs},
-                {"digitalOutputs", counts.digitalOutputs},
-                {"analogInputs", counts.analogInputs},
-                {"analogOutputs", counts.analogOutputs}};
-}
-
-json Axis(unsigned long number) {
-    Motion::AxisComponents axis(number);
-    return json{{"axis", number},
-                {"position", axis.GetActualPosition()},
-                {"servo", axis.IsServoOn()},
-                {"alarm", axis.IsServoAlarm()},
-                {"moving", axis.IsMoving()},
-                {"cwLimit", axis.IsCwLimitSignalOn()},
-                {"ccwLimit", axis.IsCcwLimitSignalOn()},
-                {"cwTorqueLimit", axis.IsCwTorqueLimitOn()},
-                {"ccwTorqueLimit", axis.IsCcwTorqueLimitOn()},
-                {"originSignal", axis.IsOriginSignalOn()},
-                {"originReturned", axis.IsOriginReturnSucceeded()},
-                {"status", NameOf(axis.GetStatus())},
-                {"errorCode", NameOf(axis.GetErrorCode())}};
-}
 
 json AlignmentUnit(unsigned long number, bool withPower) {
     Motion::Alignment unit(number);
@@ -70,7 +31,7 @@ json AlignmentUnit(unsigned long number, bool withPower) {
     if (withPower) {
         for (unsigned long channel = 1; channel <= 2; ++channel) {
             entry["power" + std::to_string(channel)] =
-                Guarded([&] { return json(unit.GetPower(channel)); });
+                ReadOrError([&] { return json(unit.GetPower(channel)); });
         }
     }
     return entry;
@@ -99,7 +60,7 @@ template <class Entry>
 json List(unsigned long count, Entry entry) {
     json list = json::array();
     for (unsigned long number = 1; number <= count; ++number) {
-        list.push_back(Guarded([&] { return entry(number); }));
+        list.push_back(ReadOrError([&] { return entry(number); }));
     }
     return list;
 }
@@ -109,7 +70,7 @@ json DirectReads(const Diag::ControllerInfo& controller, json& axes) {
         if (!axis.contains("axis")) continue;
         const unsigned long number = axis["axis"].get<unsigned long>();
         axis["target"] =
-            Guarded([&] { return json(Motion::AxisComponents(number).GetTargetPosition()); });
+            ReadOrError([&] { return json(Motion::AxisComponents(number).GetTargetPosition()); });
     }
     if (!Diag::IsVersionAtLeast(1, 3, 0)) return json();
     Motion::IO io;
@@ -152,14 +113,14 @@ json CollectLive(const LinkAddress& address, bool withDirectReads) {
            link.lastAdsError == 0 ? "" : Diag::DescribeAdsError(link.lastAdsError)}}},
         {"controller",
          {{"version", controller.versionText},
-          {"reported", Counts(controller.reported)},
-          {"bounds", Counts(controller.bounds)}}}};
+          {"reported", CountsJson(controller.reported)},
+          {"bounds", CountsJson(controller.bounds)}}}};
     // Before the first connection the snapshot is empty: nothing more to tell.
     if (controller.versionText.empty()) return document;
 
     // Snapshot queries first and together, so one status read answers all of them.
     document["emergency"] = system.IsEmergencyAsserted();
-    document["axes"] = List(controller.bounds.axes, Axis);
+    document["axes"] = List(controller.bounds.axes, AxisSnapshot);
     const unsigned long alignmentUnits =
         std::min(controller.bounds.alignmentUnits, controller.reported.alignmentUnits);
     const bool withPower = controller.reported.powerMeterChannels > 0;
