@@ -1,6 +1,7 @@
 // Parameter files, searches and profile fetches through the tool.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -232,6 +233,50 @@ TEST_F(ToolAlignmentTest, RefusedParametersNameTheBrokenRules) {
     EXPECT_EQ(error["brokenRules"][0]["member"], "analogChannel1");
     EXPECT_EQ(error["brokenRules"][0]["value"], "9");
     EXPECT_EQ(error["brokenRules"][0]["allowed"], "from 1 to 4 (the analog input count)");
+}
+
+// Only regular files of at most 1 MiB are parameter files: a FIFO would block the tool for
+// ever, a huge file would cost seconds and hundreds of megabytes.
+TEST_F(ToolAlignmentTest, ParameterFilesAreSmallRegularFilesOnly) {
+    const std::string fifo = (folder_ / "fifo.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big =
+        File("big.json", "{\"xAxisID\": 1" + std::string(1024 * 1024, ' ') + "}");
+    struct Case {
+        std::string path;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{fifo, "is not a regular file"}, Case{folder_.string(), "is not a regular file"},
+          Case{big, "is larger than 1048576 bytes"}}) {
+        const ToolResult result = Tool({"align", "flat", "--params", c.path});
+        EXPECT_EQ(result.exitCode, 2) << c.path << ": " << result.err;
+        EXPECT_NE(result.err.find(c.expected), std::string::npos) << result.err;
+    }
+}
+
+// Whatever of the input a message quotes reaches the terminal without its control
+// characters: an unknown key made of escape sequences retitles and clears no screen.
+TEST_F(ToolAlignmentTest, MessagesThatQuoteInputEscapeControlCharacters) {
+    const std::string hostile =
+        "\x1b]0;owned\x07\x1b[2J\x9b"
+        "31m";
+    const std::string file = File("flat.json", R"({"\u001b]0;owned\u0007\u001b[2J": 1})");
+    const std::vector<std::vector<std::string>> commandLines = {
+        {"align", "flat", "--params", file},
+        {"--json", "align", "flat", "--params", file},
+        {"align", "flat", "--params", File(hostile + ".json", "{}x")},
+        {"align", "flat", "--unit", hostile},
+        {"--bogus" + hostile},
+    };
+    for (const auto& arguments : commandLines) {
+        const ToolResult result = Tool(arguments);
+        EXPECT_EQ(result.exitCode, 2) << result.err;
+        EXPECT_FALSE(HasControlCharacters(result.err)) << result.err;
+        EXPECT_FALSE(HasControlCharacters(result.out)) << result.out;
+        EXPECT_EQ(result.err.find('\x9b'), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("\\x1B"), std::string::npos) << result.err;
+    }
 }
 
 TEST_F(ToolAlignmentTest, UnknownKeysGetTheNearestValidKey) {

@@ -7,6 +7,7 @@
 
 #include "CommandLine.h"
 #include "Commands.h"
+#include "Printable.h"
 #include "Tool.h"
 #include "ToolError.h"
 #include "orvmotion/Diagnostics.h"
@@ -14,8 +15,11 @@
 namespace {
 
 // One line on standard error naming the enumerator; with --json the same as a document.
+// Messages may quote input, so they reach the terminal made printable.
 int Fail(const OrvTool::Tool& tool, OrvTool::ExitStatus status, const std::string& name,
-         const std::string& message, bool documented = false, const std::string& detailsJson = "") {
+         const std::string& rawMessage, bool documented = false,
+         const std::string& detailsJson = "") {
+    const std::string message = OrvTool::Printable(rawMessage);
     if (tool.options.json && !documented) {
         nlohmann::json error{{"name", name}, {"message", message}, {"exitStatus", status}};
         if (!detailsJson.empty()) error.update(nlohmann::json::parse(detailsJson));

@@ -20,8 +20,11 @@
 
 namespace OrvTool {
 
-// The JSON object in `path`; raises a usage error naming the file when it cannot be read or
-// is not one JSON object.
+// Parameter files are small; a larger file is refused before it is parsed.
+inline constexpr std::size_t kMaxParameterFileBytes = 1024 * 1024;
+
+// The JSON object in `path`; raises a usage error naming the file when it is not a regular
+// file of at most kMaxParameterFileBytes, cannot be read or is not one JSON object.
 nlohmann::json ReadJsonFile(const std::string& path);
 
 template <class T>

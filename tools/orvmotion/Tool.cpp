@@ -57,12 +57,23 @@ void Tool::Connect() {
     NetId netId = ConfigureTransport();
     Orvane::Motion::System& system = Orvane::Motion::System::GetInstance();
     system.SetAddress(netId.data());
-    const auto limit = std::chrono::milliseconds(options.timeoutMs) + 1500ms;
-    Orvane::Motion::WaitUntilConnected(limit);
+    // The probe that names a failure gets what is left of the timeout plus 1.5 s, at most
+    // kProbeTimeout, instead of a whole timeout of its own.
+    constexpr auto kProbeTimeout = 500ms;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeoutMs) + 1500ms;
+    Orvane::Motion::WaitUntilConnected(std::chrono::milliseconds(options.timeoutMs) + 1500ms -
+                                       kProbeTimeout);
     if (!system.IsConnected()) {
         // The link's last result is that of closing its port; one probe names the cause.
         long adsError = Diag::GetLinkState().lastAdsError;
-        if (adsError == 0) adsError = Diag::ReadDeviceInfo(netId.data()).result;
+        if (adsError == 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            const auto probe = std::clamp<std::chrono::milliseconds>(left, 50ms, kProbeTimeout);
+            Orvane::Motion::Ads::SetTimeouts(probe, probe);
+            adsError = Diag::ReadDeviceInfo(netId.data()).result;
+        }
         const Route route = EffectiveRoute(netId);
         const std::string name = Diag::AdsErrorName(adsError);
         throw ToolError(
