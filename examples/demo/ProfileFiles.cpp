@@ -1,6 +1,7 @@
 #include "ProfileFiles.h"
 
 #include <orvmotion/Alignment.h>
+#include <orvmotion/Recording.h>
 
 #include <array>
 #include <fstream>
@@ -22,22 +23,22 @@ constexpr std::array<std::pair<Alignment::ProfileDataType, const char*>, 6> kKin
     {Alignment::PeakSearchYCh2, "PeakSearchYCh2"},
 }};
 
-SavedProfile Save(Alignment& unit, Alignment::ProfileDataType type, const char* kind,
+// The whole recording in one go: one header read, then its packets.
+SavedProfile Save(Alignment::ProfileDataType type, const char* kind,
                   const std::filesystem::path& folder) {
-    SavedProfile saved{kind, unit.GetProfilePacketSumIndex(type), 0, {}};
+    const Orvane::Motion::RecordedProfile recording =
+        Orvane::Motion::FetchAlignmentRecording(1, type);
+    SavedProfile saved{kind, recording.packets, 0, {}};
     if (saved.packets == 0) return saved;
     saved.file = folder / (std::string(kind) + ".csv");
     std::ofstream out(saved.file);
     if (!out) throw std::runtime_error("cannot write " + saved.file.string());
     out.precision(17);
     out << "packet,point,column1,column2,column3,column4,column5\n";
-    for (unsigned long packet = 1; packet <= saved.packets; ++packet) {
-        const Alignment::ProfileData data = unit.RequestProfileData(type, packet);
-        for (unsigned int i = 0; i < data.dataCount && i < data.kPointsPerPacket; ++i) {
-            out << packet << ',' << ++saved.points << ',' << data.column1[i] << ','
-                << data.column2[i] << ',' << data.column3[i] << ',' << data.column4[i] << ','
-                << data.column5[i] << '\n';
-        }
+    for (const auto& point : recording.points) {
+        out << saved.points / Alignment::ProfileData::kPointsPerPacket + 1 << ',' << ++saved.points;
+        for (const double value : point) out << ',' << value;
+        out << '\n';
     }
     return saved;
 }
@@ -46,9 +47,8 @@ SavedProfile Save(Alignment& unit, Alignment::ProfileDataType type, const char* 
 
 std::vector<SavedProfile> SaveAlignmentProfiles(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
-    Alignment unit(1);
     std::vector<SavedProfile> saved;
-    for (const auto& [type, kind] : kKinds) saved.push_back(Save(unit, type, kind, folder));
+    for (const auto& [type, kind] : kKinds) saved.push_back(Save(type, kind, folder));
     return saved;
 }
 

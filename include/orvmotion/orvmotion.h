@@ -15,6 +15,7 @@
 #include "orvmotion/PowerMeter.h"
 #include "orvmotion/Profile.h"
 #include "orvmotion/ProfileData.h"
+#include "orvmotion/Recording.h"
 #include "orvmotion/System.h"
 #include "orvmotion/Version.h"
 #include "orvmotion/Wait.h"

@@ -249,14 +249,17 @@ long AmsConnection::Await(Pending& pending, Clock::time_point deadline) {
 }
 
 void AmsConnection::HandOffLocked() {
-    // Whoever leaves while nobody reads hands the socket to a request still waiting.
+    // Whoever leaves while nobody reads hands the socket to the oldest request still
+    // waiting: answers mostly come in order, so the new reader mostly reads its own answer
+    // and nobody has to be woken for it.
     if (readerActive_ || inFlight_ == 0) return;
+    Pending* oldest = nullptr;
     for (const auto& slot : slots_) {
-        if (slot->inUse && !slot->done) {
-            slot->wake.notify_one();
-            return;
+        if (slot->inUse && !slot->done && (oldest == nullptr || slot->order < oldest->order)) {
+            oldest = slot.get();
         }
     }
+    if (oldest != nullptr) oldest->wake.notify_one();
 }
 
 bool AmsConnection::ReadDoneLocked(const Pending* own) const {
@@ -390,6 +393,7 @@ AmsConnection::Pending* AmsConnection::AcquireSlotLocked() {
     pending.invokeId = (static_cast<std::uint32_t>(sequence_) << 16) | index;
     pending.inUse = true;
     pending.done = false;
+    pending.order = ++issued_;
     pending.result = 0;
     ++inFlight_;
     return &pending;

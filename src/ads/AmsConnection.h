@@ -79,6 +79,7 @@ class AmsConnection {
         std::uint32_t invokeId = 0;
         bool inUse = false;
         bool done = false;
+        std::uint64_t order = 0;  // when it was sent, among this connection's requests
         long result = 0;
         std::condition_variable wake;
     };
@@ -119,6 +120,7 @@ class AmsConnection {
     std::vector<std::uint16_t> freeSlots_;
     std::size_t inFlight_ = 0;
     std::uint16_t sequence_ = 0;
+    std::uint64_t issued_ = 0;
     bool readerActive_ = false;
     // When the socket was last found without unread data; an idle connection is looked at
     // before a send, since the peer may have closed it meanwhile.

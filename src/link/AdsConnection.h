@@ -26,6 +26,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -73,7 +75,7 @@ class AdsConnection {
     std::string GetVersionText() const;
     // Component-wise; missing components count as 0, so an unknown version (empty) compares
     // as 0.0.0. Safe to call with linkMutex_ held.
-    bool IsVersionAtLeast(std::vector<std::uint16_t> required) const;
+    bool IsVersionAtLeast(std::initializer_list<std::uint16_t> required) const;
     StatusLayout GetStatusLayout() const;
 
     // Which snapshot the accessors answer from: the connection its last read was made on
@@ -136,6 +138,23 @@ class AdsConnection {
     Orvane::Motion::ProfileData RequestProfileData(std::uint64_t unit, std::uint64_t packet);
     std::uint32_t GetProfilePacketSumIndex(std::uint64_t unit);
 
+    // A whole recording: one header read, then one exchange per packet (one read of the flat
+    // list below 1.3.0). Raises as the packet requests do, and std::length_error for more
+    // than kMaxRecordingPoints points (before any data read).
+    static constexpr std::uint32_t kMaxRecordingPoints = 4'000'000;
+    struct ProfileHeader {
+        std::array<std::int16_t, 5> values{};
+        std::uint32_t totalPoints = 0;
+    };
+    struct Recording {
+        ProfileHeader header;
+        std::uint32_t packets = 0;
+        std::vector<std::array<double, 5>> points;
+    };
+    Recording FetchAlignmentRecording(std::uint64_t unit, std::uint64_t kind);
+    Recording FetchAngleAdjustmentRecording(std::uint64_t unit, std::uint64_t kind);
+    Recording FetchProfileRecording(std::uint64_t unit);
+
     std::int32_t GetLastAdsError() const { return lastAdsError_.load(); }
     std::int32_t GetSettleTime() const { return settleTime_; }
     std::int32_t GetPollPeriod() const { return pollPeriod_; }
@@ -167,16 +186,18 @@ class AdsConnection {
     long StoreResult(long result);
 
     // Profile transfer; linkMutex_ held.
-    struct ProfileHeader {
-        std::array<std::int16_t, 5> values{};
-        std::uint32_t totalPoints = 0;
-    };
     bool UsesPerUnitProfileFormat(const ProfileVariables& variables) const;
     ProfileHeader ReadProfileHeaderLocked(const ProfileVariables& variables, std::uint64_t unit);
     std::uint32_t CountProfilePackets(std::uint32_t totalPoints) const;
     std::uint32_t ProfilePacketCount(const ProfileVariables* variables, std::uint64_t unit);
     Orvane::Motion::ProfileData RequestProfilePacket(const ProfileVariables* variables,
                                                      std::uint64_t unit, std::uint64_t packet);
+    // Reads `count` points of `packet` from `firstPoint` on and hands point i to `store`.
+    void ReadPointsLocked(
+        const ProfileVariables& variables, std::uint64_t unit, std::uint64_t packet,
+        std::uint64_t firstPoint, std::size_t count,
+        const std::function<void(std::size_t, const std::array<double, 5>&)>& store);
+    Recording FetchRecording(const ProfileVariables* variables, std::uint64_t unit);
 
     // The two condition variables are never destroyed: destroying one waits for its
     // waiters, and a forked child (a death test) inherits waiters it does not have.
@@ -203,6 +224,18 @@ class AdsConnection {
     StatusLayout statusLayout_{};
     mutable std::mutex infoMutex_;
     std::vector<std::uint16_t> controllerVersion_;
+    // The first kPackedComponents components of controllerVersion_, 16 bits each, the first
+    // in the highest bits; written with it.
+    static constexpr std::size_t kPackedComponents = 4;
+    template <class Iterator>
+    static std::uint64_t PackVersion(Iterator begin, Iterator end) {
+        std::uint64_t packed = 0;
+        for (std::size_t i = 0; i < kPackedComponents; ++i) {
+            packed = (packed << 16) | (begin != end ? *begin++ : 0u);
+        }
+        return packed;
+    }
+    std::atomic<std::uint64_t> packedVersion_{0};
     std::string versionText_;
     UnitCounts unitCounts_{};
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -87,6 +88,93 @@ std::uint32_t AdsConnection::ProfilePacketCount(const ProfileVariables* variable
     return CountProfilePackets(ReadProfileHeaderLocked(*variables, unit).totalPoints);
 }
 
+void AdsConnection::ReadPointsLocked(
+    const ProfileVariables& variables, std::uint64_t unit, std::uint64_t packet,
+    std::uint64_t firstPoint, std::size_t count,
+    const std::function<void(std::size_t, const std::array<double, 5>&)>& store) {
+    const bool perUnit = UsesPerUnitProfileFormat(variables);
+    const std::string listName =
+        perUnit ? variables.listName + std::to_string(unit) + "][" + std::to_string(packet) + "]"
+                : variables.flatListName;
+    std::array<char, kListNameBufferSize> nameBuffer{};
+    std::memcpy(nameBuffer.data(), listName.data(),
+                std::min(listName.size(), nameBuffer.size() - 1));
+
+    // Only points the controller delivered are stored; the rest stay zero.
+    if (perUnit) {
+        std::vector<std::uint8_t> bytes(std::size_t{unitCounts_.profilePacketSize} *
+                                        kPacketPointSize);
+        const std::size_t delivered = ReadLocked(nameBuffer, bytes);
+        const std::span<const std::uint8_t> image(bytes.data(), delivered);
+        for (std::size_t i = 0; i < count && (i + 1) * kPacketPointSize <= delivered; ++i) {
+            std::array<double, 5> values{};
+            for (std::size_t k = 0; k < values.size(); ++k) {
+                values[k] = ReadLittleEndian<double>(image, i * kPacketPointSize + 8 * k);
+            }
+            store(i, values);
+        }
+        return;
+    }
+    // Only up to the end of these points: the total comes from the controller and must not
+    // decide how much is allocated (a shorter read succeeds on the list's first bytes).
+    // Computed in 64 bits: up to 2^32 points of 64 bytes overflow a 32-bit size_t.
+    const std::uint64_t length = (firstPoint + count) * std::uint64_t{kFlatPointSize};
+    if (length > kMaxFlatReadLength) {
+        lastAdsError_ = static_cast<std::int32_t>(kAdsErrClientInvalidParameter);
+        throw AdsException(kAdsErrorMessage, lastAdsError_);
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    const std::size_t delivered = ReadLocked(nameBuffer, bytes);
+    const std::span<const std::uint8_t> image(bytes.data(), delivered);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t point = static_cast<std::size_t>(firstPoint) + i;
+        if ((point + 1) * kFlatPointSize > delivered) break;
+        std::array<double, 5> values{};
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            values[k] =
+                ReadLittleEndian<double>(image, point * kFlatPointSize + 8 * kFlatColumnValues[k]);
+        }
+        store(i, values);
+    }
+}
+
+AdsConnection::Recording AdsConnection::FetchRecording(const ProfileVariables* variables,
+                                                       std::uint64_t unit) {
+    if (variables == nullptr) ThrowOutOfRange();
+    Recording recording;
+    {
+        std::lock_guard lock(linkMutex_);
+        recording.header = ReadProfileHeaderLocked(*variables, unit);
+    }
+    const std::uint32_t total = recording.header.totalPoints;
+    if (total > kMaxRecordingPoints) {
+        throw std::length_error("the recording has more points than one fetch accepts");
+    }
+    recording.points.resize(total);
+    const auto storeFrom = [&](std::uint64_t first) {
+        return [&recording, first](std::size_t i, const std::array<double, 5>& values) {
+            recording.points[static_cast<std::size_t>(first) + i] = values;
+        };
+    };
+    if (!UsesPerUnitProfileFormat(*variables)) {
+        std::lock_guard lock(linkMutex_);
+        recording.packets = CountProfilePackets(total);
+        if (total > 0) ReadPointsLocked(*variables, unit, 1, 0, total, storeFrom(0));
+        return recording;
+    }
+    // One exchange per packet: other threads' exchanges go on in between.
+    recording.packets = CountProfilePackets(total);
+    for (std::uint64_t packet = 1; packet <= recording.packets; ++packet) {
+        std::lock_guard lock(linkMutex_);
+        const std::uint64_t packetSize = unitCounts_.profilePacketSize;
+        const std::uint64_t first = (packet - 1) * packetSize;
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(
+            {total - first, packetSize, Orvane::Motion::ProfileData::kPointsPerPacket}));
+        ReadPointsLocked(*variables, unit, packet, first, count, storeFrom(first));
+    }
+    return recording;
+}
+
 Orvane::Motion::ProfileData AdsConnection::RequestProfilePacket(const ProfileVariables* variables,
                                                                 std::uint64_t unit,
                                                                 std::uint64_t packet) {
@@ -114,49 +202,9 @@ Orvane::Motion::ProfileData AdsConnection::RequestProfilePacket(const ProfileVar
                   std::uint64_t{Orvane::Motion::ProfileData::kPointsPerPacket}}));
     data.dataCount = static_cast<std::uint32_t>(count);
 
-    const bool perUnit = UsesPerUnitProfileFormat(*variables);
-    const std::string listName =
-        perUnit ? variables->listName + std::to_string(unit) + "][" + std::to_string(packet) + "]"
-                : variables->flatListName;
-    std::array<char, kListNameBufferSize> nameBuffer{};
-    std::memcpy(nameBuffer.data(), listName.data(),
-                std::min(listName.size(), nameBuffer.size() - 1));
-
-    // Only points the controller delivered are copied; the rest of the packet stays zero.
-    if (perUnit) {
-        std::vector<std::uint8_t> bytes(packetSize * kPacketPointSize);
-        const std::size_t delivered = ReadLocked(nameBuffer, bytes);
-        const std::span<const std::uint8_t> image(bytes.data(), delivered);
-        for (std::size_t i = 0; i < count && (i + 1) * kPacketPointSize <= delivered; ++i) {
-            std::array<double, 5> values{};
-            for (std::size_t k = 0; k < values.size(); ++k) {
-                values[k] = ReadLittleEndian<double>(image, i * kPacketPointSize + 8 * k);
-            }
-            SetColumns(data, i, values);
-        }
-    } else {
-        // Only up to the end of this packet: the total comes from the controller and must not
-        // decide how much is allocated (a shorter read succeeds on the list's first bytes).
-        // Computed in 64 bits: up to 2^32 points of 64 bytes overflow a 32-bit size_t.
-        const std::uint64_t length = (firstPoint + count) * std::uint64_t{kFlatPointSize};
-        if (length > kMaxFlatReadLength) {
-            lastAdsError_ = static_cast<std::int32_t>(kAdsErrClientInvalidParameter);
-            throw AdsException(kAdsErrorMessage, lastAdsError_);
-        }
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-        const std::size_t delivered = ReadLocked(nameBuffer, bytes);
-        const std::span<const std::uint8_t> image(bytes.data(), delivered);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t point = static_cast<std::size_t>(firstPoint) + i;
-            if ((point + 1) * kFlatPointSize > delivered) break;
-            std::array<double, 5> values{};
-            for (std::size_t k = 0; k < values.size(); ++k) {
-                values[k] = ReadLittleEndian<double>(
-                    image, point * kFlatPointSize + 8 * kFlatColumnValues[k]);
-            }
-            SetColumns(data, i, values);
-        }
-    }
+    ReadPointsLocked(
+        *variables, unit, packet, firstPoint, count,
+        [&](std::size_t i, const std::array<double, 5>& values) { SetColumns(data, i, values); });
     return data;
 }
 
@@ -189,4 +237,18 @@ Orvane::Motion::ProfileData AdsConnection::RequestProfileData(std::uint64_t unit
 
 std::uint32_t AdsConnection::GetProfilePacketSumIndex(std::uint64_t unit) {
     return ProfilePacketCount(&ProfileScanVariables(), unit);
+}
+
+AdsConnection::Recording AdsConnection::FetchAlignmentRecording(std::uint64_t unit,
+                                                                std::uint64_t kind) {
+    return FetchRecording(AlignmentProfileVariables(kind), unit);
+}
+
+AdsConnection::Recording AdsConnection::FetchAngleAdjustmentRecording(std::uint64_t unit,
+                                                                      std::uint64_t kind) {
+    return FetchRecording(AngleAdjustmentProfileVariables(kind), unit);
+}
+
+AdsConnection::Recording AdsConnection::FetchProfileRecording(std::uint64_t unit) {
+    return FetchRecording(&ProfileScanVariables(), unit);
 }

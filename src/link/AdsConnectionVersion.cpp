@@ -28,6 +28,7 @@ bool AdsConnection::Connect() {
         std::lock_guard infoLock(infoMutex_);
         systemInfo_ = info;
         versionText_ = std::move(text);
+        packedVersion_.store(PackVersion(version.begin(), version.end()));
         controllerVersion_ = std::move(version);
     }
     if (!IsVersionAtLeast({1, 0, 14})) RaiseSystemError(2);
@@ -35,7 +36,13 @@ bool AdsConnection::Connect() {
     return true;
 }
 
-bool AdsConnection::IsVersionAtLeast(std::vector<std::uint16_t> required) const {
+bool AdsConnection::IsVersionAtLeast(std::initializer_list<std::uint16_t> required) const {
+    // Asked on every state query: the first four components compare as one number, without
+    // a lock. Missing components count as 0 on both sides.
+    if (required.size() <= kPackedComponents) {
+        return packedVersion_.load(std::memory_order_acquire) >=
+               PackVersion(required.begin(), required.end());
+    }
     std::lock_guard lock(infoMutex_);
-    return ::IsVersionAtLeast(controllerVersion_, required);
+    return ::IsVersionAtLeast(controllerVersion_, std::vector<std::uint16_t>(required));
 }

@@ -7,6 +7,7 @@
 
 #include "link/AdsException.h"
 #include "link/LinkTestSupport.h"
+#include "orvmotion/Recording.h"
 
 namespace {
 
@@ -88,6 +89,33 @@ TEST_P(ProfileTransferTest, CountsAndDeliversEveryPacket) {
         ExpectPacket(Link().RequestProfileData(1, packet), packet, c.points);
         ExpectPacket(Link().RequestAlignmentProfileData(2, 2, packet), packet, c.points);
     }
+}
+
+TEST_P(ProfileTransferTest, WholeRecordingIsOneHeaderReadThenItsPackets) {
+    const TransferCase& c = GetParam();
+    Controller().SetRecording(RecordingKind::PeakSearchY, 2, MakeRecording(c.points));
+    Controller().ClearJournal();
+    const Orvane::Motion::RecordedProfile recording =
+        Orvane::Motion::FetchAlignmentRecording(2, Orvane::Motion::Alignment::PeakSearchY);
+    EXPECT_EQ(recording.headerValues, (std::array<short, 5>{11, -2, 3, 4, -5}));
+    EXPECT_EQ(recording.totalPoints, c.points);
+    EXPECT_EQ(recording.packets, c.packets);
+    ASSERT_EQ(recording.points.size(), c.points);
+    for (std::size_t i = 0; i < recording.points.size(); ++i) {
+        ASSERT_EQ(recording.points[i], PointValues(i)) << "point " << i;
+    }
+
+    // The header once, then each packet once (below 1.3.0 the flat list once).
+    const bool perUnit = std::string(c.version) >= "1.3";
+    std::vector<std::uint32_t> lengths;
+    for (const auto& entry : ProfileReads(Controller())) lengths.push_back(entry.length);
+    std::vector<std::uint32_t> expected{perUnit ? 2u * 16 : 20u};
+    if (perUnit) {
+        expected.insert(expected.end(), c.packets, 40000u);
+    } else if (c.points > 0) {
+        expected.push_back(c.points * 64);
+    }
+    EXPECT_EQ(lengths, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,6 +201,19 @@ TEST_F(ProfileTest, ArgumentsOutsideTheTablesRaiseWithoutTraffic) {
         EXPECT_EQ(entry.symbol.find("Profile"), std::string::npos) << entry.symbol;
         EXPECT_EQ(entry.symbol.find("Search"), std::string::npos) << entry.symbol;
     }
+}
+
+TEST_F(ProfileTest, WholeRecordingLongerThanOneFetchTakesIsRefusedBeforeAnyData) {
+    Controller().SetRecording(RecordingKind::Profile, 1, MakeRecording(10));
+    auto header = Controller().ReadSymbol("Main.machine.mProfileHeaderStruct");
+    ASSERT_GE(header.size(), 16u);
+    const std::uint32_t huge = Orvane::Motion::RecordedProfile::kMaxPoints + 1;
+    for (int i = 0; i < 4; ++i) header[12 + i] = static_cast<std::uint8_t>(huge >> (8 * i));
+    Controller().WriteSymbol("Main.machine.mProfileHeaderStruct", header);
+    Controller().ClearJournal();
+    EXPECT_THROW(Orvane::Motion::FetchProfileRecording(1), std::length_error);
+    EXPECT_EQ(ProfileReads(Controller()).size(), 1u);
+    EXPECT_THROW(Orvane::Motion::FetchProfileRecording(2), std::runtime_error);
 }
 
 class FlatProfileTest : public OrvTest::LinkFixture {
