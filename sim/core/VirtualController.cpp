@@ -82,8 +82,16 @@ class VirtualController::Impl {
             const auto now = std::chrono::steady_clock::now();
             const bool idle = core_.Tick(std::chrono::duration<double>(now - last).count());
             last = now;
-            // Late ticks are not caught up in a burst: the models get the elapsed time.
-            next = idle ? now + kIdleTickPeriod : std::max(next + kTickPeriod, now);
+            // Late ticks are not caught up in a burst: the models get the elapsed time. A tick
+            // brought forward by a change leaves the period as it was, but never more than
+            // one tick period away.
+            if (idle) {
+                next = now + kIdleTickPeriod;
+            } else if (now >= next) {
+                next = std::max(next + kTickPeriod, now);
+            } else {
+                next = std::min(next, now + kTickPeriod);
+            }
             lock.lock();
         }
     }
