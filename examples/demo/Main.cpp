@@ -1,6 +1,7 @@
 // orvmotion-demo: a scripted session against a virtual controller this program starts
-// itself: connect, servo on, origin return, move near the fibre, flat search, focus search,
-// save every recorded profile as CSV, print a summary, stop the controller.
+// itself: connect, servo on, origin return, move near the fibre, flat search (its recorded
+// profiles saved), focus search (its profiles saved), a summary, the controller stopped.
+// Positions are µm, power dBm (docs/units.md).
 //   orvmotion-demo [--out FOLDER]   (default ./demo-output)
 
 #include <orvmotion/Diagnostics.h>
@@ -29,14 +30,27 @@ void Step(int number, const std::string& text) {
 
 std::string PositionText(const Demo::Position& p) {
     char text[96];
-    std::snprintf(text, sizeof text, "X %.3f  Y %.3f  Z %.3f", p.x, p.y, p.z);
+    std::snprintf(text, sizeof text, "X %.3f µm  Y %.3f µm  Z %.3f µm", p.x, p.y, p.z);
     return text;
 }
 
-std::string PowerText(double milliwatt) {
+std::string PowerText(double dBm) {
     char text[48];
-    std::snprintf(text, sizeof text, "%.6g", milliwatt);
+    std::snprintf(text, sizeof text, "%.2f dBm", dBm);
     return text;
+}
+
+// What a step does and why, indented under it.
+void Explain(const char* text) {
+    std::printf("    %s\n", text);
+}
+
+void PrintProfiles(const std::vector<Demo::SavedProfile>& profiles) {
+    std::printf("    %-16s %8s %8s  %s\n", "profile", "packets", "points", "file");
+    for (const Demo::SavedProfile& profile : profiles) {
+        std::printf("    %-16s %8lu %8lu  %s\n", profile.kind.c_str(), profile.packets,
+                    profile.points, profile.file.empty() ? "-" : profile.file.string().c_str());
+    }
 }
 
 bool Report(int number, const char* name, const Demo::SearchOutcome& outcome) {
@@ -54,6 +68,7 @@ bool Report(int number, const char* name, const Demo::SearchOutcome& outcome) {
 int Run(const std::filesystem::path& folder) {
     Demo::DemoController controller;
     Step(1, "virtual controller on 127.0.0.1:" + std::to_string(controller.Port()));
+    Explain("A simulated controller in this process: 12 axes, a light source and power meters.");
 
     Orvane::Motion::System::GetInstance().SetAddress(controller.NetId().data());
     if (!Orvane::Motion::Diagnostics::WaitUntilReady(std::chrono::seconds(5))) {
@@ -79,21 +94,39 @@ int Run(const std::filesystem::path& folder) {
     }
     Step(5, "near the fibre at " + PositionText(Demo::StagePosition()) + ", power " +
                 PowerText(Demo::ChannelPower()));
+    Explain("Off the fibre's axis on purpose, so that the searches have something to find.");
 
+    Explain("The flat search looks for the light in the X-Y plane: a square spiral (field");
+    Explain("search) until the power crosses its threshold, then a peak scan along X and Y.");
     bool sound = Report(6, "flat search", Demo::RunFlatSearch());
-    sound = Report(7, "focus search", Demo::RunFocusSearch()) && sound;
+    // The next search clears the recordings: keep this one's first.
+    const std::vector<Demo::SavedProfile> flat = Demo::SaveAlignmentProfiles(folder / "flat");
+    Step(7, "flat search's recorded profiles saved in " + (folder / "flat").string() + "/");
+    PrintProfiles(flat);
 
-    const std::vector<Demo::SavedProfile> profiles = Demo::SaveAlignmentProfiles(folder);
-    Step(8, "recorded profiles saved in " + folder.string() + "/");
-    std::printf("\n    %-16s %8s %8s  %s\n", "profile", "packets", "points", "file");
-    for (const Demo::SavedProfile& profile : profiles) {
-        std::printf("    %-16s %8lu %8lu  %s\n", profile.kind.c_str(), profile.packets,
-                    profile.points, profile.file.empty() ? "-" : profile.file.string().c_str());
-    }
+    Explain("The focus search adds Z: peak scans of X, Y and Z in rounds until the peak");
+    Explain("stops moving, so the fibre ends at the best coupling in all three axes.");
+    sound = Report(8, "focus search", Demo::RunFocusSearch()) && sound;
+    const std::vector<Demo::SavedProfile> focus = Demo::SaveAlignmentProfiles(folder / "focus");
+    Step(9, "focus search's recorded profiles saved in " + (folder / "focus").string() + "/");
+    PrintProfiles(focus);
+    Explain("Columns: x_um, y_um, z_um (stage position), power_dBm (power meter), analog_V");
+    Explain("(analog input); the first line holds the recording's header values.");
     std::printf("\n");
 
     controller.Stop();
-    Step(9, "virtual controller stopped");
+    Step(10, "virtual controller stopped");
+    std::printf(
+        "\nNext: start a virtual controller of your own and talk to it with the tool:\n"
+        "    orvmotion sim &          (listens on 127.0.0.1:48898, Net ID 127.0.0.1.1.1)\n"
+        "    orvmotion --net-id 127.0.0.1.1.1 status\n"
+        "    orvmotion --net-id 127.0.0.1.1.1 servo on 1\n"
+        "    orvmotion --net-id 127.0.0.1.1.1 move 1 25 --wait\n"
+        "    orvmotion align flat --print-defaults > flat.json   (then edit and run:)\n"
+        "    orvmotion --net-id 127.0.0.1.1.1 align flat --params flat.json --wait\n"
+        "    orvmotion --net-id 127.0.0.1.1.1 profile fetch FieldSearch --out field.csv\n"
+        "The tool is build/demo/tools/orvmotion after 'cmake --build build/demo --target "
+        "orvmotion-tool' (README: Install).\n");
     return sound ? 0 : 1;
 }
 

@@ -12,6 +12,10 @@
 namespace Orvane::Motion::Ads {
 
 // Sends requests for the 6-byte `netId` to host:tcpPort. Replaces an earlier route for it.
+// `host` may carry the port ("127.0.0.1:48898"), which then stands for a default `tcpPort`.
+// A host in no form the transport can reach (empty, a port not 1 to 65535, a port that
+// differs from a non-default `tcpPort`) makes every connection for `netId` fail with
+// ClientInvalidParameter (0x741), visible in Diagnostics::GetLinkState().lastAdsError.
 ORVMOTION_API void AddRoute(const unsigned char* netId, const std::string& host,
                             unsigned short tcpPort = 48898);
 

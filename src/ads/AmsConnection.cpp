@@ -130,6 +130,7 @@ long AmsConnection::Execute(AdsRequest& request, Clock::time_point deadline,
 }
 
 long AmsConnection::Connect(std::chrono::milliseconds timeout) {
+    if (endpoint_.refused) return kAdsErrClientInvalidParameter;
     const auto deadline = Clock::now() + timeout;
     bool connected = false;
     for (const auto& endpoint : ResolveEndpoint(io_, endpoint_)) {

@@ -24,9 +24,9 @@ TransportConfig& TransportConfig::Instance() {
     return *instance;
 }
 
-void TransportConfig::AddRoute(const NetId& netId, const std::string& host, std::uint16_t tcpPort) {
+void TransportConfig::AddRoute(const NetId& netId, const Endpoint& endpoint) {
     std::lock_guard lock(mutex_);
-    routes_[netId] = Endpoint{host, tcpPort};
+    routes_[netId] = endpoint;
     generation_.fetch_add(1, std::memory_order_release);
 }
 

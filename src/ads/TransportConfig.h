@@ -25,6 +25,7 @@ constexpr std::uint16_t kDefaultTcpPort = 48898;
 struct Endpoint {
     std::string host;
     std::uint16_t tcpPort = kDefaultTcpPort;
+    bool refused = false;  // a route given in no form the transport can reach
     auto operator<=>(const Endpoint&) const = default;
 };
 
@@ -40,7 +41,7 @@ class TransportConfig {
   public:
     static TransportConfig& Instance();
 
-    void AddRoute(const NetId& netId, const std::string& host, std::uint16_t tcpPort);
+    void AddRoute(const NetId& netId, const Endpoint& endpoint);
     void RemoveRoute(const NetId& netId);
     Endpoint Resolve(const NetId& netId) const;
 

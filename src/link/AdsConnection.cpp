@@ -174,7 +174,8 @@ bool AdsConnection::TryConnect() {
 
 void AdsConnection::ClosePortLocked() {
     if (port_ == 0) return;
-    StoreResult(AdsPortCloseEx(port_));
+    // Closing keeps the failure that led here readable as the last ADS result.
+    if (const long closed = AdsPortCloseEx(port_); closed != 0) StoreResult(closed);
     port_ = 0;
 }
 
@@ -185,6 +186,16 @@ void AdsConnection::RaiseSystemError(int code) {
     systemErrors_[code].store(true);
     if (const char* message = SystemErrorMessage(code)) errorLog_.Append(message);
     errorLog_.Flush();
+}
+
+void AdsConnection::SetErrorLogPath(std::string path) {
+    std::lock_guard lock(systemErrorMutex_);
+    errorLog_.SetFileName(std::move(path));
+}
+
+std::string AdsConnection::GetErrorLogPath() {
+    std::lock_guard lock(systemErrorMutex_);
+    return errorLog_.FileName();
 }
 
 void AdsConnection::ClearSystemError(int code) {

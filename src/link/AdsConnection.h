@@ -65,6 +65,9 @@ class AdsConnection {
     void RaiseSystemError(int code);
     void ClearSystemError(int code);
     int GetCurrentErrorCode() const;
+    // Where RaiseSystemError writes; under the same lock, so a line goes wholly to one file.
+    void SetErrorLogPath(std::string path);
+    std::string GetErrorLogPath();
     bool IsError() const;
     bool IsConnected() const { return connected_.load(); }
 

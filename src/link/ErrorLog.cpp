@@ -18,7 +18,7 @@ void ErrorLog::Append(const std::string& message) {
 
 void ErrorLog::Flush() {
     // A file that cannot be written, or that is a link, loses this flush's entries (never
-    // redirected elsewhere); the link works on.
-    if (!pending_.empty()) AppendWithoutFollowingLinks(fileName_, pending_);
+    // redirected elsewhere); an empty file name writes nothing; the link works on.
+    if (!pending_.empty() && !fileName_.empty()) AppendWithoutFollowingLinks(fileName_, pending_);
     pending_.clear();
 }

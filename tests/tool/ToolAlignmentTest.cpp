@@ -157,7 +157,7 @@ TEST_F(ToolAlignmentTest, ProfileFetchWritesEveryPacketAsTheLibraryReadsIt) {
     EXPECT_EQ(line.rfind("# kind=PeakSearchY unit=2 packets=3 points=2500 headerValue1=1", 0), 0u)
         << line;
     ASSERT_TRUE(std::getline(csv, line));
-    EXPECT_EQ(line, "packet,point,column1,column2,column3,column4,column5");
+    EXPECT_EQ(line, "packet,point,x_um,y_um,z_um,power_dBm,analog_V");
     unsigned long point = 0;
     for (unsigned long packet = 1; packet <= packets; ++packet) {
         const auto data = unit.RequestProfileData(Orvane::Motion::Alignment::PeakSearchY, packet);

@@ -208,7 +208,7 @@ TEST_F(ToolCommandsTest, PowerGetAndSet) {
     const ToolResult get = Tool({"--json", "power", "get", "2"});
     ASSERT_EQ(get.exitCode, 0) << get.err;
     const json document = json::parse(get.out);
-    EXPECT_TRUE(document["power"].is_number());
+    EXPECT_TRUE(document["powerDbm"].is_number());
     EXPECT_TRUE(document["range"].is_string());
 
     ASSERT_EQ(Tool({"power", "set", "2", "--range=-30", "--wavelength", "1310"}).exitCode, 0);

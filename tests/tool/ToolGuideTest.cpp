@@ -91,5 +91,18 @@ TEST_F(ToolGuideTest, HelpShowsDefaultsUnitsAndTheSimulatorsFlags) {
     EXPECT_TRUE(Has(power.out, "wavelength, nm")) << power.out;
 }
 
+TEST_F(ToolGuideTest, PowerReadingsCarryTheirUnits) {
+    const ToolResult text = Tool({"power", "get", "1"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_TRUE(Has(text.out, " dBm")) << text.out;
+    EXPECT_TRUE(Has(text.out, " nm")) << text.out;
+    const ToolResult document = Tool({"--json", "power", "get", "1"});
+    ASSERT_EQ(document.exitCode, 0) << document.err;
+    const json reading = json::parse(document.out);
+    EXPECT_TRUE(reading["powerDbm"].is_number());
+    EXPECT_TRUE(reading["underRange"].is_boolean());
+    EXPECT_TRUE(reading["saturated"].is_boolean());
+}
+
 }  // namespace
 }  // namespace OrvTest

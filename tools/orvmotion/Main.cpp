@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
     app.add_option("--timeout", tool.options.timeoutMs, "ADS request timeout in ms")
         ->capture_default_str();
     app.add_flag("--json", tool.options.json, "Machine-readable output");
+    app.add_option("--log", tool.options.logFile,
+                   "File for connection-loss lines (default: "
+                   "$XDG_STATE_HOME/orvmotion/error.log, else ~/.local/state/orvmotion/error.log)");
 
     AddInfoCommand(app, tool, action);
     AddStatusCommands(app, tool, action);

@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "EnumNames.h"
+#include "Readings.h"
 #include "ToolError.h"
 #include "orvmotion/PowerMeter.h"
 
@@ -47,13 +48,15 @@ void RunGet(Tool& tool, const PowerOptions& options) {
     const double power = meter.GetPower(channel);
     const PowerMeter::AllowedRange range = meter.GetRange(channel);
     const double waveLength = meter.GetWaveLength(channel);
-    tool.Emit(json{{"command", "power get"},
-                   {"channel", channel},
-                   {"power", power},
-                   {"range", NameOf(range)},
-                   {"waveLength", waveLength}},
-              fmt::format("power meter {}: {}  range {}  wavelength {}", channel, power,
-                          NameOf(range), waveLength));
+    json document{{"command", "power get"},
+                  {"channel", channel},
+                  {"range", NameOf(range)},
+                  {"rangeDbm", static_cast<int>(range)},
+                  {"waveLengthNm", waveLength}};
+    document.update(PowerJson(power, static_cast<int>(range)));
+    tool.Emit(document, fmt::format("power meter {}: {}  range {} ({} dBm)  wavelength {:.1f} nm",
+                                    channel, PowerText(power, static_cast<int>(range)),
+                                    NameOf(range), static_cast<int>(range), waveLength));
 }
 
 void RunSet(Tool& tool, const PowerOptions& options) {
@@ -72,12 +75,14 @@ void RunSet(Tool& tool, const PowerOptions& options) {
     if (setRange) {
         RequireNoError(meter.SetRange(channel, range), "range setting");
         document["range"] = NameOf(range);
-        text += fmt::format("power meter {}: range set to {}\n", channel, NameOf(range));
+        text += fmt::format("power meter {}: range set to {} ({} dBm)\n", channel, NameOf(range),
+                            static_cast<int>(range));
     }
     if (options.waveLength) {
         RequireNoError(meter.SetWaveLength(channel, *options.waveLength), "wavelength setting");
-        document["waveLength"] = *options.waveLength;
-        text += fmt::format("power meter {}: wavelength set to {}\n", channel, *options.waveLength);
+        document["waveLengthNm"] = *options.waveLength;
+        text +=
+            fmt::format("power meter {}: wavelength set to {} nm\n", channel, *options.waveLength);
     }
     if (!options.pause.empty()) {
         const bool pause = options.pause == "on";

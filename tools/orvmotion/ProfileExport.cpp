@@ -1,8 +1,11 @@
 #include "ProfileExport.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
+
+#include "ProfileColumns.h"
 
 namespace OrvTool {
 
@@ -33,17 +36,29 @@ ProfileRecording FetchRecording(
 }
 
 void WriteCsv(const ProfileRecording& recording, std::ostream& out) {
+    const ProfileColumns& names = ColumnsOf(recording.kind);
     out << fmt::format("# kind={} unit={} packets={} points={}", recording.kind, recording.unit,
                        recording.packets, recording.rows.size());
     for (std::size_t i = 0; i < recording.headerValues.size(); ++i) {
         out << fmt::format(" headerValue{}={}", i + 1, recording.headerValues[i]);
     }
-    out << "\npacket,point,column1,column2,column3,column4,column5\n";
+    out << fmt::format(" ({})\npacket,point,{}\n", fmt::join(names.header, ","),
+                       fmt::join(names.columns, ","));
     for (const ProfileRecording::Row& row : recording.rows) {
         out << fmt::format("{},{},{},{},{},{},{}\n", row.packet, row.point, row.values[0],
                            row.values[1], row.values[2], row.values[3], row.values[4]);
     }
 }
+
+namespace {
+
+nlohmann::json Columns(const std::string& kind) {
+    nlohmann::json columns{"packet", "point"};
+    for (const char* name : ColumnsOf(kind).columns) columns.push_back(name);
+    return columns;
+}
+
+}  // namespace
 
 nlohmann::json ToJson(const ProfileRecording& recording) {
     nlohmann::json rows = nlohmann::json::array();
@@ -56,7 +71,8 @@ nlohmann::json ToJson(const ProfileRecording& recording) {
             {"packets", recording.packets},
             {"points", recording.rows.size()},
             {"headerValues", recording.headerValues},
-            {"columns", {"packet", "point", "column1", "column2", "column3", "column4", "column5"}},
+            {"headerNames", ColumnsOf(recording.kind).header},
+            {"columns", Columns(recording.kind)},
             {"rows", rows}};
 }
 

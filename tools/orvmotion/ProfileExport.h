@@ -2,7 +2,8 @@
 
 // A whole recorded profile fetched packet by packet, and its CSV and JSON forms.
 // CSV: a comment line "# kind=... unit=... packets=... points=... headerValue1=... ..."
-// with the header values, a line of column names "packet,point,column1,...,column5", then
+// with the header values and their meanings in brackets, a line of column names
+// "packet,point," and the five named by what the kind records (ProfileColumns.h), then
 // one row per point (point counts from 1 over the whole recording). Numbers are written in
 // the shortest form that reads back to the same double.
 

@@ -7,8 +7,10 @@
 #include <iostream>
 #include <thread>
 
+#include "LogLocation.h"
 #include "ToolError.h"
 #include "orvmotion/AdsRoute.h"
+#include "orvmotion/ErrorLogPath.h"
 #include "orvmotion/System.h"
 #include "orvmotion/Wait.h"
 
@@ -35,6 +37,7 @@ NetId Tool::ConfigureTransport() {
         throw UsageError("no controller address: give --net-id A.B.C.D.E.F");
     }
     NetId netId = ParseNetId(options.netId);
+    Orvane::Motion::SetErrorLogPath(ErrorLogLocation(options.logFile));
     if (!options.route.empty()) {
         const Route route = ParseRoute(options.route);
         Orvane::Motion::Ads::AddRoute(netId.data(), route.host, route.port);

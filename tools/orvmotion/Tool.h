@@ -20,6 +20,7 @@ struct GlobalOptions {
     std::string localNetId;
     int timeoutMs = 5000;
     bool json = false;
+    std::string logFile;  // --log; empty: the user's state directory
 };
 
 class Tool {
