@@ -1,7 +1,7 @@
 #pragma once
 
-// Numbers as the tool prints them: with their unit, statuses by name, power readings with
-// the marks of a meter at the end of its range.
+// Power readings as the tool prints them: with their unit and the marks of a meter at the
+// end of its range.
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -20,14 +20,5 @@ PowerMarks MarkPower(double dBm, int range);
 std::string PowerText(double dBm, int range);
 // {"powerDbm": -20.0, "underRange": false, "saturated": false}
 nlohmann::json PowerJson(double dBm, int range);
-
-// Names of the controller's statuses, as the virtual controller means them
-// (docs/units.md); "Unknown" for any other value.
-std::string AlignmentStatusName(int status);
-std::string RunStatusName(int status, const char* running);  // angle adjustment, profile scan
-// {"name": ..., "value": ...}
-nlohmann::json NamedStatus(const std::string& name, int value);
-// "Completed (1)"
-std::string NamedStatusText(const std::string& name, int value);
 
 }  // namespace OrvTool
