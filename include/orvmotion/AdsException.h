@@ -17,11 +17,13 @@ namespace Orvane::Motion {
 
 class ORVMOTION_API AdsException : public virtual std::exception {
   public:
+    // An exception carrying `message` as what() and the exchange's ADS result code.
     AdsException(std::string message, std::int32_t adsErrorCode)
         : adsErrorCode_(adsErrorCode), message_(std::move(message)) {}
 
     // The ADS result code of the exchange that failed (for instance 0x710, symbol not found).
     virtual std::int32_t GetAdsErrorCode() const noexcept { return adsErrorCode_; }
+    // The message given at construction.
     const char* what() const noexcept override { return message_.c_str(); }
 
   private:
