@@ -10,9 +10,10 @@
 // Threads: any thread may call; constructions on several threads get distinct group numbers.
 // No lock spans a check and the command that follows it.
 //
-// A group numbered before the first connection beyond the axis count of the controller that
-// then connects, or an axis that controller does not have: the operations that read their
-// state or target raise std::runtime_error("Exception : argument out of range").
+// An axis of the group that the status snapshot lacks (before the first status read, or beyond
+// the axes of the controller that connected) reads as servo off: moves return NotReadyError
+// and send nothing; Stop counts it as failing and still sends. No operation raises for it;
+// only the direct reads of target positions raise AdsException when such a read fails.
 
 #include "orvmotion/AxisComponents.h"
 #include "orvmotion/Export.h"

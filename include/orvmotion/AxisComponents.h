@@ -9,9 +9,12 @@
 // Threads: any thread may call any operation; the link serialises the traffic. No lock spans
 // a check and the command that follows it, so the state may change in between.
 //
-// An axis accepted before the first connection (against the default count of 12) that the
-// connected controller does not have: every operation that reads its state or its target
-// raises std::runtime_error("Exception : argument out of range") and sends nothing.
+// An axis the status snapshot lacks (before the first status read, or one accepted against
+// the default count of 12 that the connected controller does not have) reads as servo off:
+// not moving, no signal, position 0. Moves, ReturnOrigin and TurnOnServo then return
+// NotReadyError and send nothing; the stop-like operations (Stop, TurnOffServo, ResetError,
+// SetSineMotion) count it as failing and still send. No operation raises for it; only
+// GetTargetPosition, a direct read, raises AdsException when that read fails.
 
 #include "orvmotion/Export.h"
 
