@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ads/AdsApi.h"
+#include "bench/support/EchoServer.h"
 #include "orvmotion/AdsRoute.h"
 #include "sim/VirtualController.h"
 
@@ -60,48 +61,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     double tripleMicros = 0;
 };
 
-// Reads a request whose first 4 bytes give its length and the next 4 the answer's length,
-// and answers with that many bytes; one connection, blocking calls, Nagle off.
-class EchoServer {
-  public:
-    EchoServer() : acceptor_(io_, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~EchoServer() {
-        asio::error_code ignored;
-        acceptor_.close(ignored);
-        thread_.join();
-    }
-    std::uint16_t Port() const { return acceptor_.local_endpoint().port(); }
-
-  private:
-    void Serve() {
-        asio::error_code error;
-        tcp::socket socket(io_);
-        acceptor_.accept(socket, error);
-        if (error) return;
-        socket.set_option(tcp::no_delay(true));
-        std::vector<std::uint8_t> buffer(64 * 1024);
-        for (;;) {
-            if (asio::read(socket, asio::buffer(buffer.data(), 8), error) != 8) return;
-            std::uint32_t requestLength = 0;
-            std::uint32_t answerLength = 0;
-            std::memcpy(&requestLength, buffer.data(), 4);
-            std::memcpy(&answerLength, buffer.data() + 4, 4);
-            asio::read(socket, asio::buffer(buffer.data() + 8, requestLength - 8), error);
-            if (error) return;
-            asio::write(socket, asio::buffer(buffer.data(), answerLength), error);
-            if (error) return;
-        }
-    }
-
-    asio::io_context io_;
-    tcp::acceptor acceptor_;
-    std::thread thread_;
-};
-
 void BM_TcpFloor(benchmark::State& state) {
-    EchoServer server;
+    OrvBench::EchoServer server;
     asio::io_context io;
     tcp::socket socket(io);
     socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), server.Port()));
@@ -109,10 +70,7 @@ void BM_TcpFloor(benchmark::State& state) {
     std::vector<std::uint8_t> buffer(64 * 1024);
     for (auto _ : state) {
         for (const RoundTrip& trip : kTripleSizes) {
-            std::memcpy(buffer.data(), &trip.request, 4);
-            std::memcpy(buffer.data() + 4, &trip.answer, 4);
-            asio::write(socket, asio::buffer(buffer.data(), trip.request));
-            asio::read(socket, asio::buffer(buffer.data(), trip.answer));
+            OrvBench::EchoRoundTrip(socket, buffer, trip.request, trip.answer);
         }
     }
     socket.close();
@@ -157,7 +115,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (reporter.tripleMicros > 0 && reporter.floorMicros > 0) {
-        std::printf("read triple %.1f us, TCP floor %.1f us, ratio %.2f (target <= 1.30)\n",
+        std::printf("read triple %.1f us, TCP floor %.1f us, ratio %.2f (target <= 1.15)\n",
                     reporter.tripleMicros, reporter.floorMicros,
                     reporter.tripleMicros / reporter.floorMicros);
     }

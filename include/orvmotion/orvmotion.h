@@ -17,6 +17,7 @@
 #include "orvmotion/Profile.h"
 #include "orvmotion/ProfileData.h"
 #include "orvmotion/Recording.h"
+#include "orvmotion/StatusFrame.h"
 #include "orvmotion/System.h"
 #include "orvmotion/Version.h"
 #include "orvmotion/Wait.h"

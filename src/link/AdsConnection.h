@@ -78,7 +78,12 @@ class AdsConnection {
     std::string GetVersionText() const;
     // Component-wise; missing components count as 0, so an unknown version (empty) compares
     // as 0.0.0. Safe to call with linkMutex_ held.
-    bool IsVersionAtLeast(std::initializer_list<std::uint16_t> required) const;
+    bool IsVersionAtLeast(std::initializer_list<std::uint16_t> required) const {
+        return VersionAtLeast(required.begin(), required.end());
+    }
+    bool IsVersionAtLeast(const std::vector<std::uint16_t>& required) const {
+        return VersionAtLeast(required.data(), required.data() + required.size());
+    }
     StatusLayout GetStatusLayout() const;
 
     // Which snapshot the accessors answer from: the connection its last read was made on
@@ -119,8 +124,21 @@ class AdsConnection {
     bool IsEmergencyAsserted();
 
     // Checked read of `length` bytes of `symbol` (handle, read, release under linkMutex_).
-    // Raises AdsException("AdsError : ", code) on the first failing step.
+    // Raises AdsException("AdsError : ", code) on the first failing step. Inside a frame
+    // (below) a symbol is read once and later reads of it answer from that read.
     void CheckedRead(const char* symbol, void* buffer, std::uint32_t length);
+
+    // Frames of the calling thread (orvmotion/StatusFrame.h): while one is open, UpdateStatus
+    // reads at most once and CheckedRead reads each symbol at most once. BeginFrame returns
+    // false when a frame was open already (that frame goes on).
+    bool BeginFrame();
+    void EndFrame();
+    // One read of a frame: its bytes, or the ADS code it failed with.
+    struct FrameRead {
+        bool done = false;
+        std::int32_t code = 0;
+        std::vector<std::uint8_t> bytes;
+    };
 
     // Unchecked write of a command record, then the settle pause, all under linkMutex_.
     // Never raises; failures only reach GetLastAdsError().
@@ -173,6 +191,11 @@ class AdsConnection {
     // Reads and decodes when the snapshot is older than the poll period. A failed read marks
     // the link lost (not connected, error 1, port closed) before AdsException leaves.
     bool RefreshStatus();
+    bool VersionAtLeast(const std::uint16_t* begin, const std::uint16_t* end) const;
+    // Inside a frame: the read of `symbol` with `length` bytes (done once made); else nullptr.
+    static FrameRead* RememberedRead(const char* symbol, std::uint32_t length);
+    // True inside a frame whose status read is behind it (this call marks it so).
+    static bool FrameHoldsStatus();
     // UpdateStatus, then the current snapshot (valid until this thread's next call).
     const StatusSnapshot& FreshSnapshot();
     template <class T>

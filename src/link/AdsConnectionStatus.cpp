@@ -99,6 +99,7 @@ bool AdsConnection::RefreshStatus() {
 }
 
 bool AdsConnection::UpdateStatus() {
+    if (FrameHoldsStatus()) return connected_.load();
     try {
         RefreshStatus();
     } catch (const AdsException&) {

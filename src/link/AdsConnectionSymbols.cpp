@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -39,8 +40,21 @@ long AdsConnection::StoreResult(long result) {
 }
 
 void AdsConnection::CheckedRead(const char* symbol, void* buffer, std::uint32_t length) {
-    std::lock_guard lock(linkMutex_);
-    ReadLocked(NameWithNul(symbol), {static_cast<std::uint8_t*>(buffer), length});
+    const std::span<std::uint8_t> value{static_cast<std::uint8_t*>(buffer), length};
+    FrameRead* const remembered = RememberedRead(symbol, length);
+    if (remembered != nullptr && remembered->done) {
+        if (remembered->code != 0) throw AdsException(kAdsErrorMessage, remembered->code);
+        std::copy(remembered->bytes.begin(), remembered->bytes.end(), value.begin());
+        return;
+    }
+    try {
+        std::lock_guard lock(linkMutex_);
+        ReadLocked(NameWithNul(symbol), value);
+    } catch (const AdsException& error) {
+        if (remembered != nullptr) *remembered = {true, error.GetAdsErrorCode(), {}};
+        throw;
+    }
+    if (remembered != nullptr) *remembered = {true, 0, {value.begin(), value.end()}};
 }
 
 void AdsConnection::WriteCommand(const char* symbol, const void* record, std::uint32_t length) {

@@ -36,13 +36,12 @@ bool AdsConnection::Connect() {
     return true;
 }
 
-bool AdsConnection::IsVersionAtLeast(std::initializer_list<std::uint16_t> required) const {
+bool AdsConnection::VersionAtLeast(const std::uint16_t* begin, const std::uint16_t* end) const {
     // Asked on every state query: the first four components compare as one number, without
     // a lock. Missing components count as 0 on both sides.
-    if (required.size() <= kPackedComponents) {
-        return packedVersion_.load(std::memory_order_acquire) >=
-               PackVersion(required.begin(), required.end());
+    if (static_cast<std::size_t>(end - begin) <= kPackedComponents) {
+        return packedVersion_.load(std::memory_order_acquire) >= PackVersion(begin, end);
     }
     std::lock_guard lock(infoMutex_);
-    return ::IsVersionAtLeast(controllerVersion_, std::vector<std::uint16_t>(required));
+    return ::IsVersionAtLeast(controllerVersion_, std::vector<std::uint16_t>(begin, end));
 }

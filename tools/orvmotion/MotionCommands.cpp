@@ -13,6 +13,7 @@
 #include "Wait.h"
 #include "WaitEnds.h"
 #include "orvmotion/AxisComponents.h"
+#include "orvmotion/StatusFrame.h"
 
 namespace OrvTool {
 
@@ -134,6 +135,9 @@ void RunStop(Tool& tool, const MotionOptions& options) {
     }
     json results = json::array();
     std::string text;
+    // The states found come from one snapshot: the stops go out back to back, nothing is
+    // read in between, and only then is anything reported.
+    const Orvane::Motion::StatusFrame frame;
     for (unsigned long number : numbers) {
         // Stop always sends; its result only reports the state it found.
         const Axis::ErrorCode result = Axis(number).Stop();

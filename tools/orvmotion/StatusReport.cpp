@@ -3,10 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "EnumNames.h"
 #include "ProcessProfile.h"
 #include "orvmotion/IO.h"
+#include "orvmotion/StatusFrame.h"
 #include "orvmotion/System.h"
 
 namespace OrvTool {
@@ -49,22 +52,35 @@ json CollectAngleAdjustment(unsigned long number) {
                 {"errorAxis", unit.GetErrorAxisID()}};
 }
 
+// A controller may claim any count up to 65535: a frame lists at most this many elements
+// of each kind and says how many it left out.
+constexpr unsigned long kMaxListedPerKind = 64;
+
+unsigned long Listed(unsigned long count) {
+    return std::min(count, kMaxListedPerKind);
+}
+
+void NoteNotListed(json& status, const char* kind, unsigned long count) {
+    if (count > kMaxListedPerKind) status["notListed"][kind] = count - kMaxListedPerKind;
+}
+
 json CollectIo(const Diag::ControllerInfo& controller) {
     Motion::IO io;
     json result{{"digitalInputs", json::array()},
                 {"digitalOutputs", json::array()},
                 {"analogInputs", json::array()},
                 {"analogOutputs", json::array()}};
-    for (unsigned short port = 1; port <= controller.bounds.digitalInputs; ++port) {
+    for (unsigned short port = 1; port <= Listed(controller.bounds.digitalInputs); ++port) {
         result["digitalInputs"].push_back(io.GetPortState(Motion::IO::DigitalInput, port));
     }
-    for (unsigned short port = 1; port <= controller.bounds.digitalOutputs; ++port) {
+    for (unsigned short port = 1; port <= Listed(controller.bounds.digitalOutputs); ++port) {
         result["digitalOutputs"].push_back(io.GetPortState(Motion::IO::DigitalOutput, port));
     }
-    for (unsigned short channel = 1; channel <= controller.bounds.analogInputs; ++channel) {
+    for (unsigned short channel = 1; channel <= Listed(controller.bounds.analogInputs); ++channel) {
         result["analogInputs"].push_back(io.GetAnalogValue(Motion::IO::AnalogInput, channel));
     }
-    for (unsigned short channel = 1; channel <= controller.bounds.analogOutputs; ++channel) {
+    for (unsigned short channel = 1; channel <= Listed(controller.bounds.analogOutputs);
+         ++channel) {
         result["analogOutputs"].push_back(io.GetAnalogValue(Motion::IO::AnalogOutput, channel));
     }
     return result;
@@ -73,7 +89,8 @@ json CollectIo(const Diag::ControllerInfo& controller) {
 json CollectPowerMeters(const Diag::ControllerInfo& controller) {
     Motion::PowerMeter meter;
     json channels = json::array();
-    for (unsigned short channel = 1; channel <= controller.reported.powerMeterChannels; ++channel) {
+    for (unsigned short channel = 1; channel <= Listed(controller.reported.powerMeterChannels);
+         ++channel) {
         channels.push_back(ReadOrError([&] {
             return json{{"channel", channel},
                         {"power", meter.GetPower(channel)},
@@ -177,6 +194,8 @@ json CountsJson(const Diag::ControllerCounts& counts) {
 }
 
 json CollectStatus(const Tool& tool) {
+    // One snapshot read and one read per kind of direct value, however many units.
+    const Motion::StatusFrame frame;
     const Diag::ControllerInfo& controller = tool.Controller();
     const Diag::LinkState link = Diag::GetLinkState();
     json status{{"netId", tool.options.netId},
@@ -186,25 +205,29 @@ json CollectStatus(const Tool& tool) {
                 {"emergency", Motion::System::GetInstance().IsEmergencyAsserted()}};
 
     json axes = json::array();
-    for (unsigned long axis = 1; axis <= controller.bounds.axes; ++axis) {
+    for (unsigned long axis = 1; axis <= Listed(controller.bounds.axes); ++axis) {
         axes.push_back(ReadOrError([&] { return CollectAxis(axis); }));
         axes.back()["axis"] = axis;
     }
     status["axes"] = axes;
+    NoteNotListed(status, "axes", controller.bounds.axes);
 
     json alignments = json::array();
     const unsigned long alignmentUnits =
         std::min(controller.bounds.alignmentUnits, controller.reported.alignmentUnits);
-    for (unsigned long unit = 1; unit <= alignmentUnits; ++unit) {
+    for (unsigned long unit = 1; unit <= Listed(alignmentUnits); ++unit) {
         alignments.push_back(ReadOrError([&] { return CollectAlignment(tool, unit); }));
     }
     status["alignment"] = alignments;
+    NoteNotListed(status, "alignment", alignmentUnits);
 
     json adjustments = json::array();
     if (Diag::IsVersionAtLeast(1, 3, 0) && controller.bounds.digitalOutputs > 0) {
-        for (unsigned long unit = 1; unit <= controller.bounds.angleAdjustmentUnits; ++unit) {
+        for (unsigned long unit = 1; unit <= Listed(controller.bounds.angleAdjustmentUnits);
+             ++unit) {
             adjustments.push_back(ReadOrError([&] { return CollectAngleAdjustment(unit); }));
         }
+        NoteNotListed(status, "angleAdjustment", controller.bounds.angleAdjustmentUnits);
     }
     status["angleAdjustment"] = adjustments;
 
@@ -223,6 +246,14 @@ json CollectStatus(const Tool& tool) {
     status["powerMeters"] = Diag::IsVersionAtLeast(1, 3, 3)
                                 ? ReadOrError([&] { return CollectPowerMeters(controller); })
                                 : json::array();
+    for (const auto& [kind, count] :
+         {std::pair{"digitalInputs", controller.bounds.digitalInputs},
+          std::pair{"digitalOutputs", controller.bounds.digitalOutputs},
+          std::pair{"analogInputs", controller.bounds.analogInputs},
+          std::pair{"analogOutputs", controller.bounds.analogOutputs},
+          std::pair{"powerMeters", controller.reported.powerMeterChannels}}) {
+        NoteNotListed(status, kind, count);
+    }
     return status;
 }
 
@@ -234,6 +265,14 @@ std::string RenderStatus(const json& status) {
                     status.value("systemError", std::string()),
                     status.value("emergency", false) ? "ASSERTED" : "no");
     RenderAxes(status["axes"], text);
+    if (status.contains("notListed")) {
+        text += "not listed (the controller reports more than " +
+                std::to_string(kMaxListedPerKind) + " of a kind):";
+        for (const auto& [kind, count] : status["notListed"].items()) {
+            text += fmt::format(" {} more {}", count.get<unsigned long>(), kind);
+        }
+        text += "\n";
+    }
 
     text += "\n";
     for (const json& unit : status["alignment"]) {
