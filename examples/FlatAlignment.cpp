@@ -4,6 +4,7 @@
 
 #include <orvmotion/Alignment.h>
 #include <orvmotion/AxisComponents.h>
+#include <orvmotion/Wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The servo follows its command within a poll period or two.
 template <class Condition>
 bool WaitFor(Condition condition, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -77,12 +79,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "flat search refused\n");
         return 1;
     }
-    // The search starts within a poll period or two; then it runs until the unit reports done.
-    WaitFor([&] { return unit.GetStatus() == Alignment::Aligning; }, 1s);
-    if (!WaitFor([&] { return unit.GetStatus() != Alignment::Aligning; }, 120s)) {
+    // Waits for the run to end; a search that fails ends early with Failed.
+    const Orvane::Motion::WaitResult waited = Orvane::Motion::WaitUntilDone(unit, 120s);
+    if (waited == Orvane::Motion::WaitResult::TimedOut) {
         unit.Stop();
         std::fprintf(stderr, "flat search did not end within 120 s; stopped\n");
         return 4;
+    }
+    if (waited == Orvane::Motion::WaitResult::LinkLost) {
+        std::fprintf(stderr, "the connection was lost during the search\n");
+        return 3;
     }
     std::printf("flat search ended: error code %d, status %d\n",
                 static_cast<int>(unit.GetErrorCode()), static_cast<int>(unit.GetStatus()));

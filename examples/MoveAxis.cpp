@@ -3,6 +3,7 @@
 
 #include <orvmotion/AxisComponents.h>
 #include <orvmotion/Diagnostics.h>
+#include <orvmotion/Wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -40,12 +41,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "move refused with error code %d\n", static_cast<int>(result));
         return 1;
     }
-    // The move starts within a poll period; then wait (bounded) until the axis stands.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    for (int i = 0; i < 3000 && axis.IsMoving(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Judges only snapshots read after the move, so it cannot end before the motion shows.
+    const Orvane::Motion::WaitResult waited =
+        Orvane::Motion::WaitUntilStopped(axis, std::chrono::seconds(30));
+    std::printf("axis %ld at %.4f (target %.4f): %s\n", number, axis.GetActualPosition(),
+                axis.GetTargetPosition(), Orvane::Motion::ToString(waited));
+    switch (waited) {
+        case Orvane::Motion::WaitResult::Done:
+            return 0;
+        case Orvane::Motion::WaitResult::TimedOut:
+            return 4;
+        case Orvane::Motion::WaitResult::LinkLost:
+            return 3;
+        default:
+            return 1;
     }
-    std::printf("axis %ld at %.4f (target %.4f)\n", number, axis.GetActualPosition(),
-                axis.GetTargetPosition());
-    return axis.IsMoving() ? 4 : 0;
 }

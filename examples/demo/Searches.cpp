@@ -1,6 +1,7 @@
 #include "Searches.h"
 
 #include <orvmotion/Alignment.h>
+#include <orvmotion/Wait.h>
 
 #include <chrono>
 #include <exception>
@@ -39,10 +40,12 @@ SearchOutcome RunSearch(Set set, Start start) {
         outcome.failure = "start refused";
         return outcome;
     }
-    WaitFor([&] { return unit.GetStatus() == Alignment::Aligning; }, 1s);
-    if (!WaitFor([&] { return unit.GetStatus() != Alignment::Aligning; }, 40s)) {
+    const Orvane::Motion::WaitResult waited = Orvane::Motion::WaitUntilDone(unit, 40s);
+    if (waited == Orvane::Motion::WaitResult::TimedOut) {
         unit.Stop();
         outcome.failure = "did not end within 40 s; stopped";
+    } else if (waited == Orvane::Motion::WaitResult::LinkLost) {
+        outcome.failure = "the connection was lost during the search";
     }
     outcome.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();

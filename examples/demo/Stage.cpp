@@ -1,9 +1,9 @@
 #include "Stage.h"
 
 #include <orvmotion/AxisComponents.h>
+#include <orvmotion/Wait.h>
 
 #include <chrono>
-#include <thread>
 
 #include "Wait.h"
 
@@ -16,17 +16,16 @@ namespace {
 
 constexpr std::array<unsigned long, 3> kStageAxes{1, 2, 3};
 
-// Waits until no stage axis moves (a started move shows within a poll period or two).
+// Waits until every stage axis stands without error, judging only snapshots read after the
+// command, so a move that shows a poll period late is still waited for.
 bool WaitStanding(std::chrono::milliseconds limit) {
-    std::this_thread::sleep_for(50ms);
-    return WaitFor(
-        [] {
-            for (unsigned long number : kStageAxes) {
-                if (AxisComponents(number).IsMoving()) return false;
-            }
-            return true;
-        },
-        limit);
+    for (unsigned long number : kStageAxes) {
+        AxisComponents axis(number);
+        if (Orvane::Motion::WaitUntilStopped(axis, limit) != Orvane::Motion::WaitResult::Done) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
