@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/AdsApi.h"
@@ -191,9 +192,14 @@ AmsConnection::WriteOutcome AmsConnection::WriteFrame(std::span<const std::uint8
                                                       std::span<const std::uint8_t> data,
                                                       Clock::time_point deadline) {
     // Another request's write may hang on a full send buffer: wait for it no longer than
-    // this request's own deadline.
-    std::unique_lock lock(writeMutex_, deadline);
-    if (!lock.owns_lock()) return WriteOutcome::TimedOutUntouched;
+    // this request's own deadline. Polled with try_lock, not a timed mutex: the lock is held
+    // for one send only, and the thread sanitizer of g++ 12 cannot see a timed lock.
+    std::unique_lock lock(writeMutex_, std::try_to_lock);
+    while (!lock.owns_lock()) {
+        if (Clock::now() >= deadline) return WriteOutcome::TimedOutUntouched;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        lock.try_lock();
+    }
     return WriteFrameAlone(head, data, deadline);
 }
 

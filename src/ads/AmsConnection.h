@@ -127,7 +127,7 @@ class AmsConnection {
     Clock::time_point lastActive_{};
 
     // One writer at a time, waited for with a deadline.
-    std::timed_mutex writeMutex_;
+    std::mutex writeMutex_;
 
     AmsFrameReader frameReader_;
     std::array<std::uint8_t, 64 * 1024> receiveBuffer_{};

@@ -155,12 +155,12 @@ class ScriptedPeer {
     explicit ScriptedPeer(Script script)
         : socket_(io_, udp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0)),
           script_(std::move(script)) {
+        socket_.non_blocking(true);
         thread_ = std::thread([this] { Serve(); });
     }
+    // The thread ends before the socket closes: closing under a thread still using it races.
     ~ScriptedPeer() {
-        asio::error_code ignored;
-        socket_.shutdown(udp::socket::shutdown_both, ignored);
-        socket_.close(ignored);
+        stop_ = true;
         thread_.join();
     }
     std::uint16_t Port() const { return socket_.local_endpoint().port(); }
@@ -170,8 +170,16 @@ class ScriptedPeer {
         std::array<std::uint8_t, 2048> buffer{};
         udp::endpoint from;
         asio::error_code error;
-        // Bounded: the peer serves one request, which is all any test sends.
-        const std::size_t size = socket_.receive_from(asio::buffer(buffer), from, 0, error);
+        // Bounded: the peer serves one request, which is all any test sends, until stopped.
+        std::size_t size = 0;
+        do {
+            size = socket_.receive_from(asio::buffer(buffer), from, 0, error);
+            if (error == asio::error::would_block) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            } else if (error) {
+                return;
+            }
+        } while (error && !stop_);
         if (error) return;
         for (const Bytes& datagram : script_(Bytes(buffer.begin(), buffer.begin() + size))) {
             socket_.send_to(asio::buffer(datagram), from, 0, error);
@@ -181,6 +189,7 @@ class ScriptedPeer {
     asio::io_context io_;
     udp::socket socket_;
     Script script_;
+    std::atomic<bool> stop_{false};
     std::thread thread_;
 };
 
