@@ -21,7 +21,13 @@ namespace {
 using namespace std::chrono_literals;
 using OrvTest::AmsTestClient;
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer keeps up to 256 MiB of freed memory in quarantine and adds its shadow:
+// under it the bound is the controller's own plus that.
+constexpr std::size_t kResidentBoundKiB = (256 + 384) * 1024;
+#else
 constexpr std::size_t kResidentBoundKiB = 256 * 1024;
+#endif
 constexpr char kLargestList[] = "Main.machine.mFieldSearchDataStructList";  // 800 000 bytes
 
 // Peak resident memory of this process, which holds the controller, in KiB.
