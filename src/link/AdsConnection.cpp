@@ -163,10 +163,10 @@ bool AdsConnection::TryConnect() {
         // An attempt that fails after Connect is a failed attempt: one loss, one log line.
         result = false;
         std::lock_guard lock(linkMutex_);
-        connected_.store(false);
         refreshClock_.stop();
         // A failure of an attempt that a SetAddress overtook belongs to the old address.
         if (addressGeneration_.load() == generation) RaiseSystemError(1);
+        connected_.store(false);
         ClosePortLocked();
     }
     return result;

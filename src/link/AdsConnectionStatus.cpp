@@ -82,11 +82,13 @@ bool AdsConnection::RefreshStatus() {
         // The loss is marked in the same hold of the mutex as the failed read: released in
         // between, a reconnection could slip in and its fresh port be taken for the lost one.
         // No later caller reads over this connection; the snapshot keeps its values.
+        // Error 1 is raised before the link reads as disconnected, so that a caller who
+        // sees it disconnected also sees why.
         refreshClock_.stop();
+        RaiseSystemError(1);
         connected_.store(false);
         ClosePortLocked();
         finish();
-        RaiseSystemError(1);
         throw;
     }
     auto decoded = std::make_shared<StatusSnapshot>(*snapshots_.Share());
