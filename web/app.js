@@ -205,7 +205,7 @@ function renderRuns(frame) {
         return;
       }
       cell(row, unit.statusName, unit.running ? "state-moving" : "");
-      cell(row, unit.phase === undefined ? "–" : `phase ${unit.phase}`);
+      cell(row, unit.phase === undefined ? "–" : `phase ${unit.phaseName || unit.phase}`);
       cell(row, unit.errorCode || (unit.errorAxis ? `axis ${unit.errorAxis}` : "–"));
       let progress = "–";
       if (unit.running) {

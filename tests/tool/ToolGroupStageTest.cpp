@@ -103,7 +103,8 @@ TEST_F(ToolGroupStageTest, GroupMoveSendsOneRecordAndWaitsForArrival) {
 
     const ToolResult text = Tool({"group", "move", "1", "2", "0", "0", "--wait"});
     ASSERT_EQ(text.exitCode, 0) << text.err;
-    EXPECT_NE(text.out.find("group 1,2: at (0.0000, 0.0000) after"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("group 1,2: at (0.0000 µm, 0.0000 µm) after"), std::string::npos)
+        << text.out;
 }
 
 TEST_F(ToolGroupStageTest, GroupAngleMovesPassTheAnglesThrough) {
@@ -123,7 +124,7 @@ TEST_F(ToolGroupStageTest, GroupAngleMovesPassTheAnglesThrough) {
 
     const ToolResult relative = Tool({"group", "move-angle", "3", "4", "1", "2", "--relative"});
     ASSERT_EQ(relative.exitCode, 0) << relative.err;
-    EXPECT_NE(relative.out.find("group 3,4: angle move by (1.0000, 2.0000) started"),
+    EXPECT_NE(relative.out.find("group 3,4: angle move by (1.0000 deg, 2.0000 deg) started"),
               std::string::npos)
         << relative.out;
     EXPECT_EQ(Records(kGroupCommand), (std::vector<Bytes>{GroupRecord(3, 1, 3, 4, 0.5, -0.25),
@@ -150,7 +151,7 @@ TEST_F(ToolGroupStageTest, StageMoveSendsOneRecordAndWaitsForArrival) {
     const ToolResult relative =
         Tool({"stage", "move", "0.5", "0", "-1", "--axes", "4,5,6", "--relative", "--wait"});
     ASSERT_EQ(relative.exitCode, 0) << relative.err;
-    EXPECT_NE(relative.out.find("stage 4,5,6: at (2.0000, -2.0000, 2.0000) after"),
+    EXPECT_NE(relative.out.find("stage 4,5,6: at (2.0000 deg, -2.0000 deg, 2.0000 deg) after"),
               std::string::npos)
         << relative.out;
     EXPECT_EQ(Records(kStageCommand),

@@ -104,5 +104,90 @@ TEST_F(ToolGuideTest, PowerReadingsCarryTheirUnits) {
     EXPECT_TRUE(reading["saturated"].is_boolean());
 }
 
+TEST_F(ToolGuideTest, StatusNamesEveryStateAndUnit) {
+    Controller().Modify([](Orvane::Sim::ControllerState& state) {
+        state.axes[0].position = 12.5;
+        state.axes[3].position = -1.25;
+        state.analogInputOverrides[0] = 1.5;
+    });
+    const ToolResult text = Tool({"status"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    for (const char* part :
+         {"   1      12.5000       0.0000 µm     off", "   4      -1.2500       0.0000 deg    off",
+          "alignment 1: status Idle (0)  error NoError  phase None (0)",
+          "angle adjustment 1: status Idle (0)  phase None (0)", "profile 1: status Idle (0)",
+          "1:1.500 V", "power 1 ", " range ", " nm\n"}) {
+        EXPECT_TRUE(Has(text.out, part)) << part << " in\n" << text.out;
+    }
+
+    const ToolResult document = Tool({"--json", "status"});
+    ASSERT_EQ(document.exitCode, 0) << document.err;
+    const json status = json::parse(document.out);
+    EXPECT_EQ(status["axes"][0]["unit"], "µm");
+    EXPECT_EQ(status["axes"][3]["unit"], "deg");
+    EXPECT_EQ(status["alignment"][0]["statusName"], "Idle");
+    EXPECT_EQ(status["alignment"][0]["aligningStatusName"], "None");
+    EXPECT_TRUE(status["alignment"][0]["power1Dbm"].is_number());
+    EXPECT_EQ(status["angleAdjustment"][0]["adjustingStatusName"], "None");
+    EXPECT_EQ(status["profile"][0]["statusName"], "Idle");
+    EXPECT_DOUBLE_EQ(status["io"]["analogInputsV"][0].get<double>(), 1.5);
+    EXPECT_TRUE(status["powerMeters"][0]["powerDbm"].is_number());
+    EXPECT_TRUE(status["powerMeters"][0]["waveLengthNm"].is_number());
+}
+
+TEST_F(ToolGuideTest, IoAndMovesCarryTheirUnits) {
+    Controller().Modify(
+        [](Orvane::Sim::ControllerState& state) { state.analogInputOverrides[1] = 0.25; });
+    EXPECT_EQ(Tool({"io", "get", "ai", "2"}).out, "ai 2: 0.250 V\n");
+    EXPECT_DOUBLE_EQ(
+        json::parse(Tool({"--json", "io", "get", "ai", "2"}).out)["valueV"].get<double>(), 0.25);
+    EXPECT_EQ(Tool({"io", "set", "ao", "1", "2.5"}).out, "ao 1: set to 2.500 V\n");
+    EXPECT_EQ(Tool({"io", "pulse", "1", "10", "20", "30", "--repeat", "3"}).out,
+              "do 1: pulse train started: on 10 ms, off 20 ms, first after 30 ms, 3 times\n");
+    EXPECT_EQ(Tool({"io", "get", "di", "3"}).err,
+              "orvmotion: OutOfRange: there is no digital input 3: the controller has digital "
+              "inputs 1 to 2\n");
+
+    ASSERT_EQ(Tool({"servo", "on", "1"}).exitCode, 0);
+    const ToolResult move = Tool({"move", "1", "4.5", "--wait"});
+    ASSERT_EQ(move.exitCode, 0) << move.err;
+    EXPECT_TRUE(Has(move.out, "axis 1: at 4.5000 µm after ")) << move.out;
+    EXPECT_TRUE(Has(move.out, "(target 4.5000 µm)")) << move.out;
+    EXPECT_EQ(json::parse(Tool({"--json", "move", "1", "5"}).out)["unit"], "µm");
+}
+
+// The virtual controller's meter shows R - 50 to R + 3 dBm on a fixed range R; at the
+// starting positions channel 1 sees about -21 dBm, far off the beam the reading is at the
+// meter's floor.
+TEST_F(ToolGuideTest, PowerReadingsAtTheEndsOfTheRangeAreMarked) {
+    struct Case {
+        const char* range;
+        double axisPosition;
+        const char* mark;
+        bool underRange;
+        bool saturated;
+    };
+    const Case cases[] = {
+        {"20", 0.0, "", false, false},
+        {"-60", 0.0, " (saturated)", false, true},
+        {"20", 500.0, " (under range)", true, false},
+        {"32767", 500.0, " (under range)", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("range ") + c.range + ", axis 1 at " +
+                     std::to_string(c.axisPosition));
+        Controller().Modify(
+            [&](Orvane::Sim::ControllerState& state) { state.axes[0].position = c.axisPosition; });
+        ASSERT_EQ(Tool({"power", "set", "1", "--range=" + std::string(c.range)}).exitCode, 0);
+        const ToolResult text = Tool({"power", "get", "1"});
+        ASSERT_EQ(text.exitCode, 0) << text.err;
+        EXPECT_TRUE(Has(text.out, std::string(" dBm") + c.mark + "  range ")) << text.out;
+        const json reading = json::parse(Tool({"--json", "power", "get", "1"}).out);
+        EXPECT_EQ(reading["underRange"], c.underRange) << reading.dump();
+        EXPECT_EQ(reading["saturated"], c.saturated) << reading.dump();
+        EXPECT_EQ(reading["autoRange"], std::string(c.range) == "32767");
+    }
+}
+
 }  // namespace
 }  // namespace OrvTest

@@ -70,7 +70,7 @@ TEST_F(ToolWaitTest, HugeTargetsArePrintedShort) {
 TEST_F(ToolWaitTest, MoveIntoTheLimitExitsOneNamingTheError) {
     const ToolResult text = Tool({"move", "1", "80", "--wait"});
     EXPECT_EQ(text.exitCode, 1);
-    EXPECT_NE(text.err.find("orvmotion: LimitError: move of axis 1 to 80.0000 failed"),
+    EXPECT_NE(text.err.find("orvmotion: LimitError: move of axis 1 to 80.0000 µm failed"),
               std::string::npos)
         << text.err;
     EXPECT_NE(text.err.find("status CwLimit (6)"), std::string::npos) << text.err;

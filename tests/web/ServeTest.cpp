@@ -96,8 +96,8 @@ TEST_F(ServeTest, BadValuesAreRefusedBeforeAnythingIsSent) {
         const char* message;
     };
     const Case cases[] = {
-        {"servo", R"({"axis": 0, "on": true})", 400, "axes 0 does not exist"},
-        {"servo", R"({"axis": 99, "on": true})", 400, "axes 99 does not exist"},
+        {"servo", R"({"axis": 0, "on": true})", 400, "there is no axis 0"},
+        {"servo", R"({"axis": 99, "on": true})", 400, "there is no axis 99"},
         {"servo", R"({"axis": 1.5, "on": true})", 400, "'axis' must be an integer"},
         {"servo", R"({"axis": 1, "on": 1})", 400, "'on' must be true or false"},
         {"servo", R"({"axis": 1})", 400, "'on' is missing"},
@@ -113,13 +113,14 @@ TEST_F(ServeTest, BadValuesAreRefusedBeforeAnythingIsSent) {
         {"align/start", R"({"mode": "flat", "params": {"xAxisID": -1}})", 400,
          "'xAxisID' must be an integer from 0"},
         {"align/start", R"({"mode": "flat", "unit": 9, "params": {}})", 400,
-         "alignment units 9 does not exist"},
+         "there is no alignment unit 9"},
         {"align/start", R"({"mode": "flat", "params": {"angleX": true}})", 400,
          "'angleX' must be a number"},
         {"profile-scan/start", R"({"params": {"axisID1": "one"}})", 400,
          "'axisID1' must be an integer"},
         {"io", R"({"kind": "di", "port": 1, "value": true})", 400, "'kind' must be do"},
-        {"io", R"({"kind": "do", "port": 40, "value": true})", 400, "digital outputs 40"},
+        {"io", R"({"kind": "do", "port": 40, "value": true})", 400,
+         "there is no digital output 40"},
         {"io", R"({"kind": "ao", "port": 1, "value": null})", 400, "'value' must be a number"},
         {"launch", R"({})", 400, "unknown control 'launch'"},
     };

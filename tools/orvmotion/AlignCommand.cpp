@@ -44,8 +44,8 @@ json OptionalNumber(const std::optional<double>& value) {
     return value ? json(*value) : json();
 }
 
-std::string PowerText(const std::optional<double>& value) {
-    return value ? fmt::format("{:.6g}", *value) : "unknown";
+std::string ChannelPowerText(const std::optional<double>& value) {
+    return value ? fmt::format("{:.2f} dBm", *value) : "unknown";
 }
 
 void RunStop(Tool& tool, const AlignOptions& options) {
@@ -84,15 +84,14 @@ void RunSearch(Tool& tool, const AlignOptions& options) {
                   {"mode", options.mode},
                   {"unit", number},
                   {"result", "NoError"},
-                  {"powerBefore", OptionalNumber(powerBefore)}};
+                  {"powerBeforeDbm", OptionalNumber(powerBefore)}};
     std::string text = fmt::format("alignment {}: {} search started", number, options.mode);
     if (options.wait) {
         const WaitOutcome outcome = RunWait(
             what,
             [&] {
-                return fmt::format("power {}  aligning status {}",
-                                   PowerText(ChannelPower(tool, unit)),
-                                   static_cast<int>(unit.GetAligningStatus()));
+                return fmt::format("power {}  phase {}", ChannelPowerText(ChannelPower(tool, unit)),
+                                   AligningPhaseName(unit.GetAligningStatus()));
             },
             [&](const Orvane::Motion::WaitProgress& progress) {
                 return Orvane::Motion::WaitUntilDone(
@@ -106,10 +105,10 @@ void RunSearch(Tool& tool, const AlignOptions& options) {
         document["seconds"] = outcome.seconds;
         document["waitResult"] = "Done";
         document.update(end.state);
-        document["powerAfter"] = OptionalNumber(powerAfter);
+        document["powerAfterDbm"] = OptionalNumber(powerAfter);
         text = fmt::format("alignment {}: {} search done in {:.1f} s ({}), power {} -> {}", number,
-                           options.mode, outcome.seconds, end.stateText, PowerText(powerBefore),
-                           PowerText(powerAfter));
+                           options.mode, outcome.seconds, end.stateText,
+                           ChannelPowerText(powerBefore), ChannelPowerText(powerAfter));
     }
     tool.Emit(document, text);
 }

@@ -39,11 +39,7 @@ void RunStart(Tool& tool, const UnitRunOptions& options) {
     std::string text = fmt::format("angle adjustment {}: started", number);
     if (options.wait) {
         const WaitOutcome outcome = RunWait(
-            what,
-            [&] {
-                return fmt::format("adjusting status {}",
-                                   static_cast<int>(unit.GetAdjustingStatus()));
-            },
+            what, [&] { return "phase " + AdjustingPhaseName(unit.GetAdjustingStatus()); },
             [&](const Orvane::Motion::WaitProgress& progress) {
                 return Orvane::Motion::WaitUntilDone(
                     unit, std::chrono::milliseconds(options.waitTimeoutMs), progress);

@@ -113,4 +113,57 @@ std::string NameOf(Motion::System::ErrorCode code) {
     return Lookup(code, kNames, "ErrorCode");
 }
 
+std::string AlignmentStatusName(int status) {
+    static constexpr std::array<std::pair<int, const char*>, 10> kNames{{
+        {0, "Idle"},
+        {1, "Completed"},
+        {2, "Aligning"},
+        {3, "InvalidNumber"},
+        {4, "InvalidValue"},
+        {5, "NoLight"},
+        {6, "NoPeak"},
+        {8, "Stopped"},
+        {9, "AxisAlarm"},
+        {10, "AxisServoOff"},
+    }};
+    return Lookup(status, kNames, "Status");
+}
+
+std::string RunStatusName(int status, const char* running) {
+    if (status == 2) return running;
+    static constexpr std::array<std::pair<int, const char*>, 4> kNames{{
+        {0, "Idle"},
+        {1, "Completed"},
+        {3, "Failed"},
+        {4, "Stopped"},
+    }};
+    return Lookup(status, kNames, "Status");
+}
+
+std::string AligningPhaseName(int phase) {
+    static constexpr std::array<std::pair<int, const char*>, 9> kNames{{
+        {0, "None"},
+        {1, "FieldSearch"},
+        {2, "PeakSearchX"},
+        {3, "PeakSearchY"},
+        {4, "PeakSearchZ"},
+        {5, "PeakSearchXChannel2"},
+        {6, "PeakSearchYChannel2"},
+        {7, "Rotation"},
+        {8, "MmfScan"},
+    }};
+    return Lookup(phase, kNames, "Phase");
+}
+
+std::string AdjustingPhaseName(int phase) {
+    static constexpr std::array<std::pair<int, const char*>, 5> kNames{{
+        {0, "None"},
+        {1, "ZApproach"},
+        {2, "TxScan"},
+        {3, "TyScan"},
+        {4, "ZReturn"},
+    }};
+    return Lookup(phase, kNames, "Phase");
+}
+
 }  // namespace OrvTool

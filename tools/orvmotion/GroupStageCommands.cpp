@@ -15,6 +15,7 @@
 #include "Commands.h"
 #include "EnumNames.h"
 #include "NumberText.h"
+#include "Readings.h"
 #include "ToolError.h"
 #include "Wait.h"
 #include "WaitEnds.h"
@@ -47,12 +48,28 @@ std::vector<double> Coordinates(Stage::Point3D point) {
     return {point.x, point.y, point.z};
 }
 
-std::string TupleText(const std::vector<double>& values) {
+// "(1.5000 µm, -2.0000 µm)": each value in its axis's unit.
+std::string TupleText(const std::vector<double>& values, const std::vector<unsigned long>& axes) {
     std::string text = "(";
     for (std::size_t i = 0; i < values.size(); ++i) {
-        text += (i == 0 ? "" : ", ") + NumberText(values[i]);
+        text += (i == 0 ? "" : ", ") + PositionText(values[i], axes[i]);
     }
     return text + ")";
+}
+
+// "(1.0000 deg, 2.0000 deg)"
+std::string AnglesText(const std::vector<double>& angles) {
+    std::string text = "(";
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + NumberText(angles[i]) + " deg";
+    }
+    return text + ")";
+}
+
+std::vector<std::string> Units(const std::vector<unsigned long>& axes) {
+    std::vector<std::string> units;
+    for (unsigned long axis : axes) units.emplace_back(AxisUnit(axis));
+    return units;
 }
 
 std::string AxesText(const std::vector<unsigned long>& axes) {
@@ -107,9 +124,10 @@ void RequireFinite(const std::vector<double>& values, std::size_t count) {
 
 // Waits until the group or stage stands; an end other than Done raises with the state found.
 template <class Unit>
-double WaitUntilStanding(Unit& unit, const std::string& what, const GroupStageOptions& options) {
+double WaitUntilStanding(Unit& unit, const std::vector<unsigned long>& axes,
+                         const std::string& what, const GroupStageOptions& options) {
     const auto position = [&] {
-        return "position " + TupleText(Coordinates(unit.GetActualPosition()));
+        return "position " + TupleText(Coordinates(unit.GetActualPosition()), axes);
     };
     const WaitOutcome outcome =
         RunWait(what, position, [&](const Orvane::Motion::WaitProgress& progress) {
@@ -119,6 +137,7 @@ double WaitUntilStanding(Unit& unit, const std::string& what, const GroupStageOp
     WaitEnd end = StageEnd(outcome, unit);
     end.stateText += " at " + position();
     end.state["position"] = Coordinates(unit.GetActualPosition());
+    end.state["units"] = Units(axes);
     RequireDone(end, what);
     return outcome.seconds;
 }
@@ -135,21 +154,19 @@ void RunPositionMove(Tool& tool, Unit& unit, const std::string& name,
         for (std::size_t i = 0; i < count; ++i) target[i] += actual[i];
     }
     const std::string label = fmt::format("{} {}", name, AxesText(axes));
-    const std::string what = fmt::format("move of {} to {}", label, TupleText(target));
+    const std::string what = fmt::format("move of {} to {}", label, TupleText(target, axes));
     RequireNoError(send(), what);
-    json document{{"command", name + " move"},
-                  {"axes", axes},
-                  {"relative", options.relative},
-                  {"target", target},
-                  {"result", "NoError"}};
-    std::string text = fmt::format("{}: moving to {}", label, TupleText(target));
+    json document{{"command", name + " move"},    {"axes", axes},
+                  {"relative", options.relative}, {"target", target},
+                  {"units", Units(axes)},         {"result", "NoError"}};
+    std::string text = fmt::format("{}: moving to {}", label, TupleText(target, axes));
     if (options.wait) {
-        const double seconds = WaitUntilStanding(unit, what, options);
+        const double seconds = WaitUntilStanding(unit, axes, what, options);
         const std::vector<double> position = Coordinates(unit.GetActualPosition());
         document["seconds"] = seconds;
         document["position"] = position;
-        text = fmt::format("{}: at {} after {:.1f} s (target {})", label, TupleText(position),
-                           seconds, TupleText(target));
+        text = fmt::format("{}: at {} after {:.1f} s (target {})", label, TupleText(position, axes),
+                           seconds, TupleText(target, axes));
     }
     tool.Emit(document, text);
 }
@@ -173,7 +190,7 @@ void RunGroupMoveAngle(Tool& tool, const GroupStageOptions& options) {
     const std::vector<double> angles{options.values[0], options.values[1]};
     const std::string label = "group " + AxesText(axes);
     const std::string what = fmt::format("angle move of {} {} {}", label,
-                                         options.relative ? "by" : "to", TupleText(angles));
+                                         options.relative ? "by" : "to", AnglesText(angles));
     // The angles' meaning is the controller's: the library passes them through unchanged.
     RequireNoError(options.relative ? group.MoveRelativeAngle(angles[0], angles[1])
                                     : group.MoveAbosoluteAngle(angles[0], angles[1]),
@@ -182,16 +199,18 @@ void RunGroupMoveAngle(Tool& tool, const GroupStageOptions& options) {
                   {"axes", axes},
                   {"relative", options.relative},
                   {"angles", angles},
+                  {"anglesUnit", "deg"},
+                  {"units", Units(axes)},
                   {"result", "NoError"}};
     std::string text = fmt::format("{}: angle move {} {} started", label,
-                                   options.relative ? "by" : "to", TupleText(angles));
+                                   options.relative ? "by" : "to", AnglesText(angles));
     if (options.wait) {
-        const double seconds = WaitUntilStanding(group, what, options);
+        const double seconds = WaitUntilStanding(group, axes, what, options);
         const std::vector<double> position = Coordinates(group.GetActualPosition());
         document["seconds"] = seconds;
         document["position"] = position;
         text = fmt::format("{}: angle move done in {:.1f} s, position {}", label, seconds,
-                           TupleText(position));
+                           TupleText(position, axes));
     }
     tool.Emit(document, text);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Commands.h"
+#include "Readings.h"
 #include "ToolError.h"
 #include "orvmotion/IO.h"
 
@@ -22,11 +23,11 @@ struct IoOptions {
     std::string repeat = "1";
 };
 
-const char* KindName(const std::string& kind) {
-    if (kind == "di") return "digital inputs";
-    if (kind == "do") return "digital outputs";
-    if (kind == "ai") return "analog inputs";
-    return "analog outputs";
+Tool::Counted KindName(const std::string& kind) {
+    if (kind == "di") return {"digital input", "digital inputs"};
+    if (kind == "do") return {"digital output", "digital outputs"};
+    if (kind == "ai") return {"analog input", "analog inputs"};
+    return {"analog output", "analog outputs"};
 }
 
 unsigned short CheckPort(const Tool& tool, const std::string& kind, std::int64_t number) {
@@ -43,19 +44,20 @@ void RunGet(Tool& tool, const IoOptions& options) {
     tool.Connect();
     const unsigned short number = CheckPort(tool, options.kind, options.number);
     IO io;
-    json value;
+    json document{{"command", "io get"}, {"kind", options.kind}, {"number", number}};
+    std::string text;
     if (options.kind == "di" || options.kind == "do") {
-        value =
+        const bool on =
             io.GetPortState(options.kind == "di" ? IO::DigitalInput : IO::DigitalOutput, number);
+        document["value"] = on;
+        text = on ? "on" : "off";
     } else {
-        value =
+        const double volts =
             io.GetAnalogValue(options.kind == "ai" ? IO::AnalogInput : IO::AnalogOutput, number);
+        document["valueV"] = volts;
+        text = VoltText(volts);
     }
-    const std::string text = value.is_boolean() ? (value.get<bool>() ? "on" : "off")
-                                                : fmt::format("{}", value.get<double>());
-    tool.Emit(
-        json{{"command", "io get"}, {"kind", options.kind}, {"number", number}, {"value", value}},
-        fmt::format("{} {}: {}", options.kind, number, text));
+    tool.Emit(document, fmt::format("{} {}: {}", options.kind, number, text));
 }
 
 void RunSet(Tool& tool, const IoOptions& options) {
@@ -80,14 +82,18 @@ void RunSet(Tool& tool, const IoOptions& options) {
     tool.Connect();
     const unsigned short number = CheckPort(tool, options.kind, options.number);
     IO io;
+    json document{{"command", "io set"}, {"kind", options.kind}, {"number", number}};
+    std::string text;
     if (options.kind == "do") {
         io.SetPortState(number, value.get<bool>());
+        document["value"] = value;
+        text = options.value;
     } else {
         io.SetAnalogValue(number, value.get<double>());
+        document["valueV"] = value;
+        text = VoltText(value.get<double>());
     }
-    tool.Emit(
-        json{{"command", "io set"}, {"kind", options.kind}, {"number", number}, {"value", value}},
-        fmt::format("{} {}: set to {}", options.kind, number, options.value));
+    tool.Emit(document, fmt::format("{} {}: set to {}", options.kind, number, text));
 }
 
 void RunPulse(Tool& tool, const IoOptions& options) {
@@ -117,12 +123,18 @@ void RunPulse(Tool& tool, const IoOptions& options) {
     tool.Connect();
     const unsigned short port = CheckPort(tool, "do", options.number);
     IO().SetPulseOutput(port, params[0], params[1], params[2], repeat);
-    tool.Emit(json{{"command", "io pulse"},
-                   {"port", port},
-                   {"pulseParams", {params[0], params[1], params[2]}},
-                   {"repetitionCount", repeat}},
-              fmt::format("do {}: pulse output {} {} {} repeated {}", port, params[0], params[1],
-                          params[2], options.repeat));
+    tool.Emit(
+        json{{"command", "io pulse"},
+             {"port", port},
+             {"onMs", params[0]},
+             {"offMs", params[1]},
+             {"delayMs", params[2]},
+             {"repetitionCount", repeat}},
+        fmt::format("do {}: pulse train started: on {} ms, off {} ms, first after {} ms, {}", port,
+                    params[0], params[1], params[2],
+                    repeat == IO::RepetitionCountForever ? std::string("repeated until stopped")
+                    : repeat == 1                        ? std::string("once")
+                                                         : fmt::format("{} times", repeat)));
 }
 
 }  // namespace

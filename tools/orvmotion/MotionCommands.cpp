@@ -8,7 +8,7 @@
 
 #include "Commands.h"
 #include "EnumNames.h"
-#include "NumberText.h"
+#include "Readings.h"
 #include "ToolError.h"
 #include "Wait.h"
 #include "WaitEnds.h"
@@ -35,21 +35,23 @@ struct MotionOptions {
 
 constexpr std::chrono::milliseconds kServoConfirmTime{5000};
 
-std::string PositionText(Axis& axis) {
-    return "position " + NumberText(axis.GetActualPosition());
+std::string AtPosition(Axis& axis, unsigned long number) {
+    return "position " + PositionText(axis.GetActualPosition(), number);
 }
 
 // Waits until the axis stands; an end other than Done raises with the state found.
-double WaitUntilStanding(Axis& axis, const std::string& what, const MotionOptions& options) {
+double WaitUntilStanding(Axis& axis, unsigned long number, const std::string& what,
+                         const MotionOptions& options) {
     const WaitOutcome outcome = RunWait(
-        what, [&] { return PositionText(axis); },
+        what, [&] { return AtPosition(axis, number); },
         [&](const Motion::WaitProgress& progress) {
             return Motion::WaitUntilStopped(axis, std::chrono::milliseconds(options.waitTimeoutMs),
                                             progress);
         });
     WaitEnd end = StageEnd(outcome, axis);
-    end.stateText += " at " + PositionText(axis);
+    end.stateText += " at " + AtPosition(axis, number);
     end.state["position"] = axis.GetActualPosition();
+    end.state["unit"] = AxisUnit(number);
     RequireDone(end, what);
     return outcome.seconds;
 }
@@ -78,16 +80,17 @@ void RunHome(Tool& tool, const MotionOptions& options) {
     json document{{"command", "home"}, {"axis", number}, {"result", "NoError"}};
     std::string text = fmt::format("axis {}: origin return started", number);
     if (options.wait) {
-        const double seconds = WaitUntilStanding(axis, what, options);
+        const double seconds = WaitUntilStanding(axis, number, what, options);
         if (!axis.IsOriginReturnSucceeded()) {
             throw ToolError(
                 kExitRefused, "OriginReturnFailed",
-                fmt::format("{} ended without success at {}", what, PositionText(axis)));
+                fmt::format("{} ended without success at {}", what, AtPosition(axis, number)));
         }
         document["seconds"] = seconds;
         document["position"] = axis.GetActualPosition();
+        document["unit"] = AxisUnit(number);
         text = fmt::format("axis {}: origin return done in {:.1f} s, {}", number, seconds,
-                           PositionText(axis));
+                           AtPosition(axis, number));
     }
     tool.Emit(document, text);
 }
@@ -101,18 +104,24 @@ void RunMove(Tool& tool, const MotionOptions& options) {
     Axis axis(number);
     const double target =
         options.relative ? axis.GetActualPosition() + options.position : options.position;
-    const std::string what = fmt::format("move of axis {} to {}", number, NumberText(target));
+    const std::string what =
+        fmt::format("move of axis {} to {}", number, PositionText(target, number));
     RequireNoError(options.relative ? axis.MoveRelative(options.position)
                                     : axis.MoveAbsolute(options.position),
                    what);
-    json document{{"command", "move"}, {"axis", number}, {"target", target}, {"result", "NoError"}};
-    std::string text = fmt::format("axis {}: moving to {}", number, NumberText(target));
+    json document{{"command", "move"},
+                  {"axis", number},
+                  {"target", target},
+                  {"unit", AxisUnit(number)},
+                  {"result", "NoError"}};
+    std::string text = fmt::format("axis {}: moving to {}", number, PositionText(target, number));
     if (options.wait) {
-        const double seconds = WaitUntilStanding(axis, what, options);
+        const double seconds = WaitUntilStanding(axis, number, what, options);
         document["seconds"] = seconds;
         document["position"] = axis.GetActualPosition();
         text = fmt::format("axis {}: at {} after {:.1f} s (target {})", number,
-                           NumberText(axis.GetActualPosition()), seconds, NumberText(target));
+                           PositionText(axis.GetActualPosition(), number), seconds,
+                           PositionText(target, number));
     }
     tool.Emit(document, text);
 }

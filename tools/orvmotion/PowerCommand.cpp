@@ -29,7 +29,7 @@ unsigned short CheckChannel(const Tool& tool, std::int64_t channel, bool forSett
     return tool.CheckNumber(
         channel,
         forSetting ? controller.bounds.powerMeterChannels : controller.reported.powerMeterChannels,
-        "power-meter channels");
+        {"power-meter channel", "power-meter channels"});
 }
 
 PowerMeter::AllowedRange ParseRange(const std::string& text) {
@@ -45,18 +45,10 @@ void RunGet(Tool& tool, const PowerOptions& options) {
     tool.Connect();
     const unsigned short channel = CheckChannel(tool, options.channel, false);
     PowerMeter meter;
-    const double power = meter.GetPower(channel);
-    const PowerMeter::AllowedRange range = meter.GetRange(channel);
-    const double waveLength = meter.GetWaveLength(channel);
-    json document{{"command", "power get"},
-                  {"channel", channel},
-                  {"range", NameOf(range)},
-                  {"rangeDbm", static_cast<int>(range)},
-                  {"waveLengthNm", waveLength}};
-    document.update(PowerJson(power, static_cast<int>(range)));
-    tool.Emit(document, fmt::format("power meter {}: {}  range {} ({} dBm)  wavelength {:.1f} nm",
-                                    channel, PowerText(power, static_cast<int>(range)),
-                                    NameOf(range), static_cast<int>(range), waveLength));
+    const MeterReading reading = ReadMeter(meter, channel);
+    json document{{"command", "power get"}, {"channel", channel}};
+    document.update(MeterJson(reading));
+    tool.Emit(document, fmt::format("power meter {}: {}", channel, MeterText(document)));
 }
 
 void RunSet(Tool& tool, const PowerOptions& options) {
@@ -75,8 +67,7 @@ void RunSet(Tool& tool, const PowerOptions& options) {
     if (setRange) {
         RequireNoError(meter.SetRange(channel, range), "range setting");
         document["range"] = NameOf(range);
-        text += fmt::format("power meter {}: range set to {} ({} dBm)\n", channel, NameOf(range),
-                            static_cast<int>(range));
+        text += fmt::format("power meter {}: range set to {}\n", channel, RangeText(range));
     }
     if (options.waveLength) {
         RequireNoError(meter.SetWaveLength(channel, *options.waveLength), "wavelength setting");

@@ -8,6 +8,7 @@
 #include "BrokenRules.h"
 #include "Commands.h"
 #include "EnumNames.h"
+#include "NumberText.h"
 #include "ParameterTables.h"
 #include "ProcessProfile.h"
 #include "ProfileExport.h"
@@ -50,15 +51,15 @@ void RunFetch(Tool& tool, const FetchOptions& options) {
     out.flush();
     if (!out) throw UsageError(fmt::format("writing '{}' failed", options.out));
     if (toFile) {
-        tool.Emit(
-            json{{"command", "profile fetch"},
-                 {"kind", recording.kind},
-                 {"unit", recording.unit},
-                 {"packets", recording.packets},
-                 {"points", recording.rows.size()},
-                 {"file", options.out}},
-            fmt::format("{} of unit {}: {} packets, {} points written to {}", recording.kind,
-                        recording.unit, recording.packets, recording.rows.size(), options.out));
+        tool.Emit(json{{"command", "profile fetch"},
+                       {"kind", recording.kind},
+                       {"unit", recording.unit},
+                       {"packets", recording.packets},
+                       {"points", recording.rows.size()},
+                       {"file", options.out}},
+                  fmt::format("{} of unit {}: {}, {} written to {}", recording.kind, recording.unit,
+                              Plural(recording.packets, "packet"),
+                              Plural(recording.rows.size(), "point"), options.out));
     }
 }
 
@@ -83,7 +84,11 @@ void RunScanStart(Tool& tool, const UnitRunOptions& options) {
         const std::string what = "profile scan";
         const WaitOutcome outcome = RunWait(
             what,
-            [&] { return fmt::format("status {}", static_cast<int>(profile.GetProfileStatus())); },
+            [&] {
+                const int status = profile.GetProfileStatus();
+                return fmt::format("status {}, {} recorded", RunStatusName(status, "Scanning"),
+                                   Plural(profile.GetProfilePacketSumIndex(), "packet"));
+            },
             [&](const Orvane::Motion::WaitProgress& progress) {
                 return Orvane::Motion::WaitUntilDone(
                     profile, std::chrono::milliseconds(options.waitTimeoutMs), progress);
@@ -96,8 +101,8 @@ void RunScanStart(Tool& tool, const UnitRunOptions& options) {
         document["waitResult"] = "Done";
         document.update(end.state);
         document["packets"] = profile.GetProfilePacketSumIndex();
-        text = fmt::format("profile 1: scan done in {:.1f} s ({}), {} packets recorded",
-                           outcome.seconds, end.stateText, profile.GetProfilePacketSumIndex());
+        text = fmt::format("profile 1: scan done in {:.1f} s ({}), {} recorded", outcome.seconds,
+                           end.stateText, Plural(profile.GetProfilePacketSumIndex(), "packet"));
     }
     tool.Emit(document, text);
 }

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "EnumNames.h"
+#include "NumberText.h"
 #include "ProcessProfile.h"
+#include "Readings.h"
 #include "orvmotion/IO.h"
 #include "orvmotion/StatusFrame.h"
 #include "orvmotion/System.h"
@@ -28,15 +30,19 @@ json CollectAxis(unsigned long number) {
 
 json CollectAlignment(const Tool& tool, unsigned long number) {
     Motion::Alignment unit(number);
+    const int status = unit.GetStatus();
+    const int phase = unit.GetAligningStatus();
     json entry{{"unit", number},
-               {"status", static_cast<int>(unit.GetStatus())},
-               {"aligning", unit.GetStatus() == Motion::Alignment::Aligning},
+               {"status", status},
+               {"statusName", AlignmentStatusName(status)},
+               {"aligning", status == Motion::Alignment::Aligning},
                {"errorCode", NameOf(unit.GetErrorCode())},
-               {"aligningStatus", static_cast<int>(unit.GetAligningStatus())},
+               {"aligningStatus", phase},
+               {"aligningStatusName", AligningPhaseName(phase)},
                {"errorAxis", unit.GetErrorAxisID()}};
     if (tool.Controller().reported.powerMeterChannels > 0) {
         for (unsigned long channel = 1; channel <= 2; ++channel) {
-            entry[fmt::format("power{}", channel)] =
+            entry[fmt::format("power{}Dbm", channel)] =
                 ReadOrError([&] { return json(unit.GetPower(channel)); });
         }
     }
@@ -45,10 +51,14 @@ json CollectAlignment(const Tool& tool, unsigned long number) {
 
 json CollectAngleAdjustment(unsigned long number) {
     Motion::AngleAdjustment unit(number);
+    const int status = unit.GetStatus();
+    const int phase = unit.GetAdjustingStatus();
     return json{{"unit", number},
-                {"status", static_cast<int>(unit.GetStatus())},
-                {"adjusting", unit.GetStatus() == Motion::AngleAdjustment::Adjusting},
-                {"adjustingStatus", static_cast<int>(unit.GetAdjustingStatus())},
+                {"status", status},
+                {"statusName", RunStatusName(status, "Adjusting")},
+                {"adjusting", status == Motion::AngleAdjustment::Adjusting},
+                {"adjustingStatus", phase},
+                {"adjustingStatusName", AdjustingPhaseName(phase)},
                 {"errorAxis", unit.GetErrorAxisID()}};
 }
 
@@ -68,8 +78,8 @@ json CollectIo(const Diag::ControllerInfo& controller) {
     Motion::IO io;
     json result{{"digitalInputs", json::array()},
                 {"digitalOutputs", json::array()},
-                {"analogInputs", json::array()},
-                {"analogOutputs", json::array()}};
+                {"analogInputsV", json::array()},
+                {"analogOutputsV", json::array()}};
     for (unsigned short port = 1; port <= Listed(controller.bounds.digitalInputs); ++port) {
         result["digitalInputs"].push_back(io.GetPortState(Motion::IO::DigitalInput, port));
     }
@@ -77,11 +87,11 @@ json CollectIo(const Diag::ControllerInfo& controller) {
         result["digitalOutputs"].push_back(io.GetPortState(Motion::IO::DigitalOutput, port));
     }
     for (unsigned short channel = 1; channel <= Listed(controller.bounds.analogInputs); ++channel) {
-        result["analogInputs"].push_back(io.GetAnalogValue(Motion::IO::AnalogInput, channel));
+        result["analogInputsV"].push_back(io.GetAnalogValue(Motion::IO::AnalogInput, channel));
     }
     for (unsigned short channel = 1; channel <= Listed(controller.bounds.analogOutputs);
          ++channel) {
-        result["analogOutputs"].push_back(io.GetAnalogValue(Motion::IO::AnalogOutput, channel));
+        result["analogOutputsV"].push_back(io.GetAnalogValue(Motion::IO::AnalogOutput, channel));
     }
     return result;
 }
@@ -92,10 +102,9 @@ json CollectPowerMeters(const Diag::ControllerInfo& controller) {
     for (unsigned short channel = 1; channel <= Listed(controller.reported.powerMeterChannels);
          ++channel) {
         channels.push_back(ReadOrError([&] {
-            return json{{"channel", channel},
-                        {"power", meter.GetPower(channel)},
-                        {"range", NameOf(meter.GetRange(channel))},
-                        {"waveLength", meter.GetWaveLength(channel)}};
+            json entry{{"channel", channel}};
+            entry.update(MeterJson(ReadMeter(meter, channel)));
+            return entry;
         }));
     }
     return channels;
@@ -107,11 +116,19 @@ std::string OnOff(const json& value) {
 }
 
 std::string Number(const json& value) {
-    return value.is_number() ? fmt::format("{:.4f}", value.get<double>()) : "?";
+    return value.is_number() ? NumberText(value.get<double>()) : "?";
 }
 
-std::string Flag(const json& entry, const char* key, const char* text) {
-    return entry.value(key, false) ? text : "-";
+std::string Volts(const json& value) {
+    return value.is_number() ? VoltText(value.get<double>()) : "?";
+}
+
+std::string Dbm(const json& value) {
+    return value.is_number() ? fmt::format("{:.2f} dBm", value.get<double>()) : "?";
+}
+
+std::string YesNo(const json& entry, const char* key) {
+    return entry.value(key, false) ? "yes" : "no";
 }
 
 std::string Limits(const json& axis) {
@@ -120,22 +137,27 @@ std::string Limits(const json& axis) {
     if (axis.value("ccwLimit", false)) limits += limits.empty() ? "ccw" : "+ccw";
     if (axis.value("cwTorqueLimit", false)) limits += limits.empty() ? "cwT" : "+cwT";
     if (axis.value("ccwTorqueLimit", false)) limits += limits.empty() ? "ccwT" : "+ccwT";
-    return limits.empty() ? "-" : limits;
+    return limits.empty() ? "none" : limits;
 }
 
 void RenderAxes(const json& axes, std::string& text) {
-    text += fmt::format("{:>4} {:>12} {:>12} {:>5} {:>5} {:>6} {:>8} {:>6} {:>5}  {}\n", "axis",
-                        "position", "target", "servo", "alarm", "moving", "limits", "origin",
-                        "homed", "status");
+    // "origin" is the origin signal, "homed" a succeeded origin return; limits are cw/ccw
+    // limit signals and cwT/ccwT torque limits.
+    text += fmt::format("{:>4} {:>12} {:>12} {:<4} {:>5} {:>5} {:>6} {:>8} {:>6} {:>5}  {}\n",
+                        "axis", "position", "target", "unit", "servo", "alarm", "moving", "limits",
+                        "origin", "homed", "status");
     for (const json& axis : axes) {
         if (axis.contains("position")) {
-            text +=
-                fmt::format("{:>4} {:>12} {:>12} {:>5} {:>5} {:>6} {:>8} {:>6} {:>5}  {}\n",
-                            axis.value("axis", 0), Number(axis["position"]),
-                            Number(axis.value("target", json())), OnOff(axis["servo"]),
-                            Flag(axis, "alarm", "ALARM"), Flag(axis, "moving", "yes"), Limits(axis),
-                            Flag(axis, "originSignal", "on"), Flag(axis, "originReturned", "yes"),
-                            axis.value("status", std::string("?")));
+            // The unit column is padded by hand: "µm" is two characters in three bytes.
+            const std::string unit = axis.value("unit", std::string("?"));
+            text += fmt::format(
+                "{:>4} {:>12} {:>12} {}{} {:>5} {:>5} {:>6} {:>8} {:>6} {:>5}  {}\n",
+                axis.value("axis", 0), Number(axis["position"]),
+                Number(axis.value("target", json())), unit,
+                std::string(unit == "µm" ? 2 : 4 - std::min<std::size_t>(unit.size(), 4), ' '),
+                OnOff(axis["servo"]), YesNo(axis, "alarm"), YesNo(axis, "moving"), Limits(axis),
+                OnOff(axis["originSignal"]), YesNo(axis, "originReturned"),
+                axis.value("status", std::string("?")));
         } else {
             text += fmt::format("{:>4} {}\n", axis.value("axis", 0),
                                 axis.value("error", std::string("unreadable")));
@@ -168,6 +190,7 @@ json AxisSnapshot(unsigned long number) {
     Motion::AxisComponents axis(number);
     return json{{"axis", number},
                 {"position", axis.GetActualPosition()},
+                {"unit", AxisUnit(number)},
                 {"servo", axis.IsServoOn()},
                 {"alarm", axis.IsServoAlarm()},
                 {"moving", axis.IsMoving()},
@@ -234,8 +257,9 @@ json CollectStatus(const Tool& tool) {
     json profiles = json::array();
     if (controller.reported.profileUnits > 0) {
         profiles.push_back(ReadOrError([] {
-            return json{{"unit", 1},
-                        {"status", static_cast<int>(ProcessProfile().GetProfileStatus())}};
+            const int status = ProcessProfile().GetProfileStatus();
+            return json{
+                {"unit", 1}, {"status", status}, {"statusName", RunStatusName(status, "Scanning")}};
         }));
     }
     status["profile"] = profiles;
@@ -280,32 +304,30 @@ std::string RenderStatus(const json& status) {
             text += fmt::format("alignment: {}\n", unit["error"].get<std::string>());
             continue;
         }
-        text +=
-            fmt::format("alignment {}: status {}{}  error {}  aligning status {}  error axis {}",
-                        unit.value("unit", 0), unit.value("status", 0),
-                        unit.value("aligning", false) ? " (aligning)" : "",
-                        unit.value("errorCode", std::string()), unit.value("aligningStatus", 0),
-                        unit.value("errorAxis", 0));
-        for (const char* key : {"power1", "power2"}) {
-            if (unit.contains(key)) text += fmt::format("  {} {}", key, Number(unit[key]));
+        text += fmt::format("alignment {}: status {} ({})  error {}  phase {} ({})  error axis {}",
+                            unit.value("unit", 0), unit.value("statusName", std::string()),
+                            unit.value("status", 0), unit.value("errorCode", std::string()),
+                            unit.value("aligningStatusName", std::string()),
+                            unit.value("aligningStatus", 0), unit.value("errorAxis", 0));
+        for (int channel = 1; channel <= 2; ++channel) {
+            const std::string key = fmt::format("power{}Dbm", channel);
+            if (unit.contains(key)) text += fmt::format("  power {} {}", channel, Dbm(unit[key]));
         }
         text += "\n";
     }
     for (const json& unit : status["angleAdjustment"]) {
         text += unit.contains("status")
                     ? fmt::format(
-                          "angle adjustment {}: status {}{}  adjusting status {}  error "
-                          "axis {}\n",
-                          unit.value("unit", 0), unit.value("status", 0),
-                          unit.value("adjusting", false) ? " (adjusting)" : "",
+                          "angle adjustment {}: status {} ({})  phase {} ({})  error axis {}\n",
+                          unit.value("unit", 0), unit.value("statusName", std::string()),
+                          unit.value("status", 0), unit.value("adjustingStatusName", std::string()),
                           unit.value("adjustingStatus", 0), unit.value("errorAxis", 0))
                     : fmt::format("angle adjustment: {}\n", unit.value("error", std::string()));
     }
     for (const json& unit : status["profile"]) {
         text += unit.contains("status")
-                    ? fmt::format("profile {}: status {}{}\n", unit.value("unit", 0),
-                                  unit.value("status", 0),
-                                  unit.value("status", 0) == 2 ? " (scanning)" : "")
+                    ? fmt::format("profile {}: status {} ({})\n", unit.value("unit", 0),
+                                  unit.value("statusName", std::string()), unit.value("status", 0))
                     : fmt::format("profile: {}\n", unit.value("error", std::string()));
     }
 
@@ -314,17 +336,16 @@ std::string RenderStatus(const json& status) {
     if (io.contains("digitalInputs")) {
         text += "digital in   " + List(io["digitalInputs"], OnOff) + "\n";
         text += "digital out  " + List(io["digitalOutputs"], OnOff) + "\n";
-        text += "analog in    " + List(io["analogInputs"], Number) + "\n";
-        text += "analog out   " + List(io["analogOutputs"], Number) + "\n";
+        text += "analog in    " + List(io["analogInputsV"], Volts) + "\n";
+        text += "analog out   " + List(io["analogOutputsV"], Volts) + "\n";
     } else {
         text += "I/O: " + io.value("error", std::string()) + "\n";
     }
     for (const json& meter : status["powerMeters"]) {
-        text += meter.contains("power")
-                    ? fmt::format("power meter {}: {}  range {}  wavelength {}\n",
-                                  meter.value("channel", 0), Number(meter["power"]),
-                                  meter.value("range", std::string()), Number(meter["waveLength"]))
-                    : fmt::format("power meter: {}\n", meter.value("error", std::string()));
+        text +=
+            meter.contains("powerDbm")
+                ? fmt::format("power meter {}: {}\n", meter.value("channel", 0), MeterText(meter))
+                : fmt::format("power meter: {}\n", meter.value("error", std::string()));
     }
     return text;
 }

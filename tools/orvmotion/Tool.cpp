@@ -21,13 +21,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-ToolError OutOfRange(std::int64_t number, const char* what, unsigned long count) {
+ToolError OutOfRange(std::int64_t number, Tool::Counted what, unsigned long count) {
     if (count == 0) {
-        return ToolError(kExitUsage, "OutOfRange", fmt::format("the controller has no {}", what));
+        return ToolError(kExitUsage, "OutOfRange",
+                         fmt::format("the controller has no {}", what.many));
     }
-    return ToolError(kExitUsage, "OutOfRange",
-                     fmt::format("{} {} does not exist: the controller has {} 1 to {}", what,
-                                 number, what, count));
+    const std::string range = count == 1 ? fmt::format("only {} 1", what.one)
+                                         : fmt::format("{} 1 to {}", what.many, count);
+    return ToolError(
+        kExitUsage, "OutOfRange",
+        fmt::format("there is no {} {}: the controller has {}", what.one, number, range));
 }
 
 }  // namespace
@@ -89,21 +92,20 @@ void Tool::Connect() {
     controller_ = Diag::GetControllerInfo();
 }
 
-unsigned short Tool::CheckNumber(std::int64_t number, unsigned short count,
-                                 const char* what) const {
+unsigned short Tool::CheckNumber(std::int64_t number, unsigned short count, Counted what) const {
     if (number < 1 || number > count) throw OutOfRange(number, what, count);
     return static_cast<unsigned short>(number);
 }
 
 unsigned long Tool::CheckAxis(std::int64_t axis) const {
-    return CheckNumber(axis, controller_.bounds.axes, "axes");
+    return CheckNumber(axis, controller_.bounds.axes, {"axis", "axes"});
 }
 
 unsigned long Tool::CheckAlignmentUnit(std::int64_t unit) const {
     // The library serves at most its own unit count; the status lists follow the controller.
     const unsigned short count =
         std::min(controller_.bounds.alignmentUnits, controller_.reported.alignmentUnits);
-    return CheckNumber(unit, count, "alignment units");
+    return CheckNumber(unit, count, {"alignment unit", "alignment units"});
 }
 
 unsigned long Tool::CheckAngleAdjustmentUnit(std::int64_t unit) const {
@@ -112,14 +114,15 @@ unsigned long Tool::CheckAngleAdjustmentUnit(std::int64_t unit) const {
         throw ToolError(kExitRefused, "InvalidOperation",
                         "angle adjustment needs digital outputs; the controller has none");
     }
-    return CheckNumber(unit, controller_.bounds.angleAdjustmentUnits, "angle-adjustment units");
+    return CheckNumber(unit, controller_.bounds.angleAdjustmentUnits,
+                       {"angle-adjustment unit", "angle-adjustment units"});
 }
 
 void Tool::CheckProfileUnit(std::int64_t unit) const {
     // One Profile per process: the library serves profile 1 only.
     const unsigned short count = std::min<unsigned short>(
         {controller_.bounds.profileUnits, controller_.reported.profileUnits, 1});
-    CheckNumber(unit, count, "profile units");
+    CheckNumber(unit, count, {"profile unit", "profile units"});
 }
 
 void Tool::RequireVersion(unsigned short major, unsigned short minor, unsigned short patch,

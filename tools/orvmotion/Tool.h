@@ -42,12 +42,17 @@ class Tool {
     // long-running command that outlives reconnections.
     void RefreshController() { controller_ = Orvane::Motion::Diagnostics::GetControllerInfo(); }
 
+    // What a number counts, in the singular and the plural ("axis", "axes").
+    struct Counted {
+        const char* one;
+        const char* many;
+    };
     // Number checks: return the number or raise OutOfRange (exit 2) naming the range.
     unsigned long CheckAxis(std::int64_t axis) const;
     unsigned long CheckAlignmentUnit(std::int64_t unit) const;
     unsigned long CheckAngleAdjustmentUnit(std::int64_t unit) const;
     void CheckProfileUnit(std::int64_t unit) const;
-    unsigned short CheckNumber(std::int64_t number, unsigned short count, const char* what) const;
+    unsigned short CheckNumber(std::int64_t number, unsigned short count, Counted what) const;
     // Raises UnsupportedVersion (exit 1) when the controller is older than the version.
     void RequireVersion(unsigned short major, unsigned short minor, unsigned short patch,
                         const char* what) const;

@@ -2,24 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <array>
-#include <utility>
-
 namespace OrvTool {
 
 namespace Motion = Orvane::Motion;
-
-namespace {
-
-template <std::size_t N>
-std::string NameIn(int status, const std::array<std::pair<int, const char*>, N>& names) {
-    for (const auto& [value, name] : names) {
-        if (value == status) return name;
-    }
-    return "Status" + std::to_string(status);
-}
-
-}  // namespace
 
 WaitEnd StageEnd(const WaitOutcome& outcome, Motion::AxisComponents::Status status,
                  Motion::AxisComponents::ErrorCode error) {
@@ -49,32 +34,6 @@ WaitEnd RunEnd(const WaitOutcome& outcome, int status, const std::string& status
         end.state["errorAxis"] = *errorAxis;
     }
     return end;
-}
-
-std::string AlignmentStatusName(int status) {
-    static constexpr std::array<std::pair<int, const char*>, 9> kNames{{
-        {0, "Idle"},
-        {1, "Completed"},
-        {2, "Aligning"},
-        {3, "InvalidNumber"},
-        {4, "InvalidValue"},
-        {5, "NoLight"},
-        {8, "Stopped"},
-        {9, "AxisAlarm"},
-        {10, "AxisServoOff"},
-    }};
-    return NameIn(status, kNames);
-}
-
-std::string RunStatusName(int status, const char* running) {
-    if (status == 2) return running;
-    static constexpr std::array<std::pair<int, const char*>, 4> kNames{{
-        {0, "Idle"},
-        {1, "Completed"},
-        {3, "Failed"},
-        {4, "Stopped"},
-    }};
-    return NameIn(status, kNames);
 }
 
 }  // namespace OrvTool

@@ -2,8 +2,7 @@
 
 // How the waiting commands describe the end of a wait: the state found, by name and number,
 // for the message and for JSON. Statuses other than the running one are the controller's;
-// the names are those of the controller program (and of the virtual controller), with
-// "Status<N>" for a value without a name.
+// their names are in EnumNames.h.
 
 #include <optional>
 #include <string>
@@ -28,11 +27,5 @@ WaitEnd StageEnd(const WaitOutcome& outcome, Stage& stage) {
 // error axis.
 WaitEnd RunEnd(const WaitOutcome& outcome, int status, const std::string& statusName,
                std::optional<unsigned long> errorAxis);
-
-// 0 Idle, 1 Completed, 2 Aligning, 3 InvalidNumber, 4 InvalidValue, 5 NoLight, 8 Stopped,
-// 9 AxisAlarm, 10 AxisServoOff.
-std::string AlignmentStatusName(int status);
-// Angle adjustment and profile scan: 0 Idle, 1 Completed, 2 `running`, 3 Failed, 4 Stopped.
-std::string RunStatusName(int status, const char* running);
 
 }  // namespace OrvTool

@@ -10,8 +10,10 @@
 
 #include "BrokenRules.h"
 #include "EnumNames.h"
+#include "NumberText.h"
 #include "ParameterTables.h"
 #include "ProcessProfile.h"
+#include "Readings.h"
 #include "SearchModes.h"
 #include "ToolError.h"
 #include "orvmotion/AxisComponents.h"
@@ -138,8 +140,8 @@ json Move(Body& body, Tool& tool) {
     Axis axis(number);
     RequireNoError(relative ? axis.MoveRelative(position) : axis.MoveAbsolute(position),
                    fmt::format("move of axis {}", number));
-    return Done("NoError", relative ? fmt::format("axis {}: moving by {}", number, position)
-                                    : fmt::format("axis {}: moving to {}", number, position));
+    return Done("NoError", fmt::format("axis {}: moving {} {}", number, relative ? "by" : "to",
+                                       PositionText(position, number)));
 }
 
 json Reset(Body& body, Tool& tool) {
@@ -194,8 +196,9 @@ json StopAll(Body& body, Tool& tool) {
             // No profile status in the snapshot yet: no scan to stop.
         }
     }
-    return Done("NoError", fmt::format("stop sent to {} axes and {} running units",
-                                       controller.bounds.axes, runs));
+    return Done("NoError", fmt::format("stop sent to {} and {}",
+                                       Plural(controller.bounds.axes, "axis", "axes"),
+                                       Plural(runs, "running unit")));
 }
 
 json AlignStart(Body& body, Tool& tool) {
@@ -291,15 +294,16 @@ json SetOutput(Body& body, Tool& tool) {
         const bool on = body.Flag("value");
         body.RequireAllUsed();
         const unsigned short number =
-            tool.CheckNumber(port, bounds.digitalOutputs, "digital outputs");
+            tool.CheckNumber(port, bounds.digitalOutputs, {"digital output", "digital outputs"});
         io.SetPortState(number, on);
         return Done("NoError", fmt::format("do {}: set to {}", number, on ? "on" : "off"));
     }
     const double value = body.Number("value");
     body.RequireAllUsed();
-    const unsigned short number = tool.CheckNumber(port, bounds.analogOutputs, "analog outputs");
+    const unsigned short number =
+        tool.CheckNumber(port, bounds.analogOutputs, {"analog output", "analog outputs"});
     io.SetAnalogValue(number, value);
-    return Done("NoError", fmt::format("ao {}: set to {}", number, value));
+    return Done("NoError", fmt::format("ao {}: set to {}", number, VoltText(value)));
 }
 
 using Handler = std::function<json(Body&, Tool&)>;

@@ -23,10 +23,11 @@ json AlignmentUnit(unsigned long number, bool withPower) {
     const int status = static_cast<int>(unit.GetStatus());
     json entry{{"unit", number},
                {"status", status},
-               {"statusName", RunStatusName(status, "Aligning")},
+               {"statusName", AlignmentStatusName(status)},
                {"running", status == Motion::Alignment::Aligning},
                {"errorCode", NameOf(unit.GetErrorCode())},
                {"phase", static_cast<int>(unit.GetAligningStatus())},
+               {"phaseName", AligningPhaseName(unit.GetAligningStatus())},
                {"errorAxis", unit.GetErrorAxisID()}};
     if (withPower) {
         for (unsigned long channel = 1; channel <= 2; ++channel) {
@@ -45,6 +46,7 @@ json AngleAdjustmentUnit(unsigned long number) {
                 {"statusName", RunStatusName(status, "Adjusting")},
                 {"running", status == Motion::AngleAdjustment::Adjusting},
                 {"phase", static_cast<int>(unit.GetAdjustingStatus())},
+                {"phaseName", AdjustingPhaseName(unit.GetAdjustingStatus())},
                 {"errorAxis", unit.GetErrorAxisID()}};
 }
 
@@ -92,11 +94,6 @@ json DirectReads(const Diag::ControllerInfo& controller, json& axes) {
 }
 
 }  // namespace
-
-std::string RunStatusName(int status, const char* runningName) {
-    if (status == 2) return runningName;
-    return status == 0 ? "Idle" : "Status" + std::to_string(status);
-}
 
 json CollectLive(const LinkAddress& address, bool withDirectReads) {
     Motion::System& system = Motion::System::GetInstance();

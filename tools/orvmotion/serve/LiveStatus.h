@@ -17,8 +17,4 @@ struct LinkAddress {
 
 nlohmann::json CollectLive(const LinkAddress& address, bool withDirectReads);
 
-// The axis state names the page shows for Alignment, AngleAdjustment and Profile status
-// values: only "running" has a fixed meaning.
-std::string RunStatusName(int status, const char* runningName);
-
 }  // namespace OrvTool::Serve
