@@ -50,7 +50,11 @@ long ORVADS_CALL AdsPortOpenEx() {
 }
 
 long ORVADS_CALL AdsPortCloseEx(long port) {
-    return Guarded([port] { return PortTable::Instance().Close(port); });
+    return Guarded([port] {
+        const long closed = PortTable::Instance().Close(port);
+        if (closed == kAdsErrNoError) AdsTransport::Instance().AbandonPort(port);
+        return closed;
+    });
 }
 
 long ORVADS_CALL AdsSyncReadReqEx2(long port, AmsAddr* pAddr, unsigned long nIndexGroup,

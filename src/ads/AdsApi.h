@@ -4,6 +4,8 @@
 // signatures. Any backend must provide exactly these, with these contracts:
 //  - AdsPortOpenEx: a new local AMS port (non-zero) per call; sends nothing.
 //  - AdsPortCloseEx: forgets the port; kAdsErrPortNotOpen for a port it does not know.
+//    Requests of the port still waiting for their answer (on other threads) end at once
+//    with kAdsErrPortNotOpen.
 //  - The three requests block until the answer, a failure or the request timeout, never
 //    throw, and return 0 or an ADS error code. pnRead, where given, receives the data bytes
 //    delivered, which never exceed the length asked for.

@@ -48,6 +48,13 @@ long AdsTransport::Execute(long port, const AmsAddr& address, AdsRequest& reques
     return result == AmsConnection::kClosedWhileIdle ? kAdsErrTcpSend : result;
 }
 
+void AdsTransport::AbandonPort(long port) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [endpoint, connection] : connections_) {
+        connection->Abandon(static_cast<std::uint16_t>(port), kAdsErrPortNotOpen);
+    }
+}
+
 std::shared_ptr<AmsConnection> AdsTransport::ConnectionFor(const NetId& netId) {
     const std::uint64_t generation = TransportConfig::Instance().Generation();
     if (remembered.connection && remembered.netId == netId && remembered.generation == generation &&

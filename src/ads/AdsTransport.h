@@ -37,6 +37,10 @@ class AdsTransport {
     // transport's failure code; sends one request frame (after connecting if needed).
     long Execute(long port, const AmsAddr& address, AdsRequest& request);
 
+    // Ends at once every request of `port` still waiting for its answer, with
+    // kAdsErrPortNotOpen: the port has been closed under it.
+    void AbandonPort(long port);
+
   private:
     std::shared_ptr<AmsConnection> ConnectionFor(const NetId& netId);
     std::shared_ptr<AmsConnection> ReplaceBroken(const NetId& netId);

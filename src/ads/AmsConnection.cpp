@@ -295,8 +295,12 @@ void AmsConnection::Read(Pending* own, Clock::time_point deadline, ReadMode mode
             received = ReceiveSome(socket, receiveBuffer_, false);
         }
         if (received.status == IoStatus::WouldBlock) {
-            if (mode == ReadMode::UntilAnswered) continue;
             std::lock_guard lock(mutex_);
+            // Its own request may have been abandoned meanwhile.
+            if (mode == ReadMode::UntilAnswered) {
+                if (ReadDoneLocked(own)) return;
+                continue;
+            }
             lastActive_ = now;  // nothing unread and not closed
             return;
         }
@@ -366,6 +370,15 @@ void AmsConnection::CompleteLocked(Pending& pending, long result) {
     pending.result = result;
     pending.done = true;
     pending.wake.notify_one();
+}
+
+void AmsConnection::Abandon(std::uint16_t sourcePort, long code) {
+    std::lock_guard lock(mutex_);
+    for (const auto& slot : slots_) {
+        if (slot->inUse && !slot->done && slot->request->sourcePort == sourcePort) {
+            CompleteLocked(*slot, code);
+        }
+    }
 }
 
 void AmsConnection::BreakLocked(long code) {

@@ -69,6 +69,9 @@ class AmsConnection {
     long Execute(AdsRequest& request, std::chrono::steady_clock::time_point deadline,
                  std::chrono::milliseconds connectTimeout);
     bool IsBroken() const { return broken_.load(std::memory_order_acquire); }
+    // Ends every request of local port `sourcePort` still waiting for its answer, with
+    // `code`; a late answer to one is dropped. The connection stays usable for other ports.
+    void Abandon(std::uint16_t sourcePort, long code);
 
   private:
     enum class State { New, Connecting, Open, Broken };

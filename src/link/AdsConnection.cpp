@@ -62,6 +62,9 @@ AdsConnection::AdsConnection() {
 
 void AdsConnection::Shutdown() {
     running_.store(false);
+    // Closing the port ends the request the supervisor or an application thread waits for
+    // (Connect closes a port it opens once running_ is false, so none escapes).
+    if (const long port = port_.exchange(0); port != 0) AdsPortCloseEx(port);
     std::unique_lock lock(supervisorMutex_, std::defer_lock);
     const auto lockDeadline = std::chrono::steady_clock::now() + kTeardownLockWait;
     while (!lock.try_lock() && std::chrono::steady_clock::now() < lockDeadline) {
@@ -181,6 +184,8 @@ void AdsConnection::ClosePortLocked() {
 
 void AdsConnection::RaiseSystemError(int code) {
     if (code < 0 || code >= static_cast<int>(systemErrors_.size())) return;
+    // Failures after Shutdown are the exit's own: its port was closed under them.
+    if (!running_.load()) return;
     std::lock_guard lock(systemErrorMutex_);
     if (systemErrors_[code].load()) return;
     systemErrors_[code].store(true);

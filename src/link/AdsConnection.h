@@ -6,7 +6,8 @@
 //
 // Threads and locks: every public call may be made from any thread.
 //  - linkMutex_ serialises every ADS exchange, the settle pause after each command write and
-//    the status read; it guards port_ and amsAddress_. It is granted in arrival order, so an
+//    the status read; it guards port_ and amsAddress_ (Shutdown alone takes port_ without
+//    it, to close it under a request in flight). It is granted in arrival order, so an
 //    exchange waits at most for those queued before it.
 //  - The accessors never take it: they copy from the published snapshot (snapshots_), which
 //    only the status read replaces, under linkMutex_.
@@ -50,7 +51,9 @@ class AdsConnection {
   public:
     static AdsConnection& GetInstance();
 
-    // Stops and joins the supervisor and closes the port; run once at process exit.
+    // Stops and joins the supervisor and closes the port; run once at process exit. A request
+    // in flight on the link's port ends at once, so the exit never waits out a timeout; what
+    // fails from then on is not reported as a loss.
     void Shutdown();
 
     AdsConnection(const AdsConnection&) = delete;
@@ -240,7 +243,7 @@ class AdsConnection {
     std::mutex systemErrorMutex_;
     ErrorLog errorLog_;
     AmsAddr amsAddress_{};
-    long port_ = 0;
+    std::atomic<long> port_{0};
     std::atomic<std::int32_t> lastAdsError_{0};
     SystemInfo systemInfo_{};
 

@@ -8,6 +8,11 @@ bool AdsConnection::Connect() {
     std::lock_guard lock(linkMutex_);
     ClosePortLocked();
     port_ = AdsPortOpenEx();
+    // Shutdown began before the port was open: it could not close this one.
+    if (!running_.load()) {
+        ClosePortLocked();
+        return false;
+    }
 
     std::array<std::uint8_t, SystemInfo::kWireSize> bytes{};
     ReadLocked({"Main.machine.systemInfo", sizeof "Main.machine.systemInfo"}, bytes);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -232,6 +233,36 @@ TEST_F(TransportTest, StalledControllerTimesOutThenAnswersAgain) {
     EXPECT_EQ(Counts().timeouts, before + 1);
     controller_->SetStalled(false);
     EXPECT_EQ(ReadTriple(), 0);
+}
+
+TEST_F(TransportTest, ClosingAPortEndsItsRequestInFlightAtOnceAndSparesOtherPorts) {
+    Ads::SetTimeouts(60s, 1000ms);  // no request here may end by its timeout
+    ASSERT_EQ(ReadTriple(), 0);
+    controller_->SetStalled(true);
+    controller_->ClearJournal();
+    const long closing = AdsPortOpenEx();
+    const auto handleOn = [this](long port) {
+        std::uint32_t handle = 0;
+        unsigned long read = 0;
+        std::string name = kAxisCommand;
+        return AdsSyncReadWriteReqEx2(port, &address_, ADSIGRP_SYM_HNDBYNAME, 0, sizeof handle,
+                                      &handle, name.size() + 1, name.data(), &read);
+    };
+    auto closed = std::async(std::launch::async, handleOn, closing);
+    auto spared = std::async(std::launch::async, handleOn, port_);
+    ASSERT_TRUE(OrvTest::WaitUntil([&] { return controller_->Journal().size() == 2; }));
+    ASSERT_EQ(AdsPortCloseEx(closing), 0);
+    ASSERT_EQ(closed.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(closed.get(), kAdsErrPortNotOpen);
+    EXPECT_EQ(spared.wait_for(100ms), std::future_status::timeout);
+    // Only its own port's closing ends the other one.
+    ASSERT_EQ(AdsPortCloseEx(port_), 0);
+    ASSERT_EQ(spared.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(spared.get(), kAdsErrPortNotOpen);
+    controller_->SetStalled(false);
+    port_ = AdsPortOpenEx();
+    Ads::SetTimeouts(2000ms, 1000ms);
+    EXPECT_EQ(ReadTriple(), 0);  // the connection still serves new requests
 }
 
 TEST_F(TransportTest, LateAnswerIsDroppedAndCounted) {

@@ -1,5 +1,5 @@
 // `doctor` against a working controller, a wrong Net ID and a stopped controller; a command
-// that cannot connect; `sim` in the foreground.
+// that cannot connect, or whose controller never answers; `sim` in the foreground.
 
 #include <gtest/gtest.h>
 
@@ -82,6 +82,22 @@ TEST_F(ToolDoctorTest, CommandWithoutControllerEndsBoundedNamingTheAdsError) {
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_NE(result.err.find("not connected to 127.0.0.1.1.1"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("orvmotion: HostUnreachable:"), std::string::npos) << result.err;
+}
+
+TEST_F(ToolDoctorTest, StatusAgainstASilentControllerEndsWithinTheDocumentedBound) {
+    using namespace std::chrono_literals;
+    Controller().SetStalled(true);  // accepts and reads requests, never answers
+    const auto started = std::chrono::steady_clock::now();
+    const ToolResult result = RunProgram(
+        ORVMOTION_TOOL_PATH,
+        {"--net-id", "127.0.0.1.1.1", "--route", Route(), "--timeout", "3000", "status"}, 30s);
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_NE(result.err.find("not connected to 127.0.0.1.1.1"), std::string::npos) << result.err;
+    // The documented wait is the timeout plus 1.5 s; the margin allows for a loaded machine.
+    // An exit that waits for the link's request in flight takes one more timeout.
+    EXPECT_LT(took, 3000ms + 1500ms + 2000ms)
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
 }
 
 TEST_F(ToolDoctorTest, SimRunsAControllerInTheForegroundUntilInterrupted) {
