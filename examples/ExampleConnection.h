@@ -4,15 +4,19 @@
 //   example NET-ID [HOST[:PORT]] ...
 // where HOST[:PORT] says where the Net ID is reached (default: its first four numbers as
 // the IPv4 address, port 48898). Returns false with a message when it cannot connect.
+// TurnOnServos switches axes on and waits until their servos show it.
 
 #include <orvmotion/AdsRoute.h>
+#include <orvmotion/AxisComponents.h>
 #include <orvmotion/Diagnostics.h>
 #include <orvmotion/System.h>
 
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <thread>
 
 namespace Example {
 
@@ -52,6 +56,23 @@ inline bool Connect(const char* netIdText, const char* route) {
         std::fprintf(stderr, "not connected to %s: %s\n", netIdText,
                      Orvane::Motion::Diagnostics::DescribeAdsError(code).c_str());
         return false;
+    }
+    return true;
+}
+
+// The servo follows its command within a poll period or two; 5 s means it will not.
+inline bool TurnOnServos(std::initializer_list<unsigned long> axes) {
+    for (unsigned long number : axes) {
+        Orvane::Motion::AxisComponents axis(number);
+        axis.TurnOnServo();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!axis.IsServoOn()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                std::fprintf(stderr, "the servo of axis %lu does not turn on\n", number);
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     return true;
 }

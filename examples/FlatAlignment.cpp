@@ -3,39 +3,25 @@
 //   orvmotion-example-flat NET-ID HOST[:PORT] [FILE.csv]
 
 #include <orvmotion/Alignment.h>
-#include <orvmotion/AxisComponents.h>
 #include <orvmotion/Wait.h>
 
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <fstream>
-#include <thread>
 
 #include "ExampleConnection.h"
 
 using Orvane::Motion::Alignment;
-using Orvane::Motion::AxisComponents;
 using namespace std::chrono_literals;
 
 namespace {
 
-// The servo follows its command within a poll period or two.
-template <class Condition>
-bool WaitFor(Condition condition, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
-// Every packet of the field search, one CSV row per point.
+// Every packet of the field search, one CSV row per point. The virtual controller records
+// the X, Y and Z positions (µm), the power (dBm) and the analog input (V) of each point.
 unsigned long SaveFieldSearch(Alignment& unit, const char* fileName) {
     std::ofstream file(fileName);
-    file << "packet,point,column1,column2,column3,column4,column5\n";
-    file.precision(17);
+    file << "packet,point,x_um,y_um,z_um,power_dBm,analog_V\n";
     const unsigned long packets = unit.GetProfilePacketSumIndex(Alignment::FieldSearch);
     unsigned long points = 0;
     for (unsigned long packet = 1; packet <= packets; ++packet) {
@@ -58,15 +44,7 @@ int main(int argc, char** argv) {
     }
     const char* fileName = argc == 4 ? argv[3] : "flat-profile.csv";
     if (!Example::Connect(argv[1], argv[2])) return 3;
-
-    for (unsigned long number : {1ul, 2ul}) {
-        AxisComponents axis(number);
-        axis.TurnOnServo();
-        if (!WaitFor([&] { return axis.IsServoOn(); }, 5s)) {
-            std::fprintf(stderr, "servo of axis %lu does not turn on\n", number);
-            return 1;
-        }
-    }
+    if (!Example::TurnOnServos({1, 2})) return 1;
 
     Alignment unit(1);
     Alignment::FlatParameter flat;  // the library's defaults, then the search's own values

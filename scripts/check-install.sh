@@ -41,7 +41,7 @@ fi
 echo "== examples against the installed package (find_package)"
 cmake -S examples -B "$work/examples" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/examples" -j "$jobs" >/dev/null
-for example in move flat io; do
+for example in move flat io group stage adjust scan power; do
     [ -x "$work/examples/orvmotion-example-$example" ] || { echo "example $example missing"; exit 1; }
 done
 

@@ -47,8 +47,66 @@ TEST_F(ExamplesTest, FlatAlignmentSavesTheFieldSearch) {
     std::ifstream csv(file);
     std::string header;
     ASSERT_TRUE(std::getline(csv, header)) << result.out << result.err;
-    EXPECT_EQ(header, "packet,point,column1,column2,column3,column4,column5");
+    EXPECT_EQ(header, "packet,point,x_um,y_um,z_um,power_dBm,analog_V");
     std::filesystem::remove(file);
+}
+
+TEST_F(ExamplesTest, MoveGroupMovesBothAxes) {
+    const ToolResult result = RunProgram(ORVMOTION_EXAMPLE_GROUP, Target({"10", "-5"}));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("group 1,2 at (10.0000, -5.0000) µm"), std::string::npos)
+        << result.out;
+    EXPECT_DOUBLE_EQ(Controller().Snapshot().axes[0].position, 10.0);
+    EXPECT_DOUBLE_EQ(Controller().Snapshot().axes[1].position, -5.0);
+}
+
+TEST_F(ExamplesTest, MoveStageGoesThereAndBack) {
+    const ToolResult result = RunProgram(ORVMOTION_EXAMPLE_STAGE, Target({"5", "6", "7"}));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("absolute move: stage at (5.0000, 6.0000, 7.0000) µm, Done"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("relative move back: stage at (0.0000, 0.0000, 0.0000) µm, Done"),
+              std::string::npos)
+        << result.out;
+}
+
+TEST_F(ExamplesTest, AdjustAngleCompletesAndReadsItsRecording) {
+    const ToolResult result =
+        RunProgram(ORVMOTION_EXAMPLE_ADJUST, Target(), std::chrono::seconds(90));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("angle adjustment: Done, status 1"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Tx scan recorded 5 points"), std::string::npos) << result.out;
+
+    // Far from the light there is no contact: the run fails and the example says so.
+    Controller().Modify([](Orvane::Sim::ControllerState& state) { state.axes[0].position = 60; });
+    const ToolResult dark =
+        RunProgram(ORVMOTION_EXAMPLE_ADJUST, Target(), std::chrono::seconds(90));
+    EXPECT_EQ(dark.exitCode, 1) << dark.out << dark.err;
+    EXPECT_NE(dark.out.find("angle adjustment: Failed, status 3, error axis 3"), std::string::npos)
+        << dark.out;
+}
+
+TEST_F(ExamplesTest, ScanProfilePrintsTheSignalAlongTheScan) {
+    const ToolResult result =
+        RunProgram(ORVMOTION_EXAMPLE_SCAN, Target(), std::chrono::seconds(90));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("profile scan: Done, status 1\n21 points\n"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("    -20.0000 "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("     20.0000 "), std::string::npos) << result.out;
+}
+
+TEST_F(ExamplesTest, ReadPowerMetersReadsAndSetsChannelOne) {
+    const ToolResult result = RunProgram(ORVMOTION_EXAMPLE_POWER, Target());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("power meter 4: "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("power meter 1: -23.99 dBm, range automatic, wavelength 1310.0 nm"),
+              std::string::npos)
+        << result.out;
+    const auto snapshot = Controller().Snapshot();
+    EXPECT_EQ(snapshot.powerMeterRanges[0], 32767);
+    EXPECT_EQ(snapshot.powerMeterWaveLengths[0], 1310.0);
 }
 
 }  // namespace
