@@ -5,6 +5,7 @@
 //   orvmotion-demo [--out FOLDER]   (default ./demo-output)
 
 #include <orvmotion/Diagnostics.h>
+#include <orvmotion/PowerMeter.h>
 #include <orvmotion/System.h>
 
 #include <chrono>
@@ -16,13 +17,14 @@
 
 #include "DemoController.h"
 #include "ProfileFiles.h"
+#include "Readings.h"
 #include "Searches.h"
 #include "Stage.h"
 
 namespace {
 
 // Near the fibre but off its axis, so the searches have something to find.
-constexpr Demo::Position kStart{4.0, -4.0, -10.0};
+constexpr Demo::Position kStart{8.0, -6.0, -10.0};
 
 void Step(int number, const std::string& text) {
     std::printf("[%d] %s\n", number, text.c_str());
@@ -38,6 +40,15 @@ std::string PowerText(double dBm) {
     char text[48];
     std::snprintf(text, sizeof text, "%.2f dBm", dBm);
     return text;
+}
+
+// The power of channel 1 now, marked when the meter's range, not the light, sets it.
+std::string PowerNowText() {
+    const double dBm = Demo::ChannelPower();
+    const auto marks = OrvTool::MarkPower(dBm, Orvane::Motion::PowerMeter().GetRange(1));
+    return PowerText(dBm) + (marks.underRange  ? " (under range: less light than the meter shows)"
+                             : marks.saturated ? " (saturated)"
+                                               : "");
 }
 
 // What a step does and why, indented under it.
@@ -92,9 +103,10 @@ int Run(const std::filesystem::path& folder) {
         std::fprintf(stderr, "%s\n", failure.c_str());
         return 1;
     }
-    Step(5, "near the fibre at " + PositionText(Demo::StagePosition()) + ", power " +
-                PowerText(Demo::ChannelPower()));
-    Explain("Off the fibre's axis on purpose, so that the searches have something to find.");
+    Step(5,
+         "near the fibre at " + PositionText(Demo::StagePosition()) + ", power " + PowerNowText());
+    Explain("Off the fibre's axis on purpose and in the dark, so that the searches have");
+    Explain("something to find.");
 
     Explain("The flat search looks for the light in the X-Y plane: a square spiral (field");
     Explain("search) until the power crosses its threshold, then a peak scan along X and Y.");
@@ -110,8 +122,9 @@ int Run(const std::filesystem::path& folder) {
     const std::vector<Demo::SavedProfile> focus = Demo::SaveAlignmentProfiles(folder / "focus");
     Step(9, "focus search's recorded profiles saved in " + (folder / "focus").string() + "/");
     PrintProfiles(focus);
-    Explain("Columns: x_um, y_um, z_um (stage position), power_dBm (power meter), analog_V");
-    Explain("(analog input); the first line holds the recording's header values.");
+    Explain("Columns: x_um, y_um, z_um (stage position; 0 for an axis the search does not");
+    Explain("move), power_dBm (power meter), analog_V (analog input); the first line holds");
+    Explain("the recording's header values, as in the files of 'orvmotion profile fetch'.");
     std::printf("\n");
 
     controller.Stop();

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "ProfileExport.h"
+
 namespace Demo {
 
 using Orvane::Motion::Alignment;
@@ -26,20 +28,15 @@ constexpr std::array<std::pair<Alignment::ProfileDataType, const char*>, 6> kKin
 // The whole recording in one go: one header read, then its packets.
 SavedProfile Save(Alignment::ProfileDataType type, const char* kind,
                   const std::filesystem::path& folder) {
-    const Orvane::Motion::RecordedProfile recording =
-        Orvane::Motion::FetchAlignmentRecording(1, type);
-    SavedProfile saved{kind, recording.packets, 0, {}};
+    const OrvTool::ProfileRecording recording =
+        OrvTool::FromRecordedProfile(kind, 1, Orvane::Motion::FetchAlignmentRecording(1, type));
+    SavedProfile saved{kind, recording.packets, recording.rows.size(), {}};
     if (saved.packets == 0) return saved;
     saved.file = folder / (std::string(kind) + ".csv");
     std::ofstream out(saved.file);
     if (!out) throw std::runtime_error("cannot write " + saved.file.string());
-    out.precision(17);
-    out << "packet,point,column1,column2,column3,column4,column5\n";
-    for (const auto& point : recording.points) {
-        out << saved.points / Alignment::ProfileData::kPointsPerPacket + 1 << ',' << ++saved.points;
-        for (const double value : point) out << ',' << value;
-        out << '\n';
-    }
+    OrvTool::WriteCsv(recording, out, 4);
+    if (!out.flush()) throw std::runtime_error("cannot write " + saved.file.string());
     return saved;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 // Every profile the controller recorded for alignment unit 1, each kind into its own CSV
-// file "<Kind>.csv" in a folder: a line of column names, then one row per point.
+// file "<Kind>.csv" in a folder, in the form of `orvmotion profile fetch`: a comment line
+// with the kind and the header values, a line of column names with their units, then one
+// row per point (four decimals).
 
 #include <filesystem>
 #include <string>

@@ -4,6 +4,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "ProfileColumns.h"
 
@@ -35,7 +36,22 @@ ProfileRecording FetchRecording(
     return recording;
 }
 
-void WriteCsv(const ProfileRecording& recording, std::ostream& out) {
+ProfileRecording FromRecordedProfile(std::string kind, unsigned long unit,
+                                     const Orvane::Motion::RecordedProfile& recorded) {
+    ProfileRecording recording;
+    recording.kind = std::move(kind);
+    recording.unit = unit;
+    recording.packets = recorded.packets;
+    recording.headerValues = recorded.headerValues;
+    for (const std::array<double, 5>& values : recorded.points) {
+        const unsigned long index = recording.rows.size();
+        recording.rows.push_back(ProfileRecording::Row{
+            index / Orvane::Motion::ProfileData::kPointsPerPacket + 1, index + 1, values});
+    }
+    return recording;
+}
+
+void WriteCsv(const ProfileRecording& recording, std::ostream& out, std::optional<int> decimals) {
     const ProfileColumns& names = ColumnsOf(recording.kind);
     out << fmt::format("# kind={} unit={} packets={} points={}", recording.kind, recording.unit,
                        recording.packets, recording.rows.size());
@@ -45,8 +61,12 @@ void WriteCsv(const ProfileRecording& recording, std::ostream& out) {
     out << fmt::format(" ({})\npacket,point,{}\n", fmt::join(names.header, ","),
                        fmt::join(names.columns, ","));
     for (const ProfileRecording::Row& row : recording.rows) {
-        out << fmt::format("{},{},{},{},{},{},{}\n", row.packet, row.point, row.values[0],
-                           row.values[1], row.values[2], row.values[3], row.values[4]);
+        out << row.packet << ',' << row.point;
+        for (const double value : row.values) {
+            out << ','
+                << (decimals ? fmt::format("{:.{}f}", value, *decimals) : fmt::format("{}", value));
+        }
+        out << '\n';
     }
 }
 

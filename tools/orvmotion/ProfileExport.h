@@ -5,16 +5,18 @@
 // with the header values and their meanings in brackets, a line of column names
 // "packet,point," and the five named by what the kind records (ProfileColumns.h), then
 // one row per point (point counts from 1 over the whole recording). Numbers are written in
-// the shortest form that reads back to the same double.
+// the shortest form that reads back to the same double, or with a fixed number of decimals.
 
 #include <array>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "orvmotion/ProfileData.h"
+#include "orvmotion/Recording.h"
 
 namespace OrvTool {
 
@@ -37,7 +39,13 @@ ProfileRecording FetchRecording(
     std::string kind, unsigned long unit, unsigned long packetCount,
     const std::function<Orvane::Motion::ProfileData(unsigned long packet)>& request);
 
-void WriteCsv(const ProfileRecording& recording, std::ostream& out);
+// A recording fetched whole (orvmotion/Recording.h); packets count the kPointsPerPacket
+// points each.
+ProfileRecording FromRecordedProfile(std::string kind, unsigned long unit,
+                                     const Orvane::Motion::RecordedProfile& recorded);
+
+void WriteCsv(const ProfileRecording& recording, std::ostream& out,
+              std::optional<int> decimals = std::nullopt);
 nlohmann::json ToJson(const ProfileRecording& recording);
 
 }  // namespace OrvTool

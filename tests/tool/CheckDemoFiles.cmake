@@ -1,0 +1,21 @@
+# The demo's files read as the tool's: both searches' recordings kept, each CSV with the
+# tool's comment line and named columns, numbers with four decimals.
+#   cmake -DOUT=FOLDER -P CheckDemoFiles.cmake
+foreach(_file flat/FieldSearch.csv flat/PeakSearchX.csv focus/PeakSearchZ.csv)
+    if(NOT EXISTS ${OUT}/${_file})
+        message(FATAL_ERROR "the demo wrote no ${_file}")
+    endif()
+    file(STRINGS ${OUT}/${_file} _lines LIMIT_COUNT 3)
+    list(GET _lines 0 _comment)
+    list(GET _lines 1 _columns)
+    list(GET _lines 2 _row)
+    if(NOT _comment MATCHES "^# kind=[A-Za-z]+ unit=1 packets=[0-9]+ points=[0-9]+ headerValue1=")
+        message(FATAL_ERROR "${_file}: not the tool's comment line: ${_comment}")
+    endif()
+    if(NOT _columns STREQUAL "packet,point,x_um,y_um,z_um,power_dBm,analog_V")
+        message(FATAL_ERROR "${_file}: columns not named: ${_columns}")
+    endif()
+    if(NOT _row MATCHES "^[0-9]+,[0-9]+(,-?[0-9]+\\.[0-9][0-9][0-9][0-9])+$")
+        message(FATAL_ERROR "${_file}: not four decimals: ${_row}")
+    endif()
+endforeach()
