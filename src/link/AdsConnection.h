@@ -16,7 +16,8 @@
 //  - infoMutex_ guards the controller information (systemInfo_, versionText_,
 //    controllerVersion_, unitCounts_, statusLayout_); writers hold linkMutex_ as well, so
 //    code under linkMutex_ may read them directly.
-//  - systemErrorMutex_ serialises RaiseSystemError from the flag test through the flush.
+//  - systemErrorMutex_ serialises RaiseSystemError from the flag test through the flush,
+//    and guards loggedRefusal_.
 //  - supervisorMutex_ guards the supervisor thread object and its sleep.
 // Order: infoMutex_ and systemErrorMutex_ may be taken while linkMutex_ is held, never the
 // other way round. Nothing takes linkMutex_ twice. connected_, running_, refreshing_ and the
@@ -189,7 +190,12 @@ class AdsConnection {
 
     void Supervise();
     bool TryConnect();
+    // Reads the controller information; raises AdsException when the read fails or a count
+    // is above kMaxUnitCount (ADS code 0x754, the reason logged once until it changes).
     bool Connect();
+    // Logs a refusal of the controller information unless it is the one logged last; an
+    // empty reason (information accepted) forgets it.
+    void NoteRefusal(const std::string& reason);
     void ConfigureStatusLayout();
     // Reads and decodes when the snapshot is older than the poll period. A failed read marks
     // the link lost (not connected, error 1, port closed) before AdsException leaves.
@@ -242,6 +248,7 @@ class AdsConnection {
     std::array<std::atomic<bool>, 3> systemErrors_{};
     std::mutex systemErrorMutex_;
     ErrorLog errorLog_;
+    std::string loggedRefusal_;
     AmsAddr amsAddress_{};
     std::atomic<long> port_{0};
     std::atomic<std::int32_t> lastAdsError_{0};

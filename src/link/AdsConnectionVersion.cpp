@@ -1,8 +1,10 @@
 #include <array>
 
 #include "link/AdsConnection.h"
+#include "link/AdsException.h"
 #include "link/ControllerVersion.h"
 #include "link/LinkRecords.h"
+#include "link/UnitCountBound.h"
 
 bool AdsConnection::Connect() {
     std::lock_guard lock(linkMutex_);
@@ -29,6 +31,14 @@ bool AdsConnection::Connect() {
         info.analogInputCount = 0;
         info.analogOutputCount = 0;
     }
+    // Counts size the status read and every list: absurd ones fail the attempt before
+    // anything is sized by them.
+    const std::string refusal = CountAboveBound(info);
+    NoteRefusal(refusal);
+    if (!refusal.empty()) {
+        throw AdsException(kAdsErrorMessage,
+                           static_cast<std::int32_t>(StoreResult(kAdsErrInvalidResponse)));
+    }
     {
         std::lock_guard infoLock(infoMutex_);
         systemInfo_ = info;
@@ -39,6 +49,15 @@ bool AdsConnection::Connect() {
     if (!IsVersionAtLeast({1, 0, 14})) RaiseSystemError(2);
     // The link counts as connected once TryConnect has the first snapshot.
     return true;
+}
+
+void AdsConnection::NoteRefusal(const std::string& reason) {
+    std::lock_guard lock(systemErrorMutex_);
+    if (reason == loggedRefusal_) return;
+    loggedRefusal_ = reason;
+    if (reason.empty()) return;
+    errorLog_.Append("Controller information refused: " + reason + ".");
+    errorLog_.Flush();
 }
 
 bool AdsConnection::VersionAtLeast(const std::uint16_t* begin, const std::uint16_t* end) const {

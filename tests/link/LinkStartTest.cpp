@@ -1,5 +1,6 @@
-// Start-up of the link: defaults before an address, the counts taken over at connection, an
-// unreachable controller, a second address, and teardown at process exit.
+// Start-up of the link: defaults before an address, the counts taken over at connection (and
+// refused beyond their bound), an unreachable controller, a second address, and teardown at
+// process exit.
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,60 @@ TEST_F(LinkStart, AttemptFailingAfterTheInformationReadIsAFailedAttempt) {
     EXPECT_EQ(OrvTest::ReadLines(LogFile()).size(), 1u);
 }
 
+// A controller whose information announces 65535 units of every kind, the status record
+// of 4.5 MB that they describe.
+TEST_F(LinkStart, AbsurdUnitCountsFailTheAttemptBeforeAnythingIsSizedByThem) {
+    const auto genuine = Controller().ReadSymbol("Main.machine.systemInfo");
+    auto absurd = genuine;
+    for (const std::size_t offset : {2, 4, 6, 8, 92, 94, 96, 98, 100}) {
+        absurd[offset] = 0xFF;
+        absurd[offset + 1] = 0xFF;
+    }
+    Controller().WriteSymbol("Main.machine.systemInfo", absurd);
+    auto& system = System::GetInstance();
+    system.SetAddress(NetId());
+    ASSERT_TRUE(
+        WaitUntil([&] { return Controller().ReadCount("Main.machine.systemInfo") >= 2; }, 6000ms));
+    EXPECT_FALSE(system.IsConnected());
+    EXPECT_EQ(system.GetCurrentErrorCode(), System::ConnectionLostError);
+    EXPECT_EQ(Link().GetLastAdsError(), 0x754);
+    EXPECT_EQ(Controller().ReadCount(OrvTest::kAggregateStatus), 0u);
+    ExpectCounts(Link().GetUnitCounts(), {12, 4, 1, 2, 1, 2, 2, 1000, 4, 4});
+    EXPECT_EQ(Link().GetSystemInfo().axisCount, 0);
+    // The reason once, then the loss once, however many attempts fail alike.
+    auto lines = OrvTest::ReadLines(LogFile());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(": Controller information refused: axisCount 65535 is above 255."),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find(": Connection lost."), std::string::npos) << lines[1];
+
+    Controller().WriteSymbol("Main.machine.systemInfo", genuine);
+    ASSERT_TRUE(WaitUntil([&] { return system.IsConnected(); }));
+    ExpectCounts(Link().GetUnitCounts(), {6, 3, 1, 2, 2, 5, 7, 1000, 9, 3});
+    EXPECT_EQ(OrvTest::ReadLines(LogFile()).size(), 2u);
+}
+
+// 255 units of every kind: the most the link takes, read as one record of 17608 bytes.
+class LinkAtTheCountBound : public OrvTest::LinkFixture {
+  protected:
+    bool WithModels() const override { return false; }
+    void Configure(Orvane::Sim::ControllerConfig& config) override {
+        OrvTest::LinkFixture::Configure(config);
+        config.axes = config.alignmentUnits = config.powerMeters = config.profileUnits = 255;
+        config.angleAdjustmentUnits = config.digitalInputs = config.digitalOutputs = 255;
+        config.analogInputs = config.analogOutputs = 255;
+    }
+};
+
+TEST_F(LinkAtTheCountBound, ConnectsAndReadsTheWholeRecord) {
+    EXPECT_EQ(Link().GetStatusLayout().totalSize, 17608);
+    EXPECT_EQ(Link().GetUnitCounts().axisCount, 255);
+    EXPECT_NO_THROW(Link().GetAxisState(255));
+    EXPECT_NO_THROW(Link().GetOpticalPower(255));
+    EXPECT_EQ(System::GetInstance().GetCurrentErrorCode(), System::NoError);
+}
+
 // A second controller at another Net ID.
 class LinkReaddress : public OrvTest::LinkFixture {
   protected:
@@ -267,14 +322,15 @@ TEST_F(LinkTeardown, ExitDuringAnAttemptOnAStalledControllerEndsPromptly) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            Orvane::Motion::Ads::SetTimeouts(800ms, 800ms);
+            // A request timeout far beyond the limit: the exit must not wait it out.
+            Orvane::Motion::Ads::SetTimeouts(20s, 800ms);
             std::atexit(CheckDestructorTime);
             Controller().SetStalled(true);
             System::GetInstance().SetAddress(NetId());
             // The handle request of the first attempt is under way and never answered.
             if (!WaitUntil([&] { return !Controller().Journal().empty(); })) std::_Exit(2);
             std::atexit(MarkExitStart);
-            // Bounded by the transport's request timeout.
+            // Closing the port ends the request at once; the limit allows for a loaded machine.
             gDestructorLimit = 3000ms;
             std::exit(0);
         },
