@@ -6,8 +6,8 @@
 #include "adjust/AngleAdjustmentParameterBlock.h"
 #include "adjust/AngleAdjustmentParameterStore.h"
 #include "adjust/AxisChecks.h"
+#include "common/Refusals.h"
 #include "link/AdsConnection.h"
-#include "link/Refusals.h"
 
 namespace Orvane::Motion {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "link/RecordWriter.h"
+#include "common/RecordWriter.h"
 
 static_assert(sizeof(std::array<std::uint8_t, kAngleAdjustmentCommandSize>) == 189);
 

@@ -6,9 +6,9 @@
 #include "adjust/ProfileCommand.h"
 #include "adjust/ProfileParameterBlock.h"
 #include "adjust/ProfileParameterStore.h"
+#include "common/ConstructionCount.h"
+#include "common/Refusals.h"
 #include "link/AdsConnection.h"
-#include "link/ConstructionCount.h"
-#include "link/Refusals.h"
 
 namespace Orvane::Motion {
 namespace {

@@ -8,11 +8,11 @@
 #include "alignment/AlignmentCommandEncoder.h"
 #include "alignment/AlignmentParameterStore.h"
 #include "alignment/AlignmentRules.h"
+#include "common/ConstructionCount.h"
+#include "common/Refusals.h"
 #include "io/PowerMeterCommands.h"
 #include "link/AdsConnection.h"
 #include "link/ByteImage.h"
-#include "link/ConstructionCount.h"
-#include "link/Refusals.h"
 
 namespace Orvane::Motion {
 namespace {

@@ -1,7 +1,7 @@
 #include "alignment/AlignmentCommandEncoder.h"
 
+#include "common/RecordWriter.h"
 #include "link/AdsConnection.h"
-#include "link/RecordWriter.h"
 
 namespace Orvane::Motion {
 

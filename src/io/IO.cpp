@@ -2,10 +2,10 @@
 
 #include <exception>
 
+#include "common/Refusals.h"
 #include "io/IOCommands.h"
 #include "io/IOReads.h"
 #include "link/AdsConnection.h"
-#include "link/Refusals.h"
 
 namespace Orvane::Motion {
 

@@ -1,6 +1,6 @@
 #include "io/IOCommands.h"
 
-#include "link/RecordWriter.h"
+#include "common/RecordWriter.h"
 
 static_assert(sizeof(IOCommandRecord) == 16);
 

@@ -1,6 +1,6 @@
 #include "io/IOReads.h"
 
-#include "link/ArrayElementRead.h"
+#include "common/ArrayElementRead.h"
 
 double ReadAnalogOutputValue(AdsConnection& link, std::uint16_t channel) {
     return ReadArrayElement<double>(link, kAnalogOutputValueSymbol,

@@ -3,9 +3,9 @@
 #include <exception>
 #include <mutex>
 
+#include "common/Refusals.h"
 #include "io/PowerMeterCommands.h"
 #include "link/AdsConnection.h"
-#include "link/Refusals.h"
 
 AdsConnection* Orvane::Motion::PowerMeter::adsInstance = nullptr;
 

@@ -1,8 +1,8 @@
 #include "io/PowerMeterCommands.h"
 
+#include "common/ArrayElementRead.h"
+#include "common/RecordWriter.h"
 #include "link/AdsConnection.h"
-#include "link/ArrayElementRead.h"
-#include "link/RecordWriter.h"
 
 namespace Orvane::Motion {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <mutex>
 
+#include "common/ConstructionCount.h"
+#include "common/Refusals.h"
 #include "link/AdsConnection.h"
-#include "link/ConstructionCount.h"
-#include "link/Refusals.h"
 #include "motion/Axis2DCommand.h"
 #include "motion/AxisStateRules.h"
 #include "motion/SnapshotAxes.h"

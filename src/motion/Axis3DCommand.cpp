@@ -1,8 +1,8 @@
 #include "motion/Axis3DCommand.h"
 
+#include "common/ArrayElementRead.h"
+#include "common/RecordWriter.h"
 #include "link/AdsConnection.h"
-#include "link/ArrayElementRead.h"
-#include "link/RecordWriter.h"
 
 static_assert(std::tuple_size_v<Axis3DRecord> == 42);
 static_assert(std::tuple_size_v<Axis3DLegacyRecord> == 40);

@@ -2,8 +2,8 @@
 
 #include <mutex>
 
+#include "common/Refusals.h"
 #include "link/AdsConnection.h"
-#include "link/Refusals.h"
 #include "motion/AxisComponentsCommand.h"
 #include "motion/AxisStateRules.h"
 #include "motion/SnapshotAxes.h"

@@ -1,4 +1,4 @@
-#include "link/Refusals.h"
+#include "common/Refusals.h"
 
 #include <cstdio>
 #include <cstdlib>
