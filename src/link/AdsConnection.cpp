@@ -103,7 +103,7 @@ void AdsConnection::SetAddress(const unsigned char* netId) {
         // The snapshot keeps its values; nothing is read again until the new controller's
         // layout is configured.
         connected_.store(false);
-        refreshClock_.stop();
+        refreshClock_.Stop();
         ClosePortLocked();
     }
     std::lock_guard lock(supervisorMutex_);
@@ -149,7 +149,7 @@ bool AdsConnection::TryConnect() {
             {
                 // A SetAddress since Connect has closed this port: leave the clock stopped.
                 std::lock_guard lock(linkMutex_);
-                if (addressGeneration_.load() == generation) refreshClock_.restart();
+                if (addressGeneration_.load() == generation) refreshClock_.Restart();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(pollPeriod_));
             RefreshStatus();
@@ -158,7 +158,7 @@ bool AdsConnection::TryConnect() {
             // Error 1 is cleared in the same hold of the mutex: cleared after it, a loss that
             // another thread's status read found meanwhile would go unreported.
             std::lock_guard lock(linkMutex_);
-            result = addressGeneration_.load() == generation && refreshClock_.isRunning();
+            result = addressGeneration_.load() == generation && refreshClock_.IsRunning();
             connected_.store(result);
             if (result) ClearSystemError(1);
         }
@@ -166,7 +166,7 @@ bool AdsConnection::TryConnect() {
         // An attempt that fails after Connect is a failed attempt: one loss, one log line.
         result = false;
         std::lock_guard lock(linkMutex_);
-        refreshClock_.stop();
+        refreshClock_.Stop();
         // A failure of an attempt that a SetAddress overtook belongs to the old address.
         if (addressGeneration_.load() == generation) RaiseSystemError(1);
         connected_.store(false);

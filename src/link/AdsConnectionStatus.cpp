@@ -46,7 +46,7 @@ void AdsConnection::ConfigureStatusLayout() {
 }
 
 bool AdsConnection::RefreshStatus() {
-    if (refreshClock_.elapsed() < pollPeriod_) return true;
+    if (refreshClock_.Elapsed() < pollPeriod_) return true;
 
     if (refreshing_.exchange(true)) {
         // Another caller reads; answer from the snapshot it leaves.
@@ -65,7 +65,7 @@ bool AdsConnection::RefreshStatus() {
     };
     // Fresh again (a read finished while this caller waited for the mutex), or no
     // connection configured since the link was lost or readdressed: nothing to read.
-    if (!refreshClock_.isRunning() || refreshClock_.elapsed() < pollPeriod_) {
+    if (!refreshClock_.IsRunning() || refreshClock_.Elapsed() < pollPeriod_) {
         finish();
         return true;
     }
@@ -84,7 +84,7 @@ bool AdsConnection::RefreshStatus() {
         // No later caller reads over this connection; the snapshot keeps its values.
         // Error 1 is raised before the link reads as disconnected, so that a caller who
         // sees it disconnected also sees why.
-        refreshClock_.stop();
+        refreshClock_.Stop();
         RaiseSystemError(1);
         connected_.store(false);
         ClosePortLocked();
@@ -95,7 +95,7 @@ bool AdsConnection::RefreshStatus() {
     DecodeStatusImage(statusLayout_, image, *decoded);
     decoded->stamp = {connectionNumber_.load(), readSentAt};
     snapshots_.Publish(std::move(decoded));
-    refreshClock_.restart();
+    refreshClock_.Restart();
     finish();
     return true;
 }

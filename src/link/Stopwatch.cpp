@@ -8,19 +8,19 @@ std::int64_t NowTicks() {
 
 }  // namespace
 
-void Stopwatch::restart() {
+void Stopwatch::Restart() {
     startTicks_.store(NowTicks(), std::memory_order_release);
 }
 
-void Stopwatch::stop() {
+void Stopwatch::Stop() {
     startTicks_.store(kStopped, std::memory_order_release);
 }
 
-bool Stopwatch::isRunning() const {
+bool Stopwatch::IsRunning() const {
     return startTicks_.load(std::memory_order_acquire) != kStopped;
 }
 
-double Stopwatch::elapsed() const {
+double Stopwatch::Elapsed() const {
     const std::int64_t start = startTicks_.load(std::memory_order_acquire);
     if (start == kStopped) return 0.0;
     const std::chrono::steady_clock::duration sinceStart(NowTicks() - start);

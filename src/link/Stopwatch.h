@@ -12,12 +12,12 @@
 class Stopwatch {
   public:
     // Starts counting from now.
-    void restart();
-    // Stops; elapsed() reads 0 until the next restart.
-    void stop();
-    bool isRunning() const;
+    void Restart();
+    // Stops; Elapsed() reads 0 until the next restart.
+    void Stop();
+    bool IsRunning() const;
     // Whole milliseconds since the last restart; 0 while stopped.
-    double elapsed() const;
+    double Elapsed() const;
 
   private:
     static constexpr std::int64_t kStopped = std::numeric_limits<std::int64_t>::min();
