@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ads/ByteOrder.h"
 #include "alignment/AlignmentCommandEncoder.h"
 #include "alignment/AlignmentParameterStore.h"
 #include "alignment/AlignmentRules.h"
@@ -12,7 +13,6 @@
 #include "common/Refusals.h"
 #include "io/PowerMeterCommands.h"
 #include "link/AdsConnection.h"
-#include "link/ByteImage.h"
 
 namespace Orvane::Motion {
 namespace {
@@ -51,11 +51,11 @@ void RequireLoopBackVersion() {
 }
 
 std::uint16_t InfoChannel(const PowerMeterInfo& info, InfoEntry entry) {
-    return LinkBytes::ReadLittleEndian<std::uint16_t>(info.bytes, static_cast<std::size_t>(entry));
+    return Ads::ReadLittleEndian<std::uint16_t>(info.bytes, static_cast<std::size_t>(entry));
 }
 
 double InfoDouble(const PowerMeterInfo& info, std::size_t offset) {
-    return LinkBytes::ReadLittleEndian<double>(info.bytes, offset);
+    return Ads::ReadLittleEndian<double>(info.bytes, offset);
 }
 
 // Signal channel 1 or 2 to the entry of the unit's record; anything else is out of range.

@@ -1,18 +1,14 @@
 #pragma once
 
-// Lays little-endian fields into a fixed-size command record at a running offset. Each copy
+// Lays little-endian fields into a fixed-size command record at a running offset. Each write
 // is bounded by the room left, so a layout error truncates instead of overrunning; skipped
 // gaps keep the bytes the record started with.
 
-#include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <type_traits>
 
-static_assert(std::endian::native == std::endian::little, "records are laid out little-endian");
+#include "ads/ByteOrder.h"
 
 template <std::size_t N>
 class RecordWriter {
@@ -20,10 +16,8 @@ class RecordWriter {
     explicit RecordWriter(std::array<std::uint8_t, N>& record) : record_(record) {}
 
     template <class T>
-    void Put(const T& value) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        const std::size_t room = N - std::min(offset_, N);
-        std::memcpy(record_.data() + std::min(offset_, N), &value, std::min(sizeof(T), room));
+    void Put(T value) {
+        Orvane::Motion::Ads::WriteLittleEndian(std::span<std::uint8_t>(record_), offset_, value);
         offset_ += sizeof(T);
     }
 

@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "ads/ByteOrder.h"
 #include "link/AdsConnection.h"
 #include "link/AdsException.h"
-#include "link/ByteImage.h"
 #include "link/ProfileVariables.h"
 
-using LinkBytes::ReadLittleEndian;
+using Orvane::Motion::Ads::ReadLittleEndian;
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <thread>
 
+#include "ads/ByteOrder.h"
 #include "ads/ExchangeDeadline.h"
 #include "link/AdsConnection.h"
 #include "link/AdsException.h"
-#include "link/ByteImage.h"
 #include "link/SettlePause.h"
 
 namespace {
@@ -70,7 +70,7 @@ std::size_t AdsConnection::ReadLocked(std::span<const char> name, std::span<std:
     HandleBytes handleBytes{};
     long result = StoreResult(RequestHandle(port_, amsAddress_, name, handleBytes));
     if (result != 0) throw AdsException(kAdsErrorMessage, static_cast<std::int32_t>(result));
-    const auto handle = LinkBytes::ReadLittleEndian<std::uint32_t>(handleBytes, 0);
+    const auto handle = Orvane::Motion::Ads::ReadLittleEndian<std::uint32_t>(handleBytes, 0);
 
     unsigned long valueRead = 0;
     result = StoreResult(AdsSyncReadReqEx2(port_, &amsAddress_, ADSIGRP_SYM_VALBYHND, handle,
@@ -93,7 +93,7 @@ void AdsConnection::WriteLocked(std::span<const char> name, std::span<const std:
     // After a failed request the write and the release go to handle 0 and fail too;
     // nothing is reported.
     if (result != 0) handleBytes.fill(0);
-    const auto handle = LinkBytes::ReadLittleEndian<std::uint32_t>(handleBytes, 0);
+    const auto handle = Orvane::Motion::Ads::ReadLittleEndian<std::uint32_t>(handleBytes, 0);
 
     StoreResult(AdsSyncWriteReqEx(port_, &amsAddress_, ADSIGRP_SYM_VALBYHND, handle, value.size(),
                                   const_cast<std::uint8_t*>(value.data())));

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "link/ByteImage.h"
+#include "ads/ByteOrder.h"
 
-using LinkBytes::CopyBounded;
-using LinkBytes::ReadLittleEndian;
+using Orvane::Motion::Ads::CopyBounded;
+using Orvane::Motion::Ads::ReadLittleEndian;
 
 SystemInfo DecodeSystemInfo(std::span<const std::uint8_t> bytes) {
     SystemInfo info;

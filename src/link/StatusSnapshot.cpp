@@ -1,6 +1,6 @@
 #include "link/StatusSnapshot.h"
 
-#include "link/ByteImage.h"
+#include "ads/ByteOrder.h"
 #include "link/LinkRecords.h"
 
 namespace {
@@ -37,7 +37,7 @@ void DecodeList(std::span<const std::uint8_t> section, std::size_t elementSize,
 }
 
 std::uint16_t DecodeU16(std::span<const std::uint8_t> bytes) {
-    return LinkBytes::ReadLittleEndian<std::uint16_t>(bytes, 0);
+    return Orvane::Motion::Ads::ReadLittleEndian<std::uint16_t>(bytes, 0);
 }
 
 std::uint16_t DecodeByte(std::span<const std::uint8_t> bytes) {
@@ -45,12 +45,12 @@ std::uint16_t DecodeByte(std::span<const std::uint8_t> bytes) {
 }
 
 double DecodeDouble(std::span<const std::uint8_t> bytes) {
-    return LinkBytes::ReadLittleEndian<double>(bytes, 0);
+    return Orvane::Motion::Ads::ReadLittleEndian<double>(bytes, 0);
 }
 
 PowerMeterInfo DecodePowerMeterInfo(std::span<const std::uint8_t> bytes) {
     PowerMeterInfo info;
-    LinkBytes::CopyBounded(bytes, 0, info.bytes.data(), info.bytes.size());
+    Orvane::Motion::Ads::CopyBounded(bytes, 0, info.bytes.data(), info.bytes.size());
     return info;
 }
 
