@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# includes that cross a layer the wrong way: a moment, before anything is built
+bash scripts/check-layers.sh
 bash scripts/install-deps.sh
 jobs=$(nproc)
 

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Fails when an #include crosses a layer the wrong way (docs/architecture.md draws the layers).
+# Reads only the include lines of include/, src/, sim/ and tools/: no build needed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# What each folder may include besides itself and the standard and third-party headers: folders
+# end in "/", a single file stands alone. The first entry that a file's path begins with rules it.
+rules='
+include/orvmotion/   orvmotion/
+src/ads/             orvmotion/
+src/link/            orvmotion/ ads/
+src/rules/           orvmotion/
+src/common/          orvmotion/ link/ ads/ByteOrder.h
+src/motion/          orvmotion/ link/ common/
+src/io/              orvmotion/ link/ common/
+src/adjust/          orvmotion/ link/ common/ rules/
+src/alignment/       orvmotion/ link/ common/ rules/ io/ ads/ByteOrder.h
+src/recording/       orvmotion/ link/
+src/wait/            orvmotion/ link/ motion/ alignment/ adjust/
+src/diag/            orvmotion/ link/ wait/ ads/
+sim/core/            sim/
+sim/                 sim/
+tools/               orvmotion/ sim/SimulatorMain.h
+'
+
+grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+[">]' \
+    --include='*.h' --include='*.hpp' --include='*.cpp' include src sim tools |
+awk -v rules="$rules" '
+BEGIN {
+    n = split(rules, lines, "\n")
+    for (i = 1; i <= n; ++i) {
+        count = split(lines[i], words, " ")
+        if (count == 0) continue
+        ++folders
+        folder[folders] = words[1]
+        allowed[folders] = ""
+        for (k = 2; k <= count; ++k) allowed[folders] = allowed[folders] " " words[k]
+    }
+    # Top folders of our own headers; any other include is the standard library or a package.
+    split("orvmotion ads link rules common motion io adjust alignment recording wait diag sim", own, " ")
+    for (k in own) ours[own[k]] = 1
+    bad = 0
+}
+{
+    file = $0; sub(/:.*/, "", file)
+    target = $0; sub(/^[^"<]*["<]/, "", target); sub(/[">].*$/, "", target)
+    top = target; sub(/\/.*/, "", top)
+    if (!(top in ours) || top == target) next
+    rule = 0
+    for (i = 1; i <= folders; ++i) if (index(file, folder[i]) == 1) { rule = i; break }
+    if (rule == 0) next
+    self = folder[rule]; sub(/^src\//, "", self)
+    if (index(target, self) == 1) next
+    ok = 0
+    count = split(allowed[rule], words, " ")
+    for (k = 1; k <= count; ++k) {
+        w = words[k]
+        if ((w ~ /\/$/ && index(target, w) == 1) || target == w) { ok = 1; break }
+    }
+    if (!ok) {
+        line = $0; sub(/^[^:]*:/, "", line); sub(/:.*/, "", line)
+        printf "%s:%s: %s may not include \"%s\"\n", file, line, folder[rule], target
+        bad = 1
+    }
+}
+END { exit bad }
+'
