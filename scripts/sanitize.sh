@@ -15,10 +15,14 @@ jobs="${SANITIZE_JOBS:-$(nproc)}"
 reports="$(mktemp -d)"
 trap 'rm -rf "$reports"' EXIT
 
+# g++ 12's flow warnings misfire on instrumented code (std::regex, vector::resize in tests)
+# and it warns that TSan cannot see Asio's fences: none of them is about our code.
+quiet_instrumented="-Wno-maybe-uninitialized -Wno-stringop-overflow"
+
 configure_and_build() {  # build dir, sanitizer flags, targets (default all)
     cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc \
-        -DCMAKE_CXX_FLAGS="$2 -fno-omit-frame-pointer -g" \
+        -DCMAKE_CXX_FLAGS="$2 -fno-omit-frame-pointer -g $quiet_instrumented" \
         -DCMAKE_EXE_LINKER_FLAGS="$2" -DCMAKE_SHARED_LINKER_FLAGS="$2" \
         -DORVMOTION_BUILD_BENCHMARKS=OFF -DORVMOTION_BUILD_EXAMPLES=OFF >/dev/null
     local build="$1"
@@ -64,7 +68,7 @@ run_asan() {
 run_tsan() {
     local build="${TSAN_BUILD_DIR:-build/tsan}"
     # Only what the ThreadSanitizer run executes (Ninja's per-directory targets).
-    configure_and_build "$build" "-fsanitize=thread" tests/ads/all tests/link/all tests/faults/all
+    configure_and_build "$build" "-fsanitize=thread -Wno-tsan" tests/ads/all tests/link/all tests/faults/all
     local status=0
     # ThreadSanitizer cannot run the forked child of a threaded process that does not exec
     # (it hangs in the sanitizer's runtime), so tests built on that are left to the asan run.
