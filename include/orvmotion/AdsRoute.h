@@ -27,6 +27,13 @@ ORVMOTION_API void RemoveRoute(const unsigned char* netId);
 ORVMOTION_API void SetLocalNetId(const unsigned char* netId);
 
 // Request timeout (default 5000 ms) and connect timeout (default 1000 ms).
+// What a call of the library waits at worst: the link lets its exchanges with the controller
+// (handle, value, release) go one at a time, in the order the calls asked for them. One
+// exchange ends within one request timeout (plus the connect timeout when it has to open a
+// connection) and a command is followed by the settle time (2 ms). A call that finds n
+// exchanges ahead of it (in flight or waiting) therefore returns within
+// n x (request timeout + settle time) + its own request timeout, connects aside: with the
+// defaults and three other threads busy, 3 x 5.002 s + 5 s = 20.006 s.
 ORVMOTION_API void SetTimeouts(std::chrono::milliseconds request, std::chrono::milliseconds connect);
 
 }  // namespace Orvane::Motion::Ads

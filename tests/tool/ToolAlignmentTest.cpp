@@ -130,7 +130,8 @@ TEST_F(ToolAlignmentTest, FlatSearchRunsToItsEndWithWait) {
     }
 }
 
-// The CSV holds every packet: its rows are the points the library fetches.
+// The CSV holds every packet: its rows are the points the library fetches packet by packet,
+// while the tool read the recording's header once and each packet once.
 TEST_F(ToolAlignmentTest, ProfileFetchWritesEveryPacketAsTheLibraryReadsIt) {
     Orvane::Sim::Recording recording;
     recording.headerValues = {1, 2, 3, 4, 5};
@@ -143,6 +144,8 @@ TEST_F(ToolAlignmentTest, ProfileFetchWritesEveryPacketAsTheLibraryReadsIt) {
     const ToolResult result =
         Tool({"profile", "fetch", "PeakSearchY", "--unit", "2", "--out", out});
     ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(Controller().ReadCount("Main.machine.mPeakSearchYHeaderStruct"), 1u);
+    EXPECT_EQ(Controller().ReadCount("Main.machine.mPeakSearchYDataStructList"), 3u);
 
     ConnectHere();
     ASSERT_TRUE(Orvane::Motion::Diagnostics::WaitUntilReady(std::chrono::seconds(5)));
@@ -304,6 +307,23 @@ TEST_F(ToolAlignmentTest, StopsAlwaysSendAndReportTheStateFound) {
     EXPECT_EQ(Controller().WritesTo("MAIN.machine.mAngleAdjustmentCommandStruct").size(), 1u);
     EXPECT_EQ(Controller().WritesTo("Main.machine.mProfileCommandStruct").size(), 1u);
     EXPECT_EQ(Controller().WritesTo("Main.machine.alignmentCommand").size(), 1u);
+}
+
+// An empty recording still has its header: the values the controller holds, not zeros.
+TEST_F(ToolAlignmentTest, ProfileFetchOfAnEmptyRecordingGivesItsHeaderValues) {
+    Orvane::Sim::Recording recording;
+    recording.headerValues = {7, -2, 3, 0, 32767};
+    Controller().SetRecording(Orvane::Sim::RecordingKind::AngleAdjustmentTx, 1, recording);
+
+    const ToolResult result =
+        Tool({"profile", "fetch", "AngleAdjustmentTx", "--unit", "1", "--format", "json"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const json document = json::parse(result.out);
+    EXPECT_EQ(document["packets"], 0);
+    EXPECT_EQ(document["points"], 0);
+    EXPECT_EQ(document["headerValues"], json::array({7, -2, 3, 0, 32767}));
+    EXPECT_EQ(Controller().ReadCount("MAIN.machine.mAngleAdjustmentTxHeaderStruct"), 1u);
+    EXPECT_EQ(Controller().ReadCount("MAIN.machine.mAngleAdjustmentTxDataStructList"), 0u);
 }
 
 TEST_F(ToolAlignmentTest, ProfileFetchOfAnUnknownKindIsAUsageError) {

@@ -3,38 +3,11 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include <algorithm>
 #include <utility>
 
 #include "ProfileColumns.h"
 
 namespace OrvTool {
-
-ProfileRecording FetchRecording(
-    std::string kind, unsigned long unit, unsigned long packetCount,
-    const std::function<Orvane::Motion::ProfileData(unsigned long packet)>& request) {
-    ProfileRecording recording;
-    recording.kind = std::move(kind);
-    recording.unit = unit;
-    recording.packets = packetCount;
-    for (unsigned long packet = 1; packet <= packetCount; ++packet) {
-        const Orvane::Motion::ProfileData data = request(packet);
-        if (packet == 1) {
-            recording.headerValues = {data.headerValue1, data.headerValue2, data.headerValue3,
-                                      data.headerValue4, data.headerValue5};
-        }
-        const std::size_t points =
-            std::min<std::size_t>(data.dataCount, Orvane::Motion::ProfileData::kPointsPerPacket);
-        for (std::size_t i = 0; i < points; ++i) {
-            recording.rows.push_back(
-                ProfileRecording::Row{packet,
-                                      recording.rows.size() + 1,
-                                      {data.column1[i], data.column2[i], data.column3[i],
-                                       data.column4[i], data.column5[i]}});
-        }
-    }
-    return recording;
-}
 
 ProfileRecording FromRecordedProfile(std::string kind, unsigned long unit,
                                      const Orvane::Motion::RecordedProfile& recorded) {

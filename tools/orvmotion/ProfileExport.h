@@ -1,6 +1,6 @@
 #pragma once
 
-// A whole recorded profile fetched packet by packet, and its CSV and JSON forms.
+// A whole recorded profile in the tool's form, and its CSV and JSON forms.
 // CSV: a comment line "# kind=... unit=... packets=... points=... headerValue1=... ..."
 // with the header values and their meanings in brackets, a line of column names
 // "packet,point," and the five named by what the kind records (ProfileColumns.h), then
@@ -8,7 +8,6 @@
 // the shortest form that reads back to the same double, or with a fixed number of decimals.
 
 #include <array>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -33,11 +32,6 @@ struct ProfileRecording {
     std::array<short, 5> headerValues{};
     std::vector<Row> rows;
 };
-
-// Packets 1 to `packetCount` through `request`; the header values come from packet 1.
-ProfileRecording FetchRecording(
-    std::string kind, unsigned long unit, unsigned long packetCount,
-    const std::function<Orvane::Motion::ProfileData(unsigned long packet)>& request);
 
 // A recording fetched whole (orvmotion/Recording.h); packets count the kPointsPerPacket
 // points each.

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "ProcessProfile.h"
 #include "ToolError.h"
 #include "orvmotion/Alignment.h"
 #include "orvmotion/AngleAdjustment.h"
+#include "orvmotion/Recording.h"
 
 namespace OrvTool {
 
@@ -37,16 +37,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// A recording of an alignment or angle-adjustment unit, whose number was checked.
-template <class Unit>
-ProfileRecording FetchUnitRecording(const RecordingKind& kind, unsigned long number) {
-    Unit unit(number);
-    const auto type = static_cast<typename Unit::ProfileDataType>(kind.type);
-    return FetchRecording(
-        kind.name, number, unit.GetProfilePacketSumIndex(type),
-        [&](unsigned long packet) { return unit.RequestProfileData(type, packet); });
-}
-
 }  // namespace
 
 std::span<const RecordingKind> RecordingKinds() {
@@ -66,17 +56,25 @@ const RecordingKind& FindRecordingKind(const std::string& name) {
 ProfileRecording FetchNamedRecording(const Tool& tool, const RecordingKind& kind,
                                      std::int64_t unit) {
     switch (kind.family) {
-        case RecordingFamily::Alignment:
-            return FetchUnitRecording<Alignment>(kind, tool.CheckAlignmentUnit(unit));
-        case RecordingFamily::AngleAdjustment:
-            return FetchUnitRecording<AngleAdjustment>(kind, tool.CheckAngleAdjustmentUnit(unit));
+        case RecordingFamily::Alignment: {
+            const unsigned long number = tool.CheckAlignmentUnit(unit);
+            return FromRecordedProfile(
+                kind.name, number,
+                Motion::FetchAlignmentRecording(
+                    number, static_cast<Alignment::ProfileDataType>(kind.type)));
+        }
+        case RecordingFamily::AngleAdjustment: {
+            const unsigned long number = tool.CheckAngleAdjustmentUnit(unit);
+            return FromRecordedProfile(
+                kind.name, number,
+                Motion::FetchAngleAdjustmentRecording(
+                    number, static_cast<AngleAdjustment::ProfileDataType>(kind.type)));
+        }
         case RecordingFamily::Scan:
             break;
     }
     tool.CheckProfileUnit(unit);
-    Motion::Profile& profile = ProcessProfile();
-    return FetchRecording(kind.name, 1, profile.GetProfilePacketSumIndex(),
-                          [&](unsigned long packet) { return profile.RequestProfileData(packet); });
+    return FromRecordedProfile(kind.name, 1, Motion::FetchProfileRecording(1));
 }
 
 }  // namespace OrvTool

@@ -25,8 +25,9 @@ std::span<const RecordingKind> RecordingKinds();
 // The kind of that name, ignoring case; raises a usage error listing the names otherwise.
 const RecordingKind& FindRecordingKind(const std::string& name);
 
-// Every packet of the recording; raises OutOfRange for a unit the controller lacks and lets
-// the library's AdsException through when a read fails.
+// Every packet of the recording, with one header read (Recording.h); raises OutOfRange for a
+// unit the controller lacks and lets the library's AdsException (a failed read) and
+// std::length_error (a recording longer than one fetch accepts) through.
 ProfileRecording FetchNamedRecording(const Tool& tool, const RecordingKind& kind,
                                      std::int64_t unit);
 
