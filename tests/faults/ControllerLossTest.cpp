@@ -22,9 +22,10 @@ TEST_F(ControllerLossTest, GoesAwayThreeTimesLogsThreeLossesAndReconnectsEachTim
         ASSERT_TRUE(OrvTest::WaitUntil([&] { return axis.GetActualPosition() == position; }));
 
         Controller().GoOffline();
-        ASSERT_TRUE(OrvTest::WaitUntil([] { return System().GetCurrentErrorCode() == 1; }))
+        // Error 1 is raised just before the link reads as disconnected: wait for the latter.
+        ASSERT_TRUE(OrvTest::WaitUntil([] { return !System().IsConnected(); }))
             << "round " << round;
-        EXPECT_FALSE(System().IsConnected());
+        EXPECT_EQ(System().GetCurrentErrorCode(), 1);
         EXPECT_TRUE(System().IsError());
         // While away the snapshot answers from its last values.
         Controller().Modify([](ControllerState& state) { state.axes[1].position = -1.0; });
