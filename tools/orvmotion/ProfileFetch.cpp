@@ -37,6 +37,13 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// The recording of an alignment or angle-adjustment unit, whose number was checked.
+template <class Type>
+ProfileRecording UnitRecording(const RecordingKind& kind, unsigned long number,
+                               Motion::RecordedProfile (*fetch)(unsigned long, Type)) {
+    return FromRecordedProfile(kind.name, number, fetch(number, static_cast<Type>(kind.type)));
+}
+
 }  // namespace
 
 std::span<const RecordingKind> RecordingKinds() {
@@ -56,20 +63,12 @@ const RecordingKind& FindRecordingKind(const std::string& name) {
 ProfileRecording FetchNamedRecording(const Tool& tool, const RecordingKind& kind,
                                      std::int64_t unit) {
     switch (kind.family) {
-        case RecordingFamily::Alignment: {
-            const unsigned long number = tool.CheckAlignmentUnit(unit);
-            return FromRecordedProfile(
-                kind.name, number,
-                Motion::FetchAlignmentRecording(
-                    number, static_cast<Alignment::ProfileDataType>(kind.type)));
-        }
-        case RecordingFamily::AngleAdjustment: {
-            const unsigned long number = tool.CheckAngleAdjustmentUnit(unit);
-            return FromRecordedProfile(
-                kind.name, number,
-                Motion::FetchAngleAdjustmentRecording(
-                    number, static_cast<AngleAdjustment::ProfileDataType>(kind.type)));
-        }
+        case RecordingFamily::Alignment:
+            return UnitRecording<Alignment::ProfileDataType>(kind, tool.CheckAlignmentUnit(unit),
+                                                             Motion::FetchAlignmentRecording);
+        case RecordingFamily::AngleAdjustment:
+            return UnitRecording<AngleAdjustment::ProfileDataType>(
+                kind, tool.CheckAngleAdjustmentUnit(unit), Motion::FetchAngleAdjustmentRecording);
         case RecordingFamily::Scan:
             break;
     }
