@@ -21,3 +21,7 @@ bash scripts/check-packages.sh
 # sanitizers (asan: whole suite; tsan: transport, link, faults) and fuzzing (60 s per target)
 bash scripts/sanitize.sh all
 bash scripts/fuzz.sh 60
+
+# One tree per configuration, kept for the next run; what they hold:
+du -sh build/*/ 2>/dev/null | sed 's/^/  /'
+echo "all tests passed; build trees in build/ ($(du -sh build | cut -f1)); remove build/ to reclaim the space"
