@@ -61,12 +61,18 @@ ORVMOTION_API bool WaitUntilReady(std::chrono::milliseconds limit);
 ORVMOTION_API bool IsVersionAtLeast(unsigned short major, unsigned short minor,
                                     unsigned short patch);
 
-// The lowest controller version the library works with without a version error.
+// The lowest controller version the library works with without a version error; the link's
+// version gate reads it from here.
 inline constexpr unsigned short kMinimumVersion[3] = {1, 0, 14};
 
 // The numbers of the first "digits(.digits)+" run of a version text, as the link parses
 // it; empty when the text has none.
 ORVMOTION_API std::vector<unsigned short> ParseVersion(const std::string& versionText);
+
+// The link's version test on a version as ParseVersion gives it: missing numbers count as
+// 0, so an empty version is below every release. No traffic.
+ORVMOTION_API bool VersionAtLeast(const std::vector<unsigned short>& version, unsigned short major,
+                                  unsigned short minor, unsigned short patch);
 
 // The version of the library binary in use ("0.1.0"), which may differ from the
 // ORVMOTION_VERSION_STRING a program was compiled with.

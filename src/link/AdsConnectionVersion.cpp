@@ -5,6 +5,7 @@
 #include "link/ControllerVersion.h"
 #include "link/LinkRecords.h"
 #include "link/UnitCountBound.h"
+#include "orvmotion/Diagnostics.h"
 
 bool AdsConnection::Connect() {
     std::lock_guard lock(linkMutex_);
@@ -46,7 +47,10 @@ bool AdsConnection::Connect() {
         packedVersion_.store(PackVersion(version.begin(), version.end()));
         controllerVersion_ = std::move(version);
     }
-    if (!IsVersionAtLeast({1, 0, 14})) RaiseSystemError(2);
+    using Orvane::Motion::Diagnostics::kMinimumVersion;
+    if (!IsVersionAtLeast({kMinimumVersion[0], kMinimumVersion[1], kMinimumVersion[2]})) {
+        RaiseSystemError(2);
+    }
     // The link counts as connected once TryConnect has the first snapshot.
     return true;
 }

@@ -1,7 +1,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <optional>
+#include <utility>
 #include <vector>
 
 #include "Commands.h"
@@ -53,130 +53,139 @@ std::string AmsAdvice(long code, const std::string& netId, const Tool& tool) {
     }
 }
 
-std::vector<Check> Diagnose(Tool& tool) {
-    std::vector<Check> checks;
-    auto failed = [&] {
-        return std::any_of(checks.begin(), checks.end(),
-                           [](const Check& check) { return check.state != "ok"; });
-    };
-    auto add = [&](Check check) { checks.push_back(std::move(check)); };
-
+// What the checks so far found out, for the checks after them.
+struct Findings {
     NetId netId{};
     Route route;
-    try {
-        netId = tool.ConfigureTransport();
-        route = tool.EffectiveRoute(netId);
-        add({"address", "ok",
-             fmt::format("{} via {}:{}{}", FormatNetId(netId), route.host, route.port,
-                         tool.options.route.empty() ? " (from the Net ID)" : ""),
-             "", 0});
-    } catch (const ToolError& error) {
-        add({"address", "FAIL", error.what(),
-             "give --net-id (the controller's AMS Net ID) and, unless its first four numbers are "
-             "its IP address, --route HOST[:PORT]",
-             0});
-    }
-
-    if (!failed()) {
-        const auto timeout = std::chrono::milliseconds(std::min(tool.options.timeoutMs, 3000));
-        const Diag::TcpProbe tcp = Diag::ProbeTcp(route.host, route.port, timeout);
-        add({"tcp", tcp.reachable ? "ok" : "FAIL",
-             fmt::format("{}:{} {}", route.host, route.port,
-                         tcp.reachable ? "accepts connections" : tcp.detail),
-             tcp.reachable ? ""
-                           : fmt::format("check that the controller is on and reachable, that "
-                                         "TwinCAT is running there and that no firewall blocks "
-                                         "TCP {}",
-                                         route.port),
-             0});
-    }
-
-    if (!failed()) {
-        const Diag::DeviceInfo device = Diag::ReadDeviceInfo(netId.data());
-        if (device.result == 0) {
-            add({"ams", "ok",
-                 fmt::format("{}:851 answers: {} {}.{}.{}", FormatNetId(netId), device.name,
-                             device.major, device.minor, device.build),
-                 "", 0});
-        } else {
-            add({"ams", "FAIL",
-                 fmt::format("{}:851 does not answer: {}", FormatNetId(netId),
-                             Diag::DescribeAdsError(device.result)),
-                 AmsAdvice(device.result, FormatNetId(netId), tool), device.result});
-        }
-    }
-
-    if (!failed()) {
-        const Diag::PlcState state = Diag::ReadPlcState(netId.data());
-        const std::string name = Diag::AdsStateName(state.adsState);
-        if (state.result != 0) {
-            add({"plc", "FAIL",
-                 "the PLC state cannot be read: " + Diag::DescribeAdsError(state.result),
-                 AmsAdvice(state.result, FormatNetId(netId), tool), state.result});
-        } else if (state.adsState != 5) {
-            add({"plc", "FAIL",
-                 fmt::format("the PLC is in state {} ({}), not Run", name.empty() ? "?" : name,
-                             state.adsState),
-                 "start the PLC program (TwinCAT: activate the configuration, then log in and "
-                 "start the PLC)",
-                 0});
-        } else {
-            add({"plc", "ok", "the PLC runs", "", 0});
-        }
-    }
-
     std::string versionText;
-    if (!failed()) {
-        const Diag::SystemInfoProbe info = Diag::ReadSystemInfo(netId.data());
-        if (info.result == 0) {
-            versionText = info.versionText;
-            add({"symbols", "ok",
-                 fmt::format("\"Main.machine.systemInfo\" reads: version \"{}\", {} axes",
-                             info.versionText, info.counts.axes),
-                 "", 0});
-        } else {
-            add({"symbols", "FAIL",
-                 "\"Main.machine.systemInfo\" cannot be read: " +
-                     Diag::DescribeAdsError(info.result),
-                 info.result == 0x710
-                     ? "the running PLC program is not the alignment controller's program: "
-                       "download and start it"
-                     : AmsAdvice(info.result, FormatNetId(netId), tool),
-                 info.result});
-        }
-    }
+};
 
-    if (!failed()) {
-        const std::vector<unsigned short> version = Diag::ParseVersion(versionText);
-        const std::vector<unsigned short> minimum(std::begin(Diag::kMinimumVersion),
-                                                  std::end(Diag::kMinimumVersion));
-        std::vector<unsigned short> padded = version;
-        padded.resize(std::max(padded.size(), minimum.size()), 0);
-        const bool supported =
-            !version.empty() && !std::lexicographical_compare(padded.begin(), padded.begin() + 3,
-                                                              minimum.begin(), minimum.end());
-        std::string detail = fmt::format("controller version \"{}\"", versionText);
-        if (supported) {
-            const auto atLeast = [&](std::initializer_list<unsigned short> required) {
-                return !std::lexicographical_compare(padded.begin(), padded.begin() + 3,
-                                                     required.begin(), required.end());
-            };
-            if (!atLeast({1, 3, 0}))
-                detail += "; below 1.3.0: no I/O, angle adjustment or loop-back";
-            else if (!atLeast({1, 3, 3}))
-                detail += "; below 1.3.3: no power-meter class";
-            else if (!atLeast({1, 3, 11}))
-                detail += "; below 1.3.11: no power-meter pause";
-        }
-        add({"version", supported ? "ok" : "FAIL", detail,
-             supported ? "" : "update the controller's PLC program to version 1.0.14 or later", 0});
+Check CheckAddress(Tool& tool, Findings& found) {
+    try {
+        found.netId = tool.ConfigureTransport();
+        found.route = tool.EffectiveRoute(found.netId);
+        return {
+            "address", "ok",
+            fmt::format("{} via {}:{}{}", FormatNetId(found.netId), found.route.host,
+                        found.route.port, tool.options.route.empty() ? " (from the Net ID)" : ""),
+            "", 0};
+    } catch (const ToolError& error) {
+        return {"address", "FAIL", error.what(),
+                "give --net-id (the controller's AMS Net ID) and, unless its first four numbers "
+                "are its IP address, --route HOST[:PORT]",
+                0};
     }
+}
 
-    for (const char* name : {"address", "tcp", "ams", "plc", "symbols", "version"}) {
-        const bool present = std::any_of(checks.begin(), checks.end(),
-                                         [&](const Check& check) { return check.name == name; });
-        if (!present)
+Check CheckTcp(Tool& tool, Findings& found) {
+    const Route& route = found.route;
+    const auto timeout = std::chrono::milliseconds(std::min(tool.options.timeoutMs, 3000));
+    const Diag::TcpProbe tcp = Diag::ProbeTcp(route.host, route.port, timeout);
+    return {"tcp", tcp.reachable ? "ok" : "FAIL",
+            fmt::format("{}:{} {}", route.host, route.port,
+                        tcp.reachable ? "accepts connections" : tcp.detail),
+            tcp.reachable ? ""
+                          : fmt::format("check that the controller is on and reachable, that "
+                                        "TwinCAT is running there and that no firewall blocks "
+                                        "TCP {}",
+                                        route.port),
+            0};
+}
+
+Check CheckAms(Tool& tool, Findings& found) {
+    const std::string netId = FormatNetId(found.netId);
+    const Diag::DeviceInfo device = Diag::ReadDeviceInfo(found.netId.data());
+    if (device.result != 0) {
+        return {
+            "ams", "FAIL",
+            fmt::format("{}:851 does not answer: {}", netId, Diag::DescribeAdsError(device.result)),
+            AmsAdvice(device.result, netId, tool), device.result};
+    }
+    return {"ams", "ok",
+            fmt::format("{}:851 answers: {} {}.{}.{}", netId, device.name, device.major,
+                        device.minor, device.build),
+            "", 0};
+}
+
+Check CheckPlc(Tool& tool, Findings& found) {
+    const Diag::PlcState state = Diag::ReadPlcState(found.netId.data());
+    const std::string name = Diag::AdsStateName(state.adsState);
+    if (state.result != 0) {
+        return {"plc", "FAIL",
+                "the PLC state cannot be read: " + Diag::DescribeAdsError(state.result),
+                AmsAdvice(state.result, FormatNetId(found.netId), tool), state.result};
+    }
+    if (state.adsState != 5) {
+        return {"plc", "FAIL",
+                fmt::format("the PLC is in state {} ({}), not Run", name.empty() ? "?" : name,
+                            state.adsState),
+                "start the PLC program (TwinCAT: activate the configuration, then log in and "
+                "start the PLC)",
+                0};
+    }
+    return {"plc", "ok", "the PLC runs", "", 0};
+}
+
+Check CheckSymbols(Tool& tool, Findings& found) {
+    const Diag::SystemInfoProbe info = Diag::ReadSystemInfo(found.netId.data());
+    if (info.result != 0) {
+        return {
+            "symbols", "FAIL",
+            "\"Main.machine.systemInfo\" cannot be read: " + Diag::DescribeAdsError(info.result),
+            info.result == 0x710
+                ? "the running PLC program is not the alignment controller's program: "
+                  "download and start it"
+                : AmsAdvice(info.result, FormatNetId(found.netId), tool),
+            info.result};
+    }
+    found.versionText = info.versionText;
+    return {"symbols", "ok",
+            fmt::format("\"Main.machine.systemInfo\" reads: version \"{}\", {} axes",
+                        info.versionText, info.counts.axes),
+            "", 0};
+}
+
+Check CheckVersion(Tool&, Findings& found) {
+    const std::vector<unsigned short> version = Diag::ParseVersion(found.versionText);
+    const auto atLeast = [&](const unsigned short(&required)[3]) {
+        return Diag::VersionAtLeast(version, required[0], required[1], required[2]);
+    };
+    const bool supported = atLeast(Diag::kMinimumVersion);
+    std::string detail = fmt::format("controller version \"{}\"", found.versionText);
+    if (supported) {
+        if (!atLeast({1, 3, 0}))
+            detail += "; below 1.3.0: no I/O, angle adjustment or loop-back";
+        else if (!atLeast({1, 3, 3}))
+            detail += "; below 1.3.3: no power-meter class";
+        else if (!atLeast({1, 3, 11}))
+            detail += "; below 1.3.11: no power-meter pause";
+    }
+    const auto& minimum = Diag::kMinimumVersion;
+    return {"version", supported ? "ok" : "FAIL", detail,
+            supported ? ""
+                      : fmt::format("update the controller's PLC program to version {}.{}.{} or "
+                                    "later",
+                                    minimum[0], minimum[1], minimum[2]),
+            0};
+}
+
+// The checks in order; each runs only while all before it passed, the rest are skipped.
+std::vector<Check> Diagnose(Tool& tool) {
+    using Step = Check (*)(Tool&, Findings&);
+    constexpr std::pair<const char*, Step> kSteps[] = {
+        {"address", CheckAddress}, {"tcp", CheckTcp},         {"ams", CheckAms},
+        {"plc", CheckPlc},         {"symbols", CheckSymbols}, {"version", CheckVersion},
+    };
+    Findings found;
+    std::vector<Check> checks;
+    bool failed = false;
+    for (const auto& [name, step] : kSteps) {
+        if (failed) {
             checks.push_back({name, "skip", "not checked after the failure above", "", 0});
+            continue;
+        }
+        checks.push_back(step(tool, found));
+        failed = checks.back().state != "ok";
     }
     return checks;
 }
