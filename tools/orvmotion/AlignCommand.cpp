@@ -10,6 +10,7 @@
 #include "ParameterTables.h"
 #include "SearchModes.h"
 #include "ToolError.h"
+#include "UnitRun.h"
 #include "Wait.h"
 #include "WaitEnds.h"
 
@@ -19,16 +20,6 @@ namespace Diag = Orvane::Motion::Diagnostics;
 using nlohmann::json;
 
 namespace {
-
-struct AlignOptions {
-    std::string mode;
-    std::int64_t unit = 1;
-    std::string paramsFile;
-    std::string centerFile;
-    bool printDefaults = false;
-    bool wait = false;
-    int waitTimeoutMs = static_cast<int>(kDefaultWaitTimeout.count());
-};
 
 // Power of signal channel 1, when the controller can tell it.
 std::optional<double> ChannelPower(const Tool& tool, Alignment& unit) {
@@ -48,7 +39,7 @@ std::string ChannelPowerText(const std::optional<double>& value) {
     return value ? fmt::format("{:.2f} dBm", *value) : "unknown";
 }
 
-void RunStop(Tool& tool, const AlignOptions& options) {
+void RunStop(Tool& tool, const UnitRunOptions& options) {
     tool.Connect();
     const unsigned long number = tool.CheckAlignmentUnit(options.unit);
     // Stop always sends; its result reports whether the search axes were sound.
@@ -57,13 +48,13 @@ void RunStop(Tool& tool, const AlignOptions& options) {
               fmt::format("alignment {}: stop sent{}", number, StateFoundNote(result)));
 }
 
-void RunSearch(Tool& tool, const AlignOptions& options) {
-    const SearchMode& mode = FindSearchMode(options.mode);
+void RunSearch(Tool& tool, const UnitRunOptions& options) {
+    const SearchMode& mode = FindSearchMode(options.action);
     if (options.printDefaults) {
         std::cout << mode.defaults().dump(2) << '\n';
         return;
     }
-    if (options.paramsFile.empty()) throw UsageError("align " + options.mode + " needs --params");
+    if (options.paramsFile.empty()) throw UsageError("align " + options.action + " needs --params");
     // Files first: a bad file is refused before anything reaches the controller.
     const json params = ReadJsonFile(options.paramsFile);
     std::optional<Alignment::RotationCenter> center;
@@ -74,18 +65,18 @@ void RunSearch(Tool& tool, const AlignOptions& options) {
     const unsigned long number = tool.CheckAlignmentUnit(options.unit);
     if (mode.needs130) tool.RequireVersion(1, 3, 0, "the loop-back search");
     Alignment unit(number);
-    const std::string what = fmt::format("{} search on alignment unit {}", options.mode, number);
+    const std::string what = fmt::format("{} search on alignment unit {}", options.action, number);
 
     const std::optional<double> powerBefore = ChannelPower(tool, unit);
     mode.set(unit, params, options.paramsFile, center, what + " parameters");
     RequireNoError((unit.*mode.start)(), what);
 
     json document{{"command", "align"},
-                  {"mode", options.mode},
+                  {"mode", options.action},
                   {"unit", number},
                   {"result", "NoError"},
                   {"powerBeforeDbm", OptionalNumber(powerBefore)}};
-    std::string text = fmt::format("alignment {}: {} search started", number, options.mode);
+    std::string text = fmt::format("alignment {}: {} search started", number, options.action);
     if (options.wait) {
         const WaitOutcome outcome = RunWait(
             what,
@@ -107,7 +98,7 @@ void RunSearch(Tool& tool, const AlignOptions& options) {
         document.update(end.state);
         document["powerAfterDbm"] = OptionalNumber(powerAfter);
         text = fmt::format("alignment {}: {} search done in {:.1f} s ({}), power {} -> {}", number,
-                           options.mode, outcome.seconds, end.stateText,
+                           options.action, outcome.seconds, end.stateText,
                            ChannelPowerText(powerBefore), ChannelPowerText(powerAfter));
     }
     tool.Emit(document, text);
@@ -116,29 +107,24 @@ void RunSearch(Tool& tool, const AlignOptions& options) {
 }  // namespace
 
 void AddAlignCommand(CLI::App& app, Tool& tool, Action& action) {
-    auto options = std::make_shared<AlignOptions>();
+    auto options = std::make_shared<UnitRunOptions>();
     CLI::App* align = app.add_subcommand(
         "align", "Run an optical search (parameters from a JSON file), or stop one");
     align
-        ->add_option("mode", options->mode,
+        ->add_option("mode", options->action,
                      "single, flat, focus, two-ch-rotation, mmf-rotation, "
                      "loop-back, or stop")
         ->required()
         ->check(CLI::IsMember(
             {"single", "flat", "focus", "two-ch-rotation", "mmf-rotation", "loop-back", "stop"}));
-    align->add_option("--unit", options->unit, "Alignment unit")->capture_default_str();
-    align->add_option("--params", options->paramsFile,
-                      "JSON file; keys are the parameter structure's member names");
-    align->add_option("--rotation-center", options->centerFile,
-                      "JSON file with the RotationCenter members");
-    align->add_flag("--print-defaults", options->printDefaults,
-                    "Print the mode's parameter keys with their defaults and exit");
-    align->add_flag("--wait", options->wait, "Wait for the search to end, showing the power");
-    align->add_option("--wait-timeout", options->waitTimeoutMs, "Longest wait in ms")
-        ->capture_default_str();
+    AddUnitRunOptions(
+        *align, *options,
+        {"Alignment unit", "JSON file; keys are the parameter structure's member names",
+         "Print the mode's parameter keys with their defaults and exit",
+         "Wait for the search to end, showing the power"});
     align->callback([&, options] {
         action = [&, options] {
-            if (options->mode == "stop") {
+            if (options->action == "stop") {
                 RunStop(tool, *options);
             } else {
                 RunSearch(tool, *options);

@@ -75,16 +75,11 @@ void AddAngleAdjustCommand(CLI::App& app, Tool& tool, Action& action) {
     command->add_option("action", options->action, "start or stop")
         ->required()
         ->check(CLI::IsMember({"start", "stop"}));
-    command->add_option("--unit", options->unit, "Angle-adjustment unit")->capture_default_str();
-    command->add_option("--params", options->paramsFile,
-                        "JSON file; keys are the AngleAdjustParameter member names");
-    command->add_option("--rotation-center", options->centerFile,
-                        "JSON file with the RotationCenter members");
-    command->add_flag("--print-defaults", options->printDefaults,
-                      "Print the parameter keys with their defaults and exit");
-    command->add_flag("--wait", options->wait, "Wait until the adjustment ends");
-    command->add_option("--wait-timeout", options->waitTimeoutMs, "Longest wait in ms")
-        ->capture_default_str();
+    AddUnitRunOptions(
+        *command, *options,
+        {"Angle-adjustment unit", "JSON file; keys are the AngleAdjustParameter member names",
+         "Print the parameter keys with their defaults and exit",
+         "Wait until the adjustment ends"});
     command->callback([&, options] {
         action = [&, options] {
             if (options->printDefaults) {

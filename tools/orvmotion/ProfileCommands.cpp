@@ -142,16 +142,10 @@ void AddProfileCommands(CLI::App& app, Tool& tool, Action& action) {
     scanCommand->add_option("action", scan->action, "start or stop")
         ->required()
         ->check(CLI::IsMember({"start", "stop"}));
-    scanCommand->add_option("--unit", scan->unit, "Profile unit")->capture_default_str();
-    scanCommand->add_option("--params", scan->paramsFile,
-                            "JSON file; keys are the ProfileParameter member names");
-    scanCommand->add_option("--rotation-center", scan->centerFile,
-                            "JSON file with the RotationCenter members");
-    scanCommand->add_flag("--print-defaults", scan->printDefaults,
-                          "Print the parameter keys with their defaults and exit");
-    scanCommand->add_flag("--wait", scan->wait, "Wait until the scan ends");
-    scanCommand->add_option("--wait-timeout", scan->waitTimeoutMs, "Longest wait in ms")
-        ->capture_default_str();
+    AddUnitRunOptions(
+        *scanCommand, *scan,
+        {"Profile unit", "JSON file; keys are the ProfileParameter member names",
+         "Print the parameter keys with their defaults and exit", "Wait until the scan ends"});
     scanCommand->callback([&, scan] {
         action = [&, scan] {
             if (scan->printDefaults) {
