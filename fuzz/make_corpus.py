@@ -169,6 +169,50 @@ def discovery():
     }
 
 
+def link_records():
+    """Layout bits, a systemInfo record, then the bytes that follow it (status image, profile
+    header and data at once)."""
+    def info(version, axes=12, alignments=2, meters=4, profiles=1, adjusts=1, din=2, dout=2,
+             ain=4, aout=4):
+        record = bytearray(102)
+        struct.pack_into("<HHHH", record, 2, axes, alignments, meters, profiles)
+        record[10:10 + len(version)] = version
+        struct.pack_into("<HHHHH", record, 92, adjusts, din, dout, ain, aout)
+        return bytes(record)
+
+    def status_image(size):
+        return bytes((7 * i + 3) & 0xFF for i in range(size))
+
+    def flat_header(total):
+        return struct.pack("<hhh6xhhI", 1, 2, 3, 4, 5, total)
+
+    def unit_header(total):
+        return struct.pack("<hhhhh2xI", 1, 2, 3, 4, 5, total)
+
+    def points(count, size):
+        return b"".join(struct.pack("<" + "d" * (size // 8), *([float(i)] * (size // 8)))
+                        for i in range(count))
+
+    return {
+        "status_1_3_11": bytes([3]) + info(b"1.3.11") + status_image(440),
+        "status_1_3_0": bytes([1]) + info(b"1.3.0") + status_image(408),
+        "status_1_2_0": bytes([0]) + info(b"1.2.0", adjusts=0, din=0, dout=0, ain=0, aout=0) +
+        status_image(336),
+        "status_short": bytes([3]) + info(b"1.3.11") + status_image(8),
+        "counts_at_bound": bytes([3]) + info(b"1.3.11", *([255] * 9)) + status_image(17608),
+        "counts_absurd": bytes([3]) + info(b"1.3.11", *([65535] * 9)) + status_image(64),
+        "version_no_nul": bytes([3]) + info(b"v" + b"9" * 81),
+        "version_long_pieces": bytes([3]) + info(b"99999999999999999999.70000.1.2.3.4.5"),
+        "info_short": bytes([3]) + info(b"1.3.11")[:40],
+        "profile_unit_header": bytes([3]) + info(b"1.3.11", 0, 0, 0, 0, 0, 0, 0, 0, 0) +
+        unit_header(2500) + points(20, 40),
+        "profile_flat_header": bytes([0]) + info(b"1.2.0", 0, 0, 0, 0, 0, 0, 0, 0, 0) +
+        flat_header(30) + points(30, 64),
+        "profile_total_max": bytes([0]) + info(b"1.2.0", 0, 0, 0, 0, 0, 0, 0, 0, 0) +
+        flat_header(0xFFFFFFFF) + unit_header(0xFFFFFFFF)[:16] + points(4, 64),
+    }
+
+
 def write(directory, seeds):
     out = HERE / directory / "corpus"
     out.mkdir(parents=True, exist_ok=True)
@@ -180,3 +224,4 @@ if __name__ == "__main__":
     write("frame_reader", answers())
     write("request_parser", requests())
     write("discovery", discovery())
+    write("link_records", link_records())

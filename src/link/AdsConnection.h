@@ -28,7 +28,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -42,6 +41,7 @@
 #include "link/ErrorLog.h"
 #include "link/FairMutex.h"
 #include "link/LinkTypes.h"
+#include "link/ProfileRecords.h"
 #include "link/StatusSnapshot.h"
 #include "link/Stopwatch.h"
 #include "orvmotion/ProfileData.h"
@@ -167,10 +167,7 @@ class AdsConnection {
     // list below 1.3.0). Raises as the packet requests do, and std::length_error for more
     // than kMaxRecordingPoints points (before any data read).
     static constexpr std::uint32_t kMaxRecordingPoints = 4'000'000;
-    struct ProfileHeader {
-        std::array<std::int16_t, 5> values{};
-        std::uint32_t totalPoints = 0;
-    };
+    using ProfileHeader = ::ProfileHeader;
     struct Recording {
         ProfileHeader header;
         std::uint32_t packets = 0;
@@ -228,10 +225,9 @@ class AdsConnection {
     Orvane::Motion::ProfileData RequestProfilePacket(const ProfileVariables* variables,
                                                      std::uint64_t unit, std::uint64_t packet);
     // Reads `count` points of `packet` from `firstPoint` on and hands point i to `store`.
-    void ReadPointsLocked(
-        const ProfileVariables& variables, std::uint64_t unit, std::uint64_t packet,
-        std::uint64_t firstPoint, std::size_t count,
-        const std::function<void(std::size_t, const std::array<double, 5>&)>& store);
+    void ReadPointsLocked(const ProfileVariables& variables, std::uint64_t unit,
+                          std::uint64_t packet, std::uint64_t firstPoint, std::size_t count,
+                          const ProfilePointSink& store);
     Recording FetchRecording(const ProfileVariables* variables, std::uint64_t unit);
 
     // The two condition variables are never destroyed: destroying one waits for its

@@ -1,30 +1,18 @@
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
 
-#include "ads/ByteOrder.h"
 #include "link/AdsConnection.h"
 #include "link/AdsException.h"
+#include "link/ProfileRecords.h"
 #include "link/ProfileVariables.h"
-
-using Orvane::Motion::Ads::ReadLittleEndian;
 
 namespace {
 
 constexpr const char* kArgumentOutOfRange = "Exception : argument out of range";
 
-// Per-unit header element, 16 bytes: i16 values at 0, 2, 4, 6, 8; 2 unused; u32 total at 12.
-constexpr std::size_t kUnitHeaderSize = 16;
-// Header below 1.3.0, 20 bytes: i16 values at 0, 2, 4; 6 unused; i16 at 12, 14; u32 total at 16.
-constexpr std::size_t kFlatHeaderSize = 20;
-// A point of a per-unit packet: five f64. A point of the flat list: eight f64, of which
-// values 0, 1, 2, 6 and 7 are the columns.
-constexpr std::size_t kPacketPointSize = 5 * 8;
-constexpr std::size_t kFlatPointSize = 8 * 8;
-constexpr std::array<std::size_t, 5> kFlatColumnValues{0, 1, 2, 6, 7};
 // The data list's name goes out zero-padded in a buffer of this size.
 constexpr std::size_t kListNameBufferSize = 100;
 // No ADS read can carry more than this in one answer.
@@ -51,34 +39,22 @@ bool AdsConnection::UsesPerUnitProfileFormat(const ProfileVariables& variables) 
 AdsConnection::ProfileHeader AdsConnection::ReadProfileHeaderLocked(
     const ProfileVariables& variables, std::uint64_t unit) {
     const std::span<const char> name{variables.headerName, std::strlen(variables.headerName) + 1};
-    ProfileHeader header;
     if (!UsesPerUnitProfileFormat(variables)) {
-        std::array<std::uint8_t, kFlatHeaderSize> bytes{};
+        std::array<std::uint8_t, kFlatProfileHeaderSize> bytes{};
         ReadLocked(name, bytes);
-        constexpr std::array<std::size_t, 5> kValueOffsets{0, 2, 4, 12, 14};
-        for (std::size_t i = 0; i < header.values.size(); ++i) {
-            header.values[i] = ReadLittleEndian<std::int16_t>(bytes, kValueOffsets[i]);
-        }
-        header.totalPoints = ReadLittleEndian<std::uint32_t>(bytes, 16);
-        return header;
+        return DecodeFlatProfileHeader(bytes);
     }
 
     const std::uint16_t arrayLength = systemInfo_.*variables.headerArrayLength;
     if (unit == 0 || unit > arrayLength) ThrowOutOfRange();
-    std::vector<std::uint8_t> bytes(std::size_t{arrayLength} * kUnitHeaderSize);
+    std::vector<std::uint8_t> bytes(std::size_t{arrayLength} * kUnitProfileHeaderSize);
     ReadLocked(name, bytes);
-    const auto element = std::span<const std::uint8_t>(bytes).subspan(
-        static_cast<std::size_t>(unit - 1) * kUnitHeaderSize, kUnitHeaderSize);
-    for (std::size_t i = 0; i < header.values.size(); ++i) {
-        header.values[i] = ReadLittleEndian<std::int16_t>(element, 2 * i);
-    }
-    header.totalPoints = ReadLittleEndian<std::uint32_t>(element, 12);
-    return header;
+    return DecodeUnitProfileHeader(std::span<const std::uint8_t>(bytes).subspan(
+        static_cast<std::size_t>(unit - 1) * kUnitProfileHeaderSize, kUnitProfileHeaderSize));
 }
 
 std::uint32_t AdsConnection::CountProfilePackets(std::uint32_t totalPoints) const {
-    if (totalPoints == 0) return 0;
-    return (totalPoints - 1) / unitCounts_.profilePacketSize + 1;
+    return PacketsForPoints(totalPoints, unitCounts_.profilePacketSize);
 }
 
 std::uint32_t AdsConnection::ProfilePacketCount(const ProfileVariables* variables,
@@ -88,10 +64,9 @@ std::uint32_t AdsConnection::ProfilePacketCount(const ProfileVariables* variable
     return CountProfilePackets(ReadProfileHeaderLocked(*variables, unit).totalPoints);
 }
 
-void AdsConnection::ReadPointsLocked(
-    const ProfileVariables& variables, std::uint64_t unit, std::uint64_t packet,
-    std::uint64_t firstPoint, std::size_t count,
-    const std::function<void(std::size_t, const std::array<double, 5>&)>& store) {
+void AdsConnection::ReadPointsLocked(const ProfileVariables& variables, std::uint64_t unit,
+                                     std::uint64_t packet, std::uint64_t firstPoint,
+                                     std::size_t count, const ProfilePointSink& store) {
     const bool perUnit = UsesPerUnitProfileFormat(variables);
     const std::string listName =
         perUnit ? variables.listName + std::to_string(unit) + "][" + std::to_string(packet) + "]"
@@ -105,14 +80,7 @@ void AdsConnection::ReadPointsLocked(
         std::vector<std::uint8_t> bytes(std::size_t{unitCounts_.profilePacketSize} *
                                         kPacketPointSize);
         const std::size_t delivered = ReadLocked(nameBuffer, bytes);
-        const std::span<const std::uint8_t> image(bytes.data(), delivered);
-        for (std::size_t i = 0; i < count && (i + 1) * kPacketPointSize <= delivered; ++i) {
-            std::array<double, 5> values{};
-            for (std::size_t k = 0; k < values.size(); ++k) {
-                values[k] = ReadLittleEndian<double>(image, i * kPacketPointSize + 8 * k);
-            }
-            store(i, values);
-        }
+        DecodePacketPoints(std::span<const std::uint8_t>(bytes.data(), delivered), count, store);
         return;
     }
     // Only up to the end of these points: the total comes from the controller and must not
@@ -125,17 +93,8 @@ void AdsConnection::ReadPointsLocked(
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
     const std::size_t delivered = ReadLocked(nameBuffer, bytes);
-    const std::span<const std::uint8_t> image(bytes.data(), delivered);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t point = static_cast<std::size_t>(firstPoint) + i;
-        if ((point + 1) * kFlatPointSize > delivered) break;
-        std::array<double, 5> values{};
-        for (std::size_t k = 0; k < values.size(); ++k) {
-            values[k] =
-                ReadLittleEndian<double>(image, point * kFlatPointSize + 8 * kFlatColumnValues[k]);
-        }
-        store(i, values);
-    }
+    DecodeFlatPoints(std::span<const std::uint8_t>(bytes.data(), delivered), firstPoint, count,
+                     store);
 }
 
 AdsConnection::Recording AdsConnection::FetchRecording(const ProfileVariables* variables,
