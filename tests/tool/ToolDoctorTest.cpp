@@ -1,5 +1,6 @@
 // `doctor` against a working controller, a wrong Net ID and a stopped controller; a command
-// that cannot connect, or whose controller never answers; `sim` in the foreground.
+// that cannot connect, whose controller never answers or claims absurd unit counts; `sim` in
+// the foreground.
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,28 @@ TEST_F(ToolDoctorTest, StatusAgainstASilentControllerEndsWithinTheDocumentedBoun
     // An exit that waits for the link's request in flight takes one more timeout.
     EXPECT_LT(took, 3000ms + 1500ms + 2000ms)
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+}
+
+TEST_F(ToolDoctorTest, ControllerClaiming65535OfEveryUnitIsRefusedWithinTheBound) {
+    using namespace std::chrono_literals;
+    auto info = Controller().ReadSymbol("Main.machine.systemInfo");
+    for (const std::size_t offset : {2, 4, 6, 8, 92, 94, 96, 98, 100}) {
+        info[offset] = info[offset + 1] = 0xFF;
+    }
+    Controller().WriteSymbol("Main.machine.systemInfo", info);
+    for (const std::vector<std::string> command :
+         {std::vector<std::string>{"--json", "status"}, {"stop", "all"}}) {
+        std::vector<std::string> arguments = Address();
+        arguments.insert(arguments.end(), {"--timeout", "1000"});
+        arguments.insert(arguments.end(), command.begin(), command.end());
+        const auto started = std::chrono::steady_clock::now();
+        const ToolResult result = RunProgram(ORVMOTION_TOOL_PATH, arguments, 30s);
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(result.exitCode, 3) << command.back() << ": " << result.err;
+        EXPECT_NE(result.err.find("orvmotion: InvalidResponse:"), std::string::npos) << result.err;
+        EXPECT_LT(took, 1000ms + 1500ms + 2000ms) << command.back();
+    }
+    EXPECT_EQ(Controller().ReadCount("Main.machine.aggregateStatus"), 0u);
 }
 
 TEST_F(ToolDoctorTest, SimRunsAControllerInTheForegroundUntilInterrupted) {
