@@ -18,7 +18,7 @@ src/adjust/          orvmotion/ link/ common/ rules/
 src/alignment/       orvmotion/ link/ common/ rules/ io/ ads/ByteOrder.h
 src/recording/       orvmotion/ link/
 src/wait/            orvmotion/ link/ motion/ alignment/ adjust/
-src/diag/            orvmotion/ link/ wait/ ads/
+src/diag/            orvmotion/ link/ wait/ ads/AdsApi.h
 sim/core/            sim/
 sim/                 sim/
 tools/               orvmotion/ sim/SimulatorMain.h

@@ -1,7 +1,10 @@
 #pragma once
 
-// The platform seam: the five ADS client calls the link uses, with the platform's
-// signatures. Any backend must provide exactly these, with these contracts:
+// The platform seam: the seven ADS client calls of the library, with the platform's
+// signatures. Five carry all symbol access: the link makes them, and the diagnostic probes
+// make them on ports of their own through link/SymbolHandle.h. The last two (ReadState,
+// ReadDeviceInfo) serve the diagnostic probes alone. Any backend must provide exactly these,
+// with these contracts:
 //  - AdsPortOpenEx: a new local AMS port (non-zero) per call; sends nothing.
 //  - AdsPortCloseEx: forgets the port; kAdsErrPortNotOpen for a port it does not know.
 //    Requests of the port still waiting for their answer (on other threads) end at once

@@ -5,6 +5,7 @@
 #include "ads/AdsApi.h"
 #include "diag/ControllerCounts.h"
 #include "link/LinkRecords.h"
+#include "link/SymbolHandle.h"
 #include "orvmotion/Diagnostics.h"
 
 namespace Orvane::Motion::Diagnostics {
@@ -76,21 +77,16 @@ SystemInfoProbe ReadSystemInfo(const unsigned char* netId) {
         probe.result = kAdsErrPortNotOpen;
         return probe;
     }
-    std::uint32_t handle = 0;
-    unsigned long bytesRead = 0;
-    char symbol[sizeof kSystemInfoSymbol];
-    std::memcpy(symbol, kSystemInfoSymbol, sizeof symbol);
+    HandleBytes handle{};
     probe.result =
-        AdsSyncReadWriteReqEx2(port.Port(), port.Address(), ADSIGRP_SYM_HNDBYNAME, 0, sizeof handle,
-                               &handle, sizeof symbol, symbol, &bytesRead);
+        RequestHandle(port.Port(), *port.Address(), NameWithNul(kSystemInfoSymbol), handle);
     if (probe.result != 0) return probe;
 
     std::array<std::uint8_t, SystemInfo::kWireSize> bytes{};
-    probe.result = AdsSyncReadReqEx2(port.Port(), port.Address(), ADSIGRP_SYM_VALBYHND, handle,
-                                     bytes.size(), bytes.data(), &bytesRead);
+    unsigned long bytesRead = 0;
+    probe.result = ReadByHandle(port.Port(), *port.Address(), handle, bytes, bytesRead);
     // Release the handle whatever the read found, so that no handle stays in the controller.
-    const long released = AdsSyncWriteReqEx(port.Port(), port.Address(), ADSIGRP_SYM_RELEASEHND, 0,
-                                            sizeof handle, &handle);
+    const long released = ReleaseHandle(port.Port(), *port.Address(), handle);
     if (probe.result == 0 && bytesRead < bytes.size()) probe.result = kAdsErrInvalidSize;
     if (probe.result == 0) probe.result = released;
     if (probe.result != 0) return probe;
