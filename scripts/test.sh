@@ -10,7 +10,9 @@ bash scripts/check-layers.sh
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVMOTION_BUILD_PYTHON=ON >/dev/null
+# A compiler warning fails the build (-Wall -Wextra -Wpedantic on every target).
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVMOTION_BUILD_PYTHON=ON \
+    -DORVMOTION_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 180
 

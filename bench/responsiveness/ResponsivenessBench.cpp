@@ -35,7 +35,7 @@ struct Row {
     std::string what;
     std::string unit;
     std::string target;
-    std::vector<double> values;
+    std::vector<double> values{};  // filled by the measurement
 };
 
 double Median(std::vector<double> values) {

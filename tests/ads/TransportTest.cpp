@@ -338,7 +338,9 @@ TEST_P(MisbehaviourTest, FailsOnlyThatRequest) {
     EXPECT_EQ(Read(handle, buffer.data(), kAxisCommandSize, &read), c.result);
     EXPECT_EQ(read, 0u);
     EXPECT_EQ(buffer[kAxisCommandSize], 0xEE);
-    if (c.counter != nullptr) EXPECT_EQ(Counts().*c.counter, before.*c.counter + 1);
+    if (c.counter != nullptr) {
+        EXPECT_EQ(Counts().*c.counter, before.*c.counter + 1);
+    }
     EXPECT_EQ(ReadTriple(), 0);
 }
 

@@ -112,7 +112,9 @@ class ProcessExitTest : public FaultFixture {
     static void ExpectCleanExit(std::optional<int> status) {
         ASSERT_TRUE(status.has_value()) << "the process hangs at exit";
         EXPECT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
-        if (WIFEXITED(*status)) EXPECT_EQ(WEXITSTATUS(*status), 0);
+        if (WIFEXITED(*status)) {
+            EXPECT_EQ(WEXITSTATUS(*status), 0);
+        }
     }
 };
 

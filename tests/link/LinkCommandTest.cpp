@@ -55,7 +55,9 @@ TEST_F(CommandTest, CommandsFromTwoThreadsArriveWholeInOrderAndPaced) {
         const auto record = Record(thread, static_cast<std::uint8_t>(nextSequence[thread]++));
         EXPECT_EQ(bytes, std::vector<std::uint8_t>(record.begin(), record.end())) << "write " << i;
         EXPECT_EQ(writes[i].result, 0u);
-        if (i > 0) EXPECT_GE(writes[i].time - writes[i - 1].time, 2ms) << "write " << i;
+        if (i > 0) {
+            EXPECT_GE(writes[i].time - writes[i - 1].time, 2ms) << "write " << i;
+        }
     }
     EXPECT_EQ(Link().GetLastAdsError(), 0);
 }

@@ -7,7 +7,6 @@
 #include <barrier>
 #include <chrono>
 #include <cstring>
-#include <optional>
 #include <thread>
 
 #include "link/LinkTestSupport.h"
@@ -247,15 +246,16 @@ TEST_F(StatusTest, LostLinkReadsTheStatusOnlyInTheNextAttempts) {
     // Nothing reads the status between an attempt's information read and its first snapshot,
     // which comes one poll period after the layout is configured.
     const auto journal = Controller().Journal();
-    std::optional<std::chrono::steady_clock::time_point> infoRead;
+    // The last information read not yet followed by a status read, if any.
+    const Orvane::Sim::JournalEntry* infoRead = nullptr;
     for (const auto& entry : journal) {
         if (entry.kind == Orvane::Sim::JournalEntry::Kind::Read &&
             entry.symbol == "Main.machine.systemInfo") {
-            infoRead = entry.time;
+            infoRead = &entry;
         } else if (entry.kind == Orvane::Sim::JournalEntry::Kind::HandleRequest &&
-                   entry.symbol == OrvTest::kAggregateStatus && infoRead) {
-            EXPECT_GE(entry.time - *infoRead, 10ms);
-            infoRead.reset();
+                   entry.symbol == OrvTest::kAggregateStatus && infoRead != nullptr) {
+            EXPECT_GE(entry.time - infoRead->time, 10ms);
+            infoRead = nullptr;
         }
     }
     EXPECT_EQ(OrvTest::ReadLines(LogFile()).size(), 1u);

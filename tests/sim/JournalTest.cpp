@@ -28,7 +28,9 @@ TEST_F(JournalTest, RecordsEveryExchangeInOrderWithTheClientsSpelling) {
         JournalEntry::Kind::Release, JournalEntry::Kind::HandleRequest};
     for (std::size_t i = 0; i < journal.size(); ++i) {
         EXPECT_EQ(journal[i].kind, kinds[i]) << i;
-        if (i > 0) EXPECT_GE(journal[i].time, journal[i - 1].time);
+        if (i > 0) {
+            EXPECT_GE(journal[i].time, journal[i - 1].time);
+        }
     }
     EXPECT_EQ(journal[0].symbol, "MAIN.machine.axisCompCommand");
     EXPECT_EQ(journal[0].declared, "Main.machine.axisCompCommand");

@@ -50,7 +50,9 @@ TEST(RequestParser, CutsFramesWhereverTheStreamIsSplit) {
                     EXPECT_EQ(request->header.commandId, 9);
                     EXPECT_EQ(request->header.targetPort, 0x0706);
                 }
-                if (request->header.invokeId == 3) EXPECT_EQ(request->data.size(), 5000u);
+                if (request->header.invokeId == 3) {
+                    EXPECT_EQ(request->data.size(), 5000u);
+                }
             }
         }
         EXPECT_EQ(invokeIds, (std::vector<std::uint32_t>{1, 2, 3})) << chunk;
