@@ -108,7 +108,7 @@ TEST_F(ToolDoctorTest, ControllerClaiming65535OfEveryUnitIsRefusedWithinTheBound
         info[offset] = info[offset + 1] = 0xFF;
     }
     Controller().WriteSymbol("Main.machine.systemInfo", info);
-    for (const std::vector<std::string> command :
+    for (const std::vector<std::string>& command :
          {std::vector<std::string>{"--json", "status"}, {"stop", "all"}}) {
         std::vector<std::string> arguments = Address();
         arguments.insert(arguments.end(), {"--timeout", "1000"});
