@@ -16,9 +16,13 @@
 #include "ads/AdsApi.h"
 #include "bench/support/ConnectedController.h"
 #include "bench/support/CpuTime.h"
+#include "bench/support/DelayProxy.h"
 #include "bench/support/EchoServer.h"
+#include "bench/support/SyscallMarker.h"
+#include "bench/support/TimedLines.h"
 #include "link/AdsConnection.h"
 #include "orvmotion/AxisComponents.h"
+#include "orvmotion/Recording.h"
 #include "sim/StandardModels.h"
 
 namespace {
@@ -87,10 +91,11 @@ QueryRun RunQueries(int threads, Clock::duration duration, const std::function<v
     return total;
 }
 
-void QueryUnderCommands(Row& latency, Row& rate) {
+void QueryUnderCommands(Row& soloLatency, Row& latency, Row& rate) {
     Orvane::Motion::AxisComponents axis(1);
     const auto query = [&] { (void)axis.GetActualPosition(); };
-    const QueryRun solo = RunQueries(1, 1s, query);
+    const QueryRun solo = RunQueries(1, 2s, query);
+    soloLatency.values.push_back(solo.worstMs);
     std::atomic<bool> stop{false};
     std::thread commands([&] {
         std::array<std::uint8_t, 16> record{};
@@ -131,9 +136,8 @@ void SettlePause(Row& sleepRatio, Row& commandRatio, Row& cpu) {
     cpu.values.push_back(100.0 * Seconds(OrvBench::CpuTime(false) - cpuBegin) / took);
 }
 
-// The link's read triple as the transport sends it, `count` times.
-long ReadTriples(AmsAddr address, int count) {
-    const long port = AdsPortOpenEx();
+// The link's read triple as the transport sends it, `count` times over `port`.
+long ReadTriplesOver(long port, AmsAddr address, int count) {
     char name[sizeof kStatus];
     std::memcpy(name, kStatus, sizeof kStatus);
     std::array<std::uint8_t, 440> value{};
@@ -147,8 +151,27 @@ long ReadTriples(AmsAddr address, int count) {
                                       value.data(), &read) != 0;
         failures += AdsSyncWriteReqEx(port, &address, ADSIGRP_SYM_RELEASEHND, 0, 4, &handle) != 0;
     }
+    return failures;
+}
+
+long ReadTriples(AmsAddr address, int count) {
+    const long port = AdsPortOpenEx();
+    const long failures = ReadTriplesOver(port, address, count);
     AdsPortCloseEx(port);
     return failures;
+}
+
+// `count` triples between two trace marks, for bench/responsiveness/syscalls.sh.
+int MarkedTriples(AmsAddr address, int count) {
+    const long port = AdsPortOpenEx();
+    ReadTriplesOver(port, address, 10);  // the connection opened outside the marks
+    OrvBench::MarkTrace();
+    const long failures = ReadTriplesOver(port, address, count);
+    OrvBench::MarkTrace();
+    AdsPortCloseEx(port);
+    std::printf("%d triples (%d requests) between the marks, %ld failed\n", count, 3 * count,
+                failures);
+    return failures == 0 ? 0 : 1;
 }
 
 double RawTriplesPerSecond(int count) {
@@ -167,29 +190,39 @@ double RawTriplesPerSecond(int count) {
     return count / Seconds(Clock::now() - begin).count();
 }
 
-void Triples(AmsAddr address, Row& ratio, Row& scaling, Row& switches) {
-    constexpr int kCount = 3000;
+// Triples per second of `threads` threads sharing the connection, `count` triples in all.
+double SharedTriplesPerSecond(AmsAddr address, int threads, int count) {
+    const auto begin = Clock::now();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&] { ReadTriples(address, count / threads); });
+    }
+    for (auto& worker : workers) worker.join();
+    return count / Seconds(Clock::now() - begin).count();
+}
+
+void Triples(AmsAddr address, Row& ratio, Row& worstScaling, Row& scaling, Row& switches) {
+    constexpr int kCount = 3200;
     const double raw = RawTriplesPerSecond(kCount);
     auto begin = Clock::now();
     ReadTriples(address, kCount);
     const double single = kCount / Seconds(Clock::now() - begin).count();
     ratio.values.push_back(raw / single);
 
-    constexpr int kThreads = 16;
-    const long switchesBefore = OrvBench::ContextSwitches();
-    begin = Clock::now();
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&] { ReadTriples(address, kCount / kThreads); });
+    double worst = 0;
+    for (const int threads : {2, 4, 8}) {
+        const double shared = SharedTriplesPerSecond(address, threads, kCount) / single;
+        worst = worst == 0 ? shared : std::min(worst, shared);
     }
-    for (auto& thread : threads) thread.join();
-    const double shared = kCount / Seconds(Clock::now() - begin).count();
-    scaling.values.push_back(shared / single);
+    const long switchesBefore = OrvBench::ContextSwitches();
+    const double sixteen = SharedTriplesPerSecond(address, 16, kCount) / single;
     switches.values.push_back(static_cast<double>(OrvBench::ContextSwitches() - switchesBefore) /
                               kCount);
+    scaling.values.push_back(sixteen);
+    worstScaling.values.push_back(std::min(worst, sixteen));
 }
 
-void ProfilePackets(Row& packet) {
+void ProfilePackets(Row& packet, Row& whole) {
     constexpr int kCount = 40;
     OrvBench::EchoServer server;
     asio::io_context io;
@@ -204,7 +237,37 @@ void ProfilePackets(Row& packet) {
     begin = Clock::now();
     for (int i = 0; i < kCount; ++i) (void)link.RequestProfileData(1, i % 10 + 1);
     packet.values.push_back(raw / ((Clock::now() - begin) / kCount));
+
+    constexpr int kRecordings = 4;
+    unsigned int packets = 0;
+    begin = Clock::now();
+    for (int i = 0; i < kRecordings; ++i)
+        packets += Orvane::Motion::FetchProfileRecording(1).packets;
+    whole.values.push_back(raw / ((Clock::now() - begin) / packets));
 }
+
+#if defined(ORVMOTION_TOOL_PATH)
+// `orvmotion status`, and the frames of `orvmotion watch`, through a proxy that holds each
+// direction for `delay` (2 x delay more per round trip).
+void SlowNetworkTool(std::uint16_t controllerPort, std::chrono::milliseconds delay, Row& status,
+                     Row& frame) {
+    OrvBench::DelayProxy proxy(controllerPort, delay);
+    const std::string tool =
+        std::string(ORVMOTION_TOOL_PATH) +
+        " --net-id 127.0.0.1.1.1 --route 127.0.0.1:" + std::to_string(proxy.Port());
+    status.values.push_back(Seconds(OrvBench::RunTimed(tool + " status").took).count());
+    // Each frame after the first is printed one interval (50 to 60 ms) after the one before
+    // plus the time its reads took.
+    constexpr auto kInterval = 50ms;
+    const OrvBench::TimedRun watch =
+        OrvBench::RunTimed(tool + " --json watch --interval 50 --count 4");
+    std::vector<double> frames;
+    for (std::size_t i = 1; i < watch.lines.size(); ++i) {
+        frames.push_back(Seconds(watch.lines[i].at - watch.lines[i - 1].at - kInterval).count());
+    }
+    frame.values.push_back(Median(frames));
+}
+#endif
 
 void IdleController(Row& idle) {
     Orvane::Sim::ControllerConfig config;
@@ -223,7 +286,8 @@ void IdleController(Row& idle) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const bool syscalls = argc > 1 && std::strcmp(argv[1], "--syscalls") == 0;
+    const int rounds = argc > 1 && !syscalls ? std::max(1, std::atoi(argv[1])) : 5;
     auto controller = OrvBench::StartConnectedController();
     Orvane::Sim::Recording recording;
     for (int i = 0; i < 10000; ++i) {
@@ -234,7 +298,14 @@ int main(int argc, char** argv) {
     AmsAddr address{};
     std::memcpy(address.netId.b, controller->Config().netId.data(), 6);
     address.port = 851;
+    if (syscalls) {
+        const int status =
+            MarkedTriples(address, argc > 2 ? std::max(1, std::atoi(argv[2])) : 3000);
+        controller->Stop();
+        return status;
+    }
 
+    Row soloLatency{"worst GetActualPosition alone (scheduler floor)", "ms", "-"};
     Row latency{"worst GetActualPosition while commands run", "ms", "<= 10"};
     Row rate{"  its call rate against solo", "x", ">= 0.80"};
     Row cpuOne{"GetStatus CPU per call, 1 thread", "ns", "<= 60"};
@@ -244,23 +315,35 @@ int main(int argc, char** argv) {
     Row commandRatio{"one command against the 2 ms settle time", "x", "<= 1.05"};
     Row commandCpu{"  CPU of back-to-back commands", "% core", "< 5"};
     Row tripleRatio{"read triple against raw TCP (quiet)", "x", "<= 1.15"};
-    Row scaling{"16 threads on one connection against 1", "x", ">= 1.00"};
+    Row worstScaling{"2-16 threads on one connection against 1, worst", "x", ">= 1.00"};
+    Row scaling{"  16 threads against 1", "x", ">= 1.00"};
     Row switches{"  context switches per triple, 16 threads", "", "-"};
     Row packet{"RequestProfileData packet against raw 40,000 bytes", "x of raw", "(kept)"};
+    Row whole{"whole-recording packet against raw 40,000 bytes", "x of raw", ">= 0.40"};
+    Row status{"orvmotion status, 50 ms per round trip", "s", "<= 1.5"};
+    Row frame{"  one watch frame, 50 ms per round trip", "s", "<= 1.5"};
+    Row slowStatus{"orvmotion status, 50 ms each way (100 per round trip)", "s", "-"};
+    Row slowFrame{"  one watch frame, 50 ms each way", "s", "-"};
     Row idle{"idle virtual controller", "% core", "<= 0.5"};
     for (int round = 0; round < rounds; ++round) {
-        QueryUnderCommands(latency, rate);
+        QueryUnderCommands(soloLatency, latency, rate);
         StatusCpu(cpuOne, cpuEight, cpuRatio);
         SettlePause(sleepRatio, commandRatio, commandCpu);
-        Triples(address, tripleRatio, scaling, switches);
-        ProfilePackets(packet);
+        Triples(address, tripleRatio, worstScaling, scaling, switches);
+        ProfilePackets(packet, whole);
+#if defined(ORVMOTION_TOOL_PATH)
+        SlowNetworkTool(controller->Port(), 25ms, status, frame);
+        SlowNetworkTool(controller->Port(), 50ms, slowStatus, slowFrame);
+#endif
         IdleController(idle);
         std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
     }
     std::printf("%-52s %10s %19s  %-9s %s\n", "what", "median", "spread", "unit", "target");
-    for (const Row* row :
-         {&latency, &rate, &cpuOne, &cpuEight, &cpuRatio, &sleepRatio, &commandRatio, &commandCpu,
-          &tripleRatio, &scaling, &switches, &packet, &idle}) {
+    for (const Row* row : {&soloLatency,  &latency,    &rate,         &cpuOne,     &cpuEight,
+                           &cpuRatio,     &sleepRatio, &commandRatio, &commandCpu, &tripleRatio,
+                           &worstScaling, &scaling,    &switches,     &packet,     &whole,
+                           &status,       &frame,      &slowStatus,   &slowFrame,  &idle}) {
+        if (row->values.empty()) continue;  // not measured in this build
         const auto [low, high] = std::minmax_element(row->values.begin(), row->values.end());
         std::printf("%-52s %10.3f %9.3f-%-9.3f  %-9s %s\n", row->what.c_str(), Median(row->values),
                     *low, *high, row->unit.c_str(), row->target.c_str());

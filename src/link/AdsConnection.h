@@ -5,10 +5,13 @@
 // reconnects. Every exported class reaches it through GetInstance().
 //
 // Threads and locks: every public call may be made from any thread.
-//  - linkMutex_ serialises every ADS exchange, the settle pause after each command write and
-//    the status read; it guards port_ and amsAddress_ (Shutdown alone takes port_ without
-//    it, to close it under a request in flight). It is granted in arrival order, so an
-//    exchange waits at most for those queued before it.
+//  - linkMutex_ serialises every ADS exchange and the status read; it guards port_ and
+//    amsAddress_ (Shutdown alone takes port_ without it, to close it under a request in
+//    flight). It is granted in arrival order, so an exchange waits at most for those queued
+//    before it.
+//  - commandMutex_ serialises the command writes with the settle pause after each: commands
+//    reach the controller in the order they take it, settleTime_ apart. The pause is not
+//    held under linkMutex_: other exchanges (a status read) go on during it.
 //  - The accessors never take it: they copy from the published snapshot (snapshots_), which
 //    only the status read replaces, under linkMutex_.
 //  - refreshMutex_ pairs refreshing_ with refreshDone_ for callers that wait for a read in
@@ -19,9 +22,9 @@
 //  - systemErrorMutex_ serialises RaiseSystemError from the flag test through the flush,
 //    and guards loggedRefusal_.
 //  - supervisorMutex_ guards the supervisor thread object and its sleep.
-// Order: infoMutex_ and systemErrorMutex_ may be taken while linkMutex_ is held, never the
-// other way round. Nothing takes linkMutex_ twice. connected_, running_, refreshing_ and the
-// error flags are atomics read without a lock.
+// Order: commandMutex_ before linkMutex_; infoMutex_ and systemErrorMutex_ may be taken
+// while linkMutex_ is held, never the other way round. Nothing takes linkMutex_ twice. connected_,
+// running_, refreshing_ and the error flags are atomics read without a lock.
 
 #include <array>
 #include <atomic>
@@ -144,7 +147,8 @@ class AdsConnection {
         std::vector<std::uint8_t> bytes;
     };
 
-    // Unchecked write of a command record, then the settle pause, all under linkMutex_.
+    // Unchecked write of a command record under linkMutex_, then the settle pause (under
+    // commandMutex_ only).
     // Never raises; failures only reach GetLastAdsError().
     void WriteCommand(const char* symbol, const void* record, std::uint32_t length);
 
@@ -233,6 +237,7 @@ class AdsConnection {
     // The two condition variables are never destroyed: destroying one waits for its
     // waiters, and a forked child (a death test) inherits waiters it does not have.
     FairMutex linkMutex_;
+    FairMutex commandMutex_;
     std::mutex refreshMutex_;
     std::condition_variable& refreshDone_ = *new std::condition_variable;
     Stopwatch refreshClock_;

@@ -34,9 +34,14 @@ void AdsConnection::CheckedRead(const char* symbol, void* buffer, std::uint32_t 
 }
 
 void AdsConnection::WriteCommand(const char* symbol, const void* record, std::uint32_t length) {
-    std::lock_guard lock(linkMutex_);
-    WriteLocked(NameWithNul(symbol), {static_cast<const std::uint8_t*>(record), length});
-    // Inside the mutex, so that consecutive commands reach the controller settleTime apart.
+    // The pause spaces commands, not exchanges: held under commandMutex_, so that
+    // consecutive commands reach the controller settleTime apart, while a status read that
+    // falls due meanwhile waits only for the write itself.
+    std::lock_guard commands(commandMutex_);
+    {
+        std::lock_guard lock(linkMutex_);
+        WriteLocked(NameWithNul(symbol), {static_cast<const std::uint8_t*>(record), length});
+    }
     SleepUntilPrecisely(std::chrono::steady_clock::now() + std::chrono::milliseconds(settleTime_));
 }
 

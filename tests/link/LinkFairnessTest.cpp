@@ -5,6 +5,8 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <thread>
 
 #include "link/LinkTestSupport.h"
@@ -77,6 +79,52 @@ TEST_F(FairnessTest, ReadersOfTheSnapshotSeeListsOfOneReadWhileTheLinkIsBusy) {
     }
     stop.store(true);
     commands.join();
+}
+
+// The settle pause spaces commands only: a read asked for during a command's pause goes out
+// before the pause ends, and the commands stay settleTime apart and in order.
+TEST_F(FairnessTest, ReadsGoOnDuringTheSettlePauseOfACommand) {
+    constexpr int kCommands = 200;
+    auto& link = AdsConnection::GetInstance();
+    const auto settle = std::chrono::milliseconds(link.GetSettleTime());
+    Controller().ClearJournal();
+    std::atomic<bool> done{false};
+    std::thread commands([&] {
+        std::array<std::uint8_t, 16> record{};
+        for (int i = 0; i < kCommands; ++i) {
+            record[0] = static_cast<std::uint8_t>(i);
+            link.WriteCommand(kAxisCommand, record.data(), record.size());
+        }
+        done.store(true);
+    });
+    std::array<std::uint8_t, SystemInfo::kWireSize> info{};
+    while (!done.load()) link.CheckedRead("Main.machine.systemInfo", info.data(), info.size());
+    commands.join();
+
+    // A read whose handle request came less than the settle time after the release of the
+    // command before it was sent during that command's pause.
+    int duringPause = 0;
+    int commandsSeen = 0;
+    std::optional<std::chrono::steady_clock::time_point> commandEnd;
+    std::optional<std::chrono::steady_clock::time_point> lastCommand;
+    bool releaseEndsCommand = false;
+    for (const auto& entry : Controller().Journal()) {
+        if (entry.kind == Kind::Write && entry.symbol == kAxisCommand) {
+            ASSERT_EQ(entry.bytes.at(0), static_cast<std::uint8_t>(commandsSeen)) << "out of order";
+            if (lastCommand) EXPECT_GE(entry.time - *lastCommand, settle) << commandsSeen;
+            lastCommand = entry.time;
+            ++commandsSeen;
+            releaseEndsCommand = true;
+        } else if (entry.kind == Kind::Release && releaseEndsCommand) {
+            commandEnd = entry.time;
+            releaseEndsCommand = false;
+        } else if (entry.kind == Kind::HandleRequest && entry.symbol == "Main.machine.systemInfo" &&
+                   commandEnd && entry.time - *commandEnd < settle) {
+            ++duringPause;
+        }
+    }
+    EXPECT_EQ(commandsSeen, kCommands);
+    EXPECT_GT(duringPause, 0) << "every read waited for the settle pause of the command before it";
 }
 
 }  // namespace
