@@ -111,7 +111,9 @@ TEST_F(FairnessTest, ReadsGoOnDuringTheSettlePauseOfACommand) {
     for (const auto& entry : Controller().Journal()) {
         if (entry.kind == Kind::Write && entry.symbol == kAxisCommand) {
             ASSERT_EQ(entry.bytes.at(0), static_cast<std::uint8_t>(commandsSeen)) << "out of order";
-            if (lastCommand) EXPECT_GE(entry.time - *lastCommand, settle) << commandsSeen;
+            if (lastCommand) {
+                EXPECT_GE(entry.time - *lastCommand, settle) << commandsSeen;
+            }
             lastCommand = entry.time;
             ++commandsSeen;
             releaseEndsCommand = true;
