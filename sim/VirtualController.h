@@ -24,10 +24,10 @@ struct JournalEntry {
     enum class Kind { HandleRequest, Read, Write, Release };
     Kind kind;
     std::chrono::steady_clock::time_point time;
-    std::string symbol;                // as the client spelled it ("" for a release)
-    std::vector<std::uint8_t> bytes;   // written bytes; for a read, the bytes answered
-    std::uint32_t length = 0;          // bytes asked for or written
-    std::uint32_t result = 0;          // ADS result answered
+    std::string symbol;               // as the client spelled it ("" for a release)
+    std::vector<std::uint8_t> bytes;  // written bytes; for a read, the bytes answered
+    std::uint32_t length = 0;         // bytes asked for or written
+    std::uint32_t result = 0;         // ADS result answered
     std::string declared;  // declared name it resolved to ("" when none), with the indexes
                            // for an array element
 };
@@ -44,16 +44,16 @@ struct RouteRequestRecord {
 
 // One answer that goes wrong on purpose.
 enum class Misbehaviour {
-    MalformedFrame,   // an AMS/TCP frame whose length is below 32
-    HugeLength,       // a frame header announcing far more than any real answer
-    WrongInvokeId,    // the answer carries another invoke id
-    WrongSender,      // the answer's source Net ID is not the controller's
-    ShortData,        // a read answer with fewer data bytes than asked
-    DropConnection,   // the connection closes instead of answering
+    MalformedFrame,  // an AMS/TCP frame whose length is below 32
+    HugeLength,      // a frame header announcing far more than any real answer
+    WrongInvokeId,   // the answer carries another invoke id
+    WrongSender,     // the answer's source Net ID is not the controller's
+    ShortData,       // a read answer with fewer data bytes than asked
+    DropConnection,  // the connection closes instead of answering
 };
 
 class VirtualController {
-public:
+  public:
     explicit VirtualController(ControllerConfig config = {});
     ~VirtualController();  // stops
 
@@ -103,7 +103,7 @@ public:
 
     void AddModel(std::unique_ptr<ControllerModel> model);  // before Start
 
-private:
+  private:
     class Impl;
     std::unique_ptr<Impl> impl_;
 };

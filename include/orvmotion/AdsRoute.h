@@ -34,6 +34,7 @@ ORVMOTION_API void SetLocalNetId(const unsigned char* netId);
 // exchanges ahead of it (in flight or waiting) therefore returns within
 // n x (request timeout + settle time) + its own request timeout, connects aside: with the
 // defaults and three other threads busy, 3 x 5.002 s + 5 s = 20.006 s.
-ORVMOTION_API void SetTimeouts(std::chrono::milliseconds request, std::chrono::milliseconds connect);
+ORVMOTION_API void SetTimeouts(std::chrono::milliseconds request,
+                               std::chrono::milliseconds connect);
 
 }  // namespace Orvane::Motion::Ads

@@ -29,7 +29,7 @@ bool WaitUntil(Condition condition, std::chrono::milliseconds limit = 5000ms) {
 }
 
 class ControllerFixture : public ::testing::Test {
-protected:
+  protected:
     // Change the controller before it starts. Strict names pin "Main." against "MAIN.".
     virtual void Configure(Orvane::Sim::ControllerConfig& config) { config.strictNames = true; }
     // Whether the controller runs its feature models (motion, searches, I/O).
@@ -51,8 +51,9 @@ protected:
         Orvane::Motion::Ads::AddRoute(netId_.data(), "127.0.0.1", controller_->Port());
         if (ConnectOnSetUp()) {
             Orvane::Motion::System::GetInstance().SetAddress(netId_.data());
-            ASSERT_TRUE(WaitUntil([] { return Orvane::Motion::System::GetInstance().IsConnected(); }))
-                << "the link did not connect to the virtual controller";
+            ASSERT_TRUE(WaitUntil([] {
+                return Orvane::Motion::System::GetInstance().IsConnected();
+            })) << "the link did not connect to the virtual controller";
         }
     }
 
@@ -63,7 +64,7 @@ protected:
     Orvane::Sim::VirtualController& Controller() { return *controller_; }
     unsigned char* NetId() { return netId_.data(); }
 
-private:
+  private:
     std::unique_ptr<Orvane::Sim::VirtualController> controller_;
     std::array<unsigned char, 6> netId_{};
 };
