@@ -4,8 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# What each folder may include besides itself and the standard and third-party headers: folders
-# end in "/", a single file stands alone. The first entry that a file's path begins with rules it.
+# What each folder may include besides itself and the standard and third-party headers: a
+# folder (ending in "/") allows the files directly in it, not those of its subfolders; a single
+# file stands alone. The first entry that a file's path begins with rules it. The top of sim/
+# is the virtual controller's interface (SimContext.h, the state it hands models, the test
+# API); its core and its models meet only there.
 rules='
 include/orvmotion/   orvmotion/
 src/ads/             orvmotion/
@@ -20,6 +23,10 @@ src/recording/       orvmotion/ link/
 src/wait/            orvmotion/ link/ motion/ alignment/ adjust/
 src/diag/            orvmotion/ link/ wait/ ads/AdsApi.h
 sim/core/            sim/
+sim/motion/          sim/
+sim/alignment/       sim/ sim/motion/
+sim/adjust/          sim/ sim/motion/ sim/alignment/
+sim/io/              sim/ sim/alignment/
 sim/                 sim/
 tools/               orvmotion/ sim/SimulatorMain.h
 '
@@ -50,13 +57,13 @@ BEGIN {
     rule = 0
     for (i = 1; i <= folders; ++i) if (index(file, folder[i]) == 1) { rule = i; break }
     if (rule == 0) next
+    directory = target; sub(/[^\/]*$/, "", directory)
     self = folder[rule]; sub(/^src\//, "", self)
-    if (index(target, self) == 1) next
+    if (directory == self) next
     ok = 0
     count = split(allowed[rule], words, " ")
     for (k = 1; k <= count; ++k) {
-        w = words[k]
-        if ((w ~ /\/$/ && index(target, w) == 1) || target == w) { ok = 1; break }
+        if (directory == words[k] || target == words[k]) { ok = 1; break }
     }
     if (!ok) {
         line = $0; sub(/^[^:]*:/, "", line); sub(/:.*/, "", line)

@@ -3,6 +3,7 @@
 // What a controller model sees of the virtual controller. Every call is made with the
 // controller's lock held (from a write hook or a tick), so models need no locks of their own.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -41,6 +42,8 @@ class SimContext {
     // Replaces the recording of `kind` for `unit` (1-based) and lays it into its variables.
     virtual void SetRecording(RecordingKind kind, std::uint16_t unit, Recording recording) = 0;
     virtual Recording GetRecording(RecordingKind kind, std::uint16_t unit) const = 0;
+    // Points one unit's recording may hold.
+    virtual std::size_t RecordingCapacity() const = 0;
 };
 
 // One piece of controller behaviour (motion, alignment, I/O, ...).

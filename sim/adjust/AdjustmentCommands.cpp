@@ -1,6 +1,6 @@
 #include "sim/adjust/AdjustmentCommands.h"
 
-#include "sim/core/ByteOrder.h"
+#include "sim/ByteOrder.h"
 
 namespace Orvane::Sim {
 

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "sim/StandardModels.h"
+#include "sim/VariableNames.h"
 #include "sim/adjust/AdjustmentCommands.h"
 #include "sim/adjust/AngleAdjustmentRun.h"
 #include "sim/adjust/ProfileScanRun.h"
-#include "sim/core/ControllerVariables.h"
 
 namespace Orvane::Sim {
 namespace {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "sim/core/RecordingLayout.h"
-
 namespace Orvane::Sim {
 namespace {
 
@@ -45,7 +43,7 @@ ProfileScanRun::ProfileScanRun(SimContext& context, const ProfileCommand& comman
     const double start = AxisPosition(context.State(), command.axisID[0]);
     from_ = start - std::max(command.paramA, 0.0);
     const double span = std::max(command.paramA, 0.0) + std::max(command.paramB, 0.0);
-    const std::size_t limit = std::max<std::size_t>(RecordingCapacity(context.Config()), 1);
+    const std::size_t limit = std::max<std::size_t>(context.RecordingCapacity(), 1);
     const double steps = span / command.paramD;  // NaN and overlarge ranges end up bounded
     pointCount_ = steps >= 0.0 && steps < static_cast<double>(limit - 1)
                       ? static_cast<std::size_t>(steps + 1e-9) + 1

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "sim/AxisMotion.h"
-#include "sim/OpticalModel.h"
+#include "sim/alignment/OpticalModel.h"
+#include "sim/motion/AxisMotion.h"
 
 namespace Orvane::Sim {
 

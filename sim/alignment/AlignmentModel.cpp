@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "sim/StandardModels.h"
+#include "sim/VariableNames.h"
 #include "sim/alignment/OpticalSetup.h"
 #include "sim/alignment/PowerMeterPanel.h"
 #include "sim/alignment/SearchParameters.h"
 #include "sim/alignment/SearchRun.h"
-#include "sim/core/ControllerVariables.h"
 
 namespace Orvane::Sim {
 namespace {

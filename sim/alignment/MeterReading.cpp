@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sim/OpticalModel.h"
+#include "sim/alignment/OpticalModel.h"
 #include "sim/alignment/OpticalSetup.h"
 
 namespace Orvane::Sim {

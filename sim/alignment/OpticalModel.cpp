@@ -1,4 +1,4 @@
-#include "sim/OpticalModel.h"
+#include "sim/alignment/OpticalModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sim/OpticalModel.h"
+#include "sim/ByteOrder.h"
+#include "sim/VariableNames.h"
 #include "sim/alignment/MeterReading.h"
-#include "sim/core/ByteOrder.h"
-#include "sim/core/ControllerVariables.h"
+#include "sim/alignment/OpticalModel.h"
 
 namespace Orvane::Sim {
 namespace {

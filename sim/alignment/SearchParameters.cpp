@@ -1,6 +1,6 @@
 #include "sim/alignment/SearchParameters.h"
 
-#include "sim/core/ByteOrder.h"
+#include "sim/ByteOrder.h"
 
 namespace Orvane::Sim {
 namespace {

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "sim/AxisMotion.h"
-#include "sim/OpticalModel.h"
 #include "sim/alignment/MeterReading.h"
+#include "sim/alignment/OpticalModel.h"
 #include "sim/alignment/SearchPatterns.h"
 #include "sim/alignment/SearchStatus.h"
+#include "sim/motion/AxisMotion.h"
 
 namespace Orvane::Sim {
 namespace {

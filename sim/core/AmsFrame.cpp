@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sim/core/ByteOrder.h"
+#include "sim/ByteOrder.h"
 
 namespace Orvane::Sim {
 

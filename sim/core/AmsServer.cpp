@@ -5,7 +5,7 @@
 #include <future>
 #include <stdexcept>
 
-#include "sim/core/ByteOrder.h"
+#include "sim/ByteOrder.h"
 #include "sim/core/CloseOnExec.h"
 
 namespace Orvane::Sim {

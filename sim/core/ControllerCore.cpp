@@ -5,7 +5,7 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "sim/core/ByteOrder.h"
+#include "sim/ByteOrder.h"
 #include "sim/core/ControllerVariables.h"
 #include "sim/core/RecordingLayout.h"
 
@@ -203,6 +203,10 @@ void ControllerCore::SetRecording(RecordingKind kind, std::uint16_t unit, Record
 Recording ControllerCore::GetRecording(RecordingKind kind, std::uint16_t unit) const {
     const auto found = recordings_.find({kind, unit});
     return found == recordings_.end() ? Recording{} : found->second;
+}
+
+std::size_t ControllerCore::RecordingCapacity() const {
+    return Orvane::Sim::RecordingCapacity(config_);
 }
 
 void ControllerCore::Publish() {

@@ -105,6 +105,7 @@ class ControllerCore final : public SimContext {
     void WriteSymbol(std::string_view name, std::span<const std::uint8_t> bytes) override;
     void SetRecording(RecordingKind kind, std::uint16_t unit, Recording recording) override;
     Recording GetRecording(RecordingKind kind, std::uint16_t unit) const override;
+    std::size_t RecordingCapacity() const override;
 
   private:
     struct OpenHandle {

@@ -1,6 +1,6 @@
 #include "sim/core/ControllerVariables.h"
 
-#include "sim/core/ByteOrder.h"
+#include "sim/ByteOrder.h"
 #include "sim/core/ControllerVersion.h"
 #include "sim/core/RecordingLayout.h"
 #include "sim/core/SymbolTable.h"

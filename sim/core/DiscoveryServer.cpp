@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "sim/core/ByteOrder.h"
+#include "sim/ByteOrder.h"
 #include "sim/core/CloseOnExec.h"
 
 namespace Orvane::Sim {

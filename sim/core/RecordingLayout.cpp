@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "sim/core/ByteOrder.h"
+#include "sim/ByteOrder.h"
 #include "sim/core/ControllerVersion.h"
 #include "sim/core/SymbolTable.h"
 

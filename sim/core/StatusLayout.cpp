@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sim/core/ByteOrder.h"
+#include "sim/ByteOrder.h"
 #include "sim/core/ControllerVersion.h"
 
 namespace Orvane::Sim {

@@ -1,10 +1,10 @@
 #include <map>
 #include <span>
 
-#include "sim/OpticalModel.h"
+#include "sim/ByteOrder.h"
 #include "sim/StandardModels.h"
-#include "sim/core/ByteOrder.h"
-#include "sim/core/ControllerVariables.h"
+#include "sim/VariableNames.h"
+#include "sim/alignment/OpticalModel.h"
 #include "sim/io/PulseTrain.h"
 
 namespace Orvane::Sim {

@@ -1,4 +1,4 @@
-#include "sim/AxisMotion.h"
+#include "sim/motion/AxisMotion.h"
 
 #include <cmath>
 

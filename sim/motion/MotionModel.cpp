@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "sim/StandardModels.h"
-#include "sim/core/ControllerVariables.h"
+#include "sim/VariableNames.h"
 #include "sim/motion/ControllerCodes.h"
 
 namespace Orvane::Sim {

@@ -6,8 +6,8 @@
 #include <set>
 #include <utility>
 
-#include "sim/OpticalModel.h"
 #include "sim/alignment/MeterReading.h"
+#include "sim/alignment/OpticalModel.h"
 #include "sim/alignment/OpticalSetup.h"
 #include "sim/alignment/SearchPatterns.h"
 

@@ -10,7 +10,7 @@
 #include "orvmotion/Axis2D.h"
 #include "orvmotion/Axis3D.h"
 #include "orvmotion/AxisComponents.h"
-#include "sim/AxisMotion.h"
+#include "sim/motion/AxisMotion.h"
 #include "sim/motion/MotionSettings.h"
 
 namespace {
