@@ -13,9 +13,9 @@
 #include <span>
 
 #include "link/ControllerVersion.h"
-#include "link/LinkRecords.h"
 #include "link/ProfileRecords.h"
 #include "link/StatusSnapshot.h"
+#include "link/SystemInfoRecord.h"
 #include "link/UnitCountBound.h"
 #include "orvmotion/ProfileData.h"
 

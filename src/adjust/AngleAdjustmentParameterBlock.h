@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "link/LinkTypes.h"
+#include "link/UnitCounts.h"
 #include "orvmotion/AngleAdjustment.h"
 #include "rules/RuleSink.h"
 

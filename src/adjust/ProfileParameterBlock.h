@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "link/LinkTypes.h"
+#include "link/UnitCounts.h"
 #include "orvmotion/Profile.h"
 #include "rules/RuleSink.h"
 

@@ -4,8 +4,8 @@
 
 #include "ads/AdsApi.h"
 #include "diag/ControllerCounts.h"
-#include "link/LinkRecords.h"
 #include "link/SymbolHandle.h"
+#include "link/SystemInfoRecord.h"
 #include "orvmotion/Diagnostics.h"
 
 namespace Orvane::Motion::Diagnostics {

@@ -43,10 +43,10 @@
 #include "ads/AdsApi.h"
 #include "link/ErrorLog.h"
 #include "link/FairMutex.h"
-#include "link/LinkTypes.h"
 #include "link/ProfileRecords.h"
 #include "link/StatusSnapshot.h"
 #include "link/Stopwatch.h"
+#include "link/UnitCounts.h"
 #include "orvmotion/ProfileData.h"
 
 struct ProfileVariables;

@@ -3,7 +3,7 @@
 #include "link/AdsConnection.h"
 #include "link/AdsException.h"
 #include "link/ControllerVersion.h"
-#include "link/LinkRecords.h"
+#include "link/SystemInfoRecord.h"
 #include "link/UnitCountBound.h"
 #include "orvmotion/Diagnostics.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "link/LinkTypes.h"
+#include "link/SystemInfoRecord.h"
 
 struct ProfileVariables {
     const char* headerName;

@@ -1,7 +1,7 @@
 #include "link/StatusSnapshot.h"
 
 #include "ads/ByteOrder.h"
-#include "link/LinkRecords.h"
+#include "link/SystemInfoRecord.h"
 
 namespace {
 

@@ -16,7 +16,18 @@
 #include <span>
 #include <vector>
 
-#include "link/LinkTypes.h"
+#include "link/AxisStateRecord.h"
+#include "link/PowerMeterInfo.h"
+#include "link/SystemInfoRecord.h"
+#include "link/UnitStatusRecord.h"
+
+// Layout of "Main.machine.aggregateStatus" for the connected controller.
+struct StatusLayout {
+    std::int32_t totalSize = 0;
+    std::array<std::int32_t, 13> sectionSizes{};
+    std::int32_t padding1 = 0;
+    std::int32_t padding2 = 0;
+};
 
 // Which read a snapshot comes from: the connection it was made on (numbered from 1 as
 // connections succeed; 0 before the first read) and when it was sent.

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "link/LinkTypes.h"
+#include "link/AxisStateRecord.h"
 #include "orvmotion/AxisComponents.h"
 
 // Origin, CW and CCW limit signals all on at once.
