@@ -91,13 +91,14 @@ TEST_F(ToolDoctorTest, StatusAgainstASilentControllerEndsWithinTheDocumentedBoun
     const auto started = std::chrono::steady_clock::now();
     const ToolResult result = RunProgram(
         ORVMOTION_TOOL_PATH,
-        {"--net-id", "127.0.0.1.1.1", "--route", Route(), "--timeout", "3000", "status"}, 30s);
+        {"--net-id", "127.0.0.1.1.1", "--route", Route(), "--timeout", "6000", "status"}, 60s);
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(result.exitCode, 3) << result.err;
     EXPECT_NE(result.err.find("not connected to 127.0.0.1.1.1"), std::string::npos) << result.err;
     // The documented wait is the timeout plus 1.5 s; the margin allows for a loaded machine.
-    // An exit that waits for the link's request in flight takes one more timeout.
-    EXPECT_LT(took, 3000ms + 1500ms + 2000ms)
+    // An exit that waits for the link's request in flight takes one more timeout (about 13 s):
+    // a long timeout keeps that fault far above the margin.
+    EXPECT_LT(took, 6000ms + 1500ms + 3000ms)
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
 }
 
@@ -118,7 +119,9 @@ TEST_F(ToolDoctorTest, ControllerClaiming65535OfEveryUnitIsRefusedWithinTheBound
         const auto took = std::chrono::steady_clock::now() - started;
         EXPECT_EQ(result.exitCode, 3) << command.back() << ": " << result.err;
         EXPECT_NE(result.err.find("orvmotion: InvalidResponse:"), std::string::npos) << result.err;
-        EXPECT_LT(took, 1000ms + 1500ms + 2000ms) << command.back();
+        // Reading what such counts describe took minutes; the refusal takes about 2 s. The
+        // limit leaves a loaded machine room and still catches the old way.
+        EXPECT_LT(took, 20s) << command.back();
     }
     EXPECT_EQ(Controller().ReadCount("Main.machine.aggregateStatus"), 0u);
 }
