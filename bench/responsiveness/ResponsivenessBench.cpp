@@ -222,7 +222,7 @@ void Triples(AmsAddr address, Row& ratio, Row& worstScaling, Row& scaling, Row& 
     worstScaling.values.push_back(std::min(worst, sixteen));
 }
 
-void ProfilePackets(Row& packet, Row& whole) {
+void ProfilePackets(Row& packet, Row& whole, Row& wholeFloor) {
     constexpr int kCount = 40;
     OrvBench::EchoServer server;
     asio::io_context io;
@@ -233,6 +233,15 @@ void ProfilePackets(Row& packet, Row& whole) {
     auto begin = Clock::now();
     for (int i = 0; i < kCount; ++i) OrvBench::EchoRoundTrip(socket, buffer, 50, 40000);
     const Seconds raw = (Clock::now() - begin) / kCount;
+    // The handle request and the release around each data read, raw: the best a packet
+    // read by handle can do against the bare transfer.
+    begin = Clock::now();
+    for (int i = 0; i < kCount; ++i) {
+        OrvBench::EchoRoundTrip(socket, buffer, 38 + 16 + 40, 38 + 12);
+        OrvBench::EchoRoundTrip(socket, buffer, 38 + 16, 38 + 4);
+    }
+    const Seconds aroundRead = (Clock::now() - begin) / kCount;
+    wholeFloor.values.push_back(raw / (raw + aroundRead));
     auto& link = AdsConnection::GetInstance();
     begin = Clock::now();
     for (int i = 0; i < kCount; ++i) (void)link.RequestProfileData(1, i % 10 + 1);
@@ -320,6 +329,7 @@ int main(int argc, char** argv) {
     Row switches{"  context switches per triple, 16 threads", "", "-"};
     Row packet{"RequestProfileData packet against raw 40,000 bytes", "x of raw", "(kept)"};
     Row whole{"whole-recording packet against raw 40,000 bytes", "x of raw", ">= 0.40"};
+    Row wholeFloor{"  raw 40,000 bytes with a raw handle and release", "x of raw", "(ceiling)"};
     Row status{"orvmotion status, 50 ms per round trip", "s", "<= 1.5"};
     Row frame{"  one watch frame, 50 ms per round trip", "s", "<= 1.5"};
     Row slowStatus{"orvmotion status, 50 ms each way (100 per round trip)", "s", "-"};
@@ -330,7 +340,7 @@ int main(int argc, char** argv) {
         StatusCpu(cpuOne, cpuEight, cpuRatio);
         SettlePause(sleepRatio, commandRatio, commandCpu);
         Triples(address, tripleRatio, worstScaling, scaling, switches);
-        ProfilePackets(packet, whole);
+        ProfilePackets(packet, whole, wholeFloor);
 #if defined(ORVMOTION_TOOL_PATH)
         SlowNetworkTool(controller->Port(), 25ms, status, frame);
         SlowNetworkTool(controller->Port(), 50ms, slowStatus, slowFrame);
@@ -339,10 +349,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
     }
     std::printf("%-52s %10s %19s  %-9s %s\n", "what", "median", "spread", "unit", "target");
-    for (const Row* row : {&soloLatency,  &latency,    &rate,         &cpuOne,     &cpuEight,
-                           &cpuRatio,     &sleepRatio, &commandRatio, &commandCpu, &tripleRatio,
-                           &worstScaling, &scaling,    &switches,     &packet,     &whole,
-                           &status,       &frame,      &slowStatus,   &slowFrame,  &idle}) {
+    const Row* rows[] = {&soloLatency,  &latency,    &rate,         &cpuOne,     &cpuEight,
+                         &cpuRatio,     &sleepRatio, &commandRatio, &commandCpu, &tripleRatio,
+                         &worstScaling, &scaling,    &switches,     &packet,     &whole,
+                         &wholeFloor,   &status,     &frame,        &slowStatus, &slowFrame,
+                         &idle};
+    for (const Row* row : rows) {
         if (row->values.empty()) continue;  // not measured in this build
         const auto [low, high] = std::minmax_element(row->values.begin(), row->values.end());
         std::printf("%-52s %10.3f %9.3f-%-9.3f  %-9s %s\n", row->what.c_str(), Median(row->values),

@@ -4,6 +4,7 @@
 #include <deque>
 #include <future>
 #include <stdexcept>
+#include <vector>
 
 #include "sim/ByteOrder.h"
 #include "sim/core/CloseOnExec.h"
@@ -12,6 +13,12 @@ namespace Orvane::Sim {
 
 using asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
+
+namespace {
+// Answers gathered into one write at most (well below any system's limit on buffers per
+// send).
+constexpr std::size_t kMaxAnswersPerWrite = 64;
+}  // namespace
 
 class AmsServer::Session : public std::enable_shared_from_this<Session> {
   public:
@@ -164,27 +171,43 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
             });
             return;
         }
+        // Every answer already due goes out in one write: a client with several requests in
+        // flight then takes several answers per read.
+        const auto now = Clock::now();
+        std::vector<asio::const_buffer> buffers;
+        for (const Outgoing& out : outgoing_) {
+            if (out.due > now || buffers.size() == kMaxAnswersPerWrite) break;
+            buffers.push_back(asio::buffer(out.bytes));
+            if (out.closeAfter) break;
+        }
         writing_ = true;
-        writeBegun_ = Clock::now();
-        asio::async_write(socket_, asio::buffer(outgoing_.front().bytes),
-                          [self](asio::error_code error, std::size_t) {
-                              self->writing_ = false;
-                              self->writeBegun_.reset();
-                              if (self->closed_) return;
-                              if (error) {
-                                  self->Close();
-                                  return;
-                              }
-                              const bool closeAfter = self->outgoing_.front().closeAfter;
-                              self->pendingBytes_ -= self->outgoing_.front().bytes.size();
-                              self->server_.outputHeld_ -= self->outgoing_.front().bytes.size();
-                              self->outgoing_.pop_front();
-                              if (closeAfter) {
-                                  self->Close();
-                                  return;
-                              }
-                              self->Pump();
+        writeBegun_ = now;
+        asio::async_write(socket_, buffers,
+                          [self, count = buffers.size()](asio::error_code error, std::size_t) {
+                              self->Written(error, count);
                           });
+    }
+
+    void Written(asio::error_code error, std::size_t count) {
+        writing_ = false;
+        writeBegun_.reset();
+        if (closed_) return;
+        if (error) {
+            Close();
+            return;
+        }
+        bool closeAfter = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            closeAfter = outgoing_.front().closeAfter;
+            pendingBytes_ -= outgoing_.front().bytes.size();
+            server_.outputHeld_ -= outgoing_.front().bytes.size();
+            outgoing_.pop_front();
+        }
+        if (closeAfter) {
+            Close();
+            return;
+        }
+        Pump();
     }
 
     AmsServer& server_;
