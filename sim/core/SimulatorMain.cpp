@@ -1,9 +1,6 @@
 #include "sim/SimulatorMain.h"
 
-#include <arpa/inet.h>
-#include <pthread.h>
-#include <signal.h>
-
+#include <asio/ip/address.hpp>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +12,7 @@
 #include <utility>
 
 #include "sim/VirtualController.h"
+#include "sim/core/StopSignals.h"
 
 namespace Orvane::Sim {
 namespace {
@@ -95,10 +93,9 @@ void ParseHostPort(const std::string& option, const std::string& text, std::stri
                             : ParseNumber(std::string_view(text).substr(colon + 1), 0xFFFF);
     if (colon == 0 || !number) throw UsageError(option + " needs HOST:PORT, not '" + text + "'");
     host = text.substr(0, colon);
-    in_addr ipv4{};
-    in6_addr ipv6{};
-    if (inet_pton(AF_INET, host.c_str(), &ipv4) != 1 &&
-        inet_pton(AF_INET6, host.c_str(), &ipv6) != 1) {
+    asio::error_code notAnAddress;
+    asio::ip::make_address(host, notAnAddress);
+    if (notAnAddress) {
         throw UsageError(option + " needs a numeric IP address, not '" + host + "'");
     }
     port = static_cast<std::uint16_t>(*number);
@@ -234,12 +231,7 @@ int RunSimulatorMain(int argc, char** argv) {
         return 2;
     }
 
-    // Every thread started from here on inherits the blocked signals; this one waits for them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    StopSignals stopSignals;
 
     try {
         VirtualController controller(config);
@@ -253,8 +245,7 @@ int RunSimulatorMain(int argc, char** argv) {
                                                        : "")
                       << std::endl;
         }
-        int received = 0;
-        sigwait(&stopSignals, &received);
+        stopSignals.Wait();
         controller.Stop();
     } catch (const std::exception& error) {
         std::cerr << "orvmotion-sim: " << error.what() << std::endl;

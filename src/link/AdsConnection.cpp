@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "link/AdsException.h"
+#include "link/ThreadGone.h"
 
 namespace {
 
@@ -74,6 +75,10 @@ void AdsConnection::Shutdown() {
         // Held across a fork by a thread this process does not have.
         if (supervisor_.joinable()) supervisor_.detach();
         return;
+    }
+    if (supervisor_.joinable() && Orvane::Motion::ThreadGone(supervisor_)) {
+        supervisor_.detach();
+        return;  // the process is past its threads; the port goes with it
     }
     if (supervisor_.joinable()) {
         supervisorWake_.notify_all();

@@ -9,6 +9,7 @@
 #include "adjust/AdjustTestSupport.h"
 #include "orvmotion/AngleAdjustment.h"
 #include "support/ControllerFixture.h"
+#include "support/CutNumbers.h"
 
 namespace {
 
@@ -221,7 +222,7 @@ TEST(AngleAdjustmentConstruction, RefusesUnitZeroAndUnitsBeyondTheCount) {
                 "^Exception : invalid operation\n$");
     EXPECT_EXIT(ConstructOnStderr(2), testing::ExitedWithCode(1),
                 "^Exception : invalid operation\n$");
-    EXPECT_EXIT(ConstructOnStderr(0x100000001ul), testing::ExitedWithCode(1),
+    EXPECT_EXIT(ConstructOnStderr(OrvTest::CutsTo(1)), testing::ExitedWithCode(1),
                 "^Exception : invalid operation\n$")
         << "a unit number must not pass by truncation";
 }

@@ -25,6 +25,8 @@
 #include "sim/SocketScan.h"
 #include "sim/VirtualController.h"
 #include "support/ControllerFixture.h"
+#include "support/CutNumbers.h"
+#include "support/TestSocket.h"
 
 namespace {
 
@@ -519,7 +521,7 @@ TEST_F(TransportTest, PortsAreDistinctAndClosedPortsRefuseEverything) {
         EXPECT_LE(ports[i], 65535);
         for (std::size_t j = 0; j < i; ++j) EXPECT_NE(ports[i], ports[j]);
     }
-    for (const long unknown : {0L, -1L, 1L, 851L, 32767L, 65536L, 0x100008000L}) {
+    for (const long unknown : {0L, -1L, 1L, 851L, 32767L, 65536L, OrvTest::CutsToLong(0x8000)}) {
         EXPECT_EQ(AdsPortCloseEx(unknown), kAdsErrPortNotOpen) << unknown;
     }
     const long closed = ports.back();
@@ -531,7 +533,7 @@ TEST_F(TransportTest, PortsAreDistinctAndClosedPortsRefuseEverything) {
     unsigned short state = 0;
     char name[17];
     AdsVersion version{};
-    for (const long port : {closed, 0L, 0x100008000L}) {
+    for (const long port : {closed, 0L, OrvTest::CutsToLong(0x8000)}) {
         SCOPED_TRACE(port);
         EXPECT_EQ(AdsSyncReadReqEx2(port, &address_, 0xF005, 0, 4, &value, &read),
                   kAdsErrPortNotOpen);
@@ -592,7 +594,6 @@ TEST_F(TransportTest, BadArgumentsAreRefusedWithoutSending) {
     unsigned short state = 0;
     char name[17];
     AdsVersion version{};
-    constexpr unsigned long kBeyondU32 = 0x100000000UL;
     constexpr unsigned long kHuge = 64UL * 1024 * 1024;
     struct Case {
         const char* what;
@@ -600,7 +601,7 @@ TEST_F(TransportTest, BadArgumentsAreRefusedWithoutSending) {
         long call;
     };
     AmsAddr* address = &address_;
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
         {"read, no address", kAdsErrClientNoAmsAddr,
          AdsSyncReadReqEx2(port_, nullptr, 0xF005, 0, 4, &value, &read)},
         {"write, no address", kAdsErrClientNoAmsAddr,
@@ -619,19 +620,10 @@ TEST_F(TransportTest, BadArgumentsAreRefusedWithoutSending) {
          AdsSyncReadWriteReqEx2(port_, address, 0xF003, 0, 4, nullptr, 4, &value, &read)},
         {"readwrite from null", kAdsErrClientInvalidParameter,
          AdsSyncReadWriteReqEx2(port_, address, 0xF003, 0, 4, &value, 4, nullptr, &read)},
-        {"group beyond 32 bits", kAdsErrClientInvalidParameter,
-         AdsSyncReadReqEx2(port_, address, kBeyondU32 + 0xF005, 0, 4, &value, &read)},
-        {"offset beyond 32 bits", kAdsErrClientInvalidParameter,
-         AdsSyncWriteReqEx(port_, address, 0xF005, kBeyondU32, 4, &value)},
-        {"read length beyond 32 bits", kAdsErrClientInvalidParameter,
-         AdsSyncReadReqEx2(port_, address, 0xF005, 0, kBeyondU32 + 4, &value, &read)},
         {"read length beyond any frame", kAdsErrClientInvalidParameter,
          AdsSyncReadReqEx2(port_, address, 0xF005, 0, kHuge, &value, &read)},
         {"write length beyond any frame", kAdsErrClientInvalidParameter,
          AdsSyncWriteReqEx(port_, address, 0xF005, 0, kHuge, &value)},
-        {"readwrite lengths beyond 32 bits", kAdsErrClientInvalidParameter,
-         AdsSyncReadWriteReqEx2(port_, address, 0xF003, 0, 4, &value, kBeyondU32 + 4, &value,
-                                &read)},
         {"state into null", kAdsErrClientInvalidParameter,
          AdsSyncReadStateReqEx(port_, address, nullptr, &state)},
         {"device state into null", kAdsErrClientInvalidParameter,
@@ -641,6 +633,19 @@ TEST_F(TransportTest, BadArgumentsAreRefusedWithoutSending) {
         {"version into null", kAdsErrClientInvalidParameter,
          AdsSyncReadDeviceInfoReqEx(port_, address, name, nullptr)},
     };
+    if constexpr (sizeof(unsigned long) > 4) {  // 32 bits on Windows: nothing lies beyond
+        const unsigned long kBeyondU32 = OrvTest::CutsTo(0);
+        cases.insert(cases.end(),
+                     {{"group beyond 32 bits", kAdsErrClientInvalidParameter,
+                       AdsSyncReadReqEx2(port_, address, kBeyondU32 + 0xF005, 0, 4, &value, &read)},
+                      {"offset beyond 32 bits", kAdsErrClientInvalidParameter,
+                       AdsSyncWriteReqEx(port_, address, 0xF005, kBeyondU32, 4, &value)},
+                      {"read length beyond 32 bits", kAdsErrClientInvalidParameter,
+                       AdsSyncReadReqEx2(port_, address, 0xF005, 0, kBeyondU32 + 4, &value, &read)},
+                      {"readwrite lengths beyond 32 bits", kAdsErrClientInvalidParameter,
+                       AdsSyncReadWriteReqEx2(port_, address, 0xF003, 0, 4, &value, kBeyondU32 + 4,
+                                              &value, &read)}});
+    }
     for (const Case& c : cases) EXPECT_EQ(c.call, c.result) << c.what;
     EXPECT_EQ(read, 0u);
     EXPECT_TRUE(controller_->Journal().empty());
@@ -937,8 +942,8 @@ class FloodServer {
     }
     ~FloodServer() {
         stop_ = true;
-        const int socket = socket_;
-        if (socket >= 0) ::shutdown(socket, SHUT_RDWR);  // ends a write the client never takes
+        const std::uintptr_t socket = socket_;
+        if (socket != kNoSocket) OrvTest::ShutdownSocket(socket);  // ends a stuck write
         thread_.join();
     }
     std::uint16_t Port() const { return acceptor_.local_endpoint().port(); }
@@ -952,7 +957,7 @@ class FloodServer {
             std::this_thread::sleep_for(1ms);  // nobody connected yet
         }
         if (stop_) return;
-        socket_ = socket.native_handle();
+        socket_ = static_cast<std::uintptr_t>(socket.native_handle());
         // A deep send queue, so that the client finds data waiting on every poll.
         socket.set_option(asio::socket_base::send_buffer_size(8 * 1024 * 1024), error);
         Bytes head(6);
@@ -977,7 +982,8 @@ class FloodServer {
     asio::io_context io_;
     asio::ip::tcp::acceptor acceptor_;
     std::thread thread_;
-    std::atomic<int> socket_{-1};
+    static constexpr std::uintptr_t kNoSocket = ~std::uintptr_t{0};
+    std::atomic<std::uintptr_t> socket_{kNoSocket};
     std::atomic<bool> stop_{false};
     std::atomic<bool> flooding_{false};
 };

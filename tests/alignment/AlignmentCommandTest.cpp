@@ -9,6 +9,7 @@
 #include "alignment/AlignmentCommandEncoder.h"
 #include "alignment/AlignmentParameterBlock.h"
 #include "link/AdsConnection.h"
+#include "support/CutNumbers.h"
 #include "tests/alignment/AlignmentFixture.h"
 
 namespace {
@@ -297,7 +298,7 @@ TEST_F(AlignmentConstruction, DefaultConstructionTakesUnitsOneAndTwo) {
 
 TEST(AlignmentRefusal, UnitNumbersOutsideOneAndTwoEndTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (unsigned long unit : {0ul, 3ul, (1ul << 32) + 1ul}) {
+    for (unsigned long unit : {0ul, 3ul, OrvTest::CutsTo(1)}) {
         SCOPED_TRACE(unit);
         EXPECT_EXIT(
             {

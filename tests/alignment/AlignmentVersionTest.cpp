@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "support/CutNumbers.h"
 #include "tests/alignment/AlignmentFixture.h"
 
 namespace {
@@ -158,7 +159,7 @@ TEST_F(At132, VoltageFromTheAnalogInputsPowerFromTheRecord) {
     ASSERT_TRUE(OrvTest::WaitUntil([&] { return unit.GetVoltage(2) == 0.75; }));
     EXPECT_EQ(unit.GetVoltage(1), 0.5);
     EXPECT_EQ(unit.GetVoltage(3), 1.5);  // the selector is the analog channel here
-    EXPECT_THROW(unit.GetVoltage((1ul << 32) + 1ul), std::exception);  // no truncation to 1
+    EXPECT_THROW(unit.GetVoltage(OrvTest::CutsTo(1)), std::exception);  // no truncation to 1
     EXPECT_EQ(unit.GetPower(1), -4.0);
     EXPECT_EQ(unit.GetMeasurementWaveLength(2), 1310.0);
     EXPECT_THROW(unit.GetMeasurementWaveLength(0x10001ul), std::exception);
@@ -181,7 +182,7 @@ TEST_F(At133, SignalsFollowTheChannelsOfTheUnitsRecord) {
     EXPECT_EQ(two.GetPower(1), -1.0);
     EXPECT_EQ(two.GetPower(2), -3.0);
     EXPECT_EQ(two.GetVoltage(2), 0.5);
-    for (unsigned long selector : {0ul, 3ul, (1ul << 32) + 1ul}) {
+    for (unsigned long selector : {0ul, 3ul, OrvTest::CutsTo(1)}) {
         EXPECT_THROW(one.GetPower(selector), std::exception) << selector;
         EXPECT_THROW(one.GetVoltage(selector), std::exception) << selector;
         EXPECT_THROW(one.GetMeasurementWaveLength(selector), std::exception) << selector;

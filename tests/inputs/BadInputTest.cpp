@@ -20,12 +20,13 @@
 #include "orvmotion/PowerMeter.h"
 #include "orvmotion/Profile.h"
 #include "support/ControllerFixture.h"
+#include "support/CutNumbers.h"
 
 namespace {
 
 using namespace Orvane::Motion;
 
-constexpr unsigned long kAbove32 = (1ul << 32) + 1;  // truncates to 1
+constexpr unsigned long kAbove32 = OrvTest::CutsTo(1);
 constexpr unsigned long kMaxLong = std::numeric_limits<unsigned long>::max();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -78,7 +79,7 @@ TEST(BadInputConstructionTest, ConstructorsRefuseNumbersBeyondTheirRangeWithoutT
         {"axis max", [] { AxisComponents axis(kMaxLong); }, "Exception : argument out of range"},
         {"group main 2^32+1", [] { Axis2D group(kAbove32, 2); },
          "Exception : argument out of range"},
-        {"group sub 2^32+2, equal when cut", [] { Axis2D group(2, (1ul << 32) + 2); },
+        {"group sub 2^32+2, equal when cut", [] { Axis2D group(2, OrvTest::CutsTo(2)); },
          "Exception : argument out of range"},
         {"stage X 2^32+1", [] { Axis3D stage(kAbove32, 2, 3); },
          "Exception : argument out of range"},
@@ -147,12 +148,12 @@ TEST_F(BadInputTest, GroupAndStageSettersRefuseNaNAndNumbersAbove32Bits) {
         invalid);
 
     // Renumbering: refused without truncation, old numbers kept.
-    EXPECT_EQ(group.SetAxisNumber(kAbove32 + 2, 4), invalid);  // 3 when cut
+    EXPECT_EQ(group.SetAxisNumber(OrvTest::CutsTo(3), 4), invalid);  // 3 when cut
     EXPECT_EQ(group.SetAxisNumber(3, kMaxLong), invalid);
     EXPECT_EQ(group.GetAxisNumber()[0], 1ul);
     EXPECT_EQ(group.GetAxisNumber()[1], 2ul);
     const std::size_t stageWrites = Writes("Main.machine.mAxisCommand");
-    EXPECT_EQ(stage.SetStageNumber(kAbove32 + 6, 8, 9), invalid);  // 7 when cut
+    EXPECT_EQ(stage.SetStageNumber(OrvTest::CutsTo(7), 8, 9), invalid);  // 7 when cut
     EXPECT_EQ(stage.SetStageNumber(7, 8, kMaxLong), invalid);
     EXPECT_EQ(stage.SetSubStageNumber(kAbove32, 0, 0), invalid);
     EXPECT_EQ(stage.GetAxisNumber()[0], 4ul);
@@ -186,7 +187,7 @@ TEST_F(BadInputTest, ProfilePacketsAbove32BitsAreBeyondTheLastNotPacketOne) {
         EXPECT_EQ(request(1).dataCount, 1000u);
         // No such packet: refused, or the header with the total and no data; never the
         // data of the packet the number is cut to.
-        for (const unsigned long packet : {kAbove32, (1ul << 32) + 2, kMaxLong}) {
+        for (const unsigned long packet : {kAbove32, OrvTest::CutsTo(2), kMaxLong}) {
             try {
                 const ProfileData data = request(packet);
                 EXPECT_EQ(data.dataCount, 1200u) << packet;
@@ -221,7 +222,7 @@ TEST_F(BadInputTest, ProfileKindsOutsideTheirEnumerationAreRefusedBeforeAnyRead)
 TEST_F(BadInputTest, AlignmentChannelsAbove32BitsAreRefused) {
     Alignment alignment(1);
     const std::size_t before = Writes("Main.machine.alignmentCommand");
-    for (const unsigned long channel : {kAbove32, (1ul << 32) + 2, kMaxLong}) {
+    for (const unsigned long channel : {kAbove32, OrvTest::CutsTo(2), kMaxLong}) {
         EXPECT_EQ(alignment.SetMeasurementWaveLength(channel, 1550.0),
                   Alignment::InvalidParameterError)
             << channel;

@@ -14,6 +14,7 @@
 #include "motion/MotionFixture.h"
 #include "motion/RecordBytes.h"
 #include "orvmotion/Axis2D.h"
+#include "support/CutNumbers.h"
 
 namespace {
 
@@ -259,7 +260,7 @@ TEST_F(Axis2DTest, SetAxisNumberChecksTheRangeOnlyAndSendsNothing) {
     Axis2D group(kMain, kSub);
     EXPECT_EQ(group.SetAxisNumber(0, 3), Axis2D::InvalidParameterError);
     EXPECT_EQ(group.SetAxisNumber(3, 13), Axis2D::InvalidParameterError);
-    EXPECT_EQ(group.SetAxisNumber(3, 0x100000003ul), Axis2D::InvalidParameterError);
+    EXPECT_EQ(group.SetAxisNumber(3, OrvTest::CutsTo(3)), Axis2D::InvalidParameterError);
     unsigned long* numbers = group.GetAxisNumber();
     EXPECT_EQ(numbers[0], kMain);
     EXPECT_EQ(numbers[1], kSub);

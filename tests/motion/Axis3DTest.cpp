@@ -11,6 +11,7 @@
 #include "motion/MotionFixture.h"
 #include "motion/RecordBytes.h"
 #include "orvmotion/Axis3D.h"
+#include "support/CutNumbers.h"
 
 namespace {
 
@@ -328,14 +329,14 @@ TEST_F(Axis3DTest, StageAndSubStageNumbersAlwaysSendTheNumbersInForce) {
     EXPECT_EQ(stage.SetSubStageNumber(1, 2, 13), Axis3D::InvalidParameterError);
     EXPECT_EQ(stage.SetSubStageNumber(0, 0, 0), Axis3D::NoError);
     EXPECT_EQ(stage.SetSubStageNumber(7, 8, 12), Axis3D::NoError);
-    EXPECT_EQ(stage.SetSubStageNumber(0x100000001ul, 0, 0), Axis3D::InvalidParameterError);
+    EXPECT_EQ(stage.SetSubStageNumber(OrvTest::CutsTo(1), 0, 0), Axis3D::InvalidParameterError);
     EXPECT_EQ(stage.SetStageNumber(7, 8, 9), Axis3D::NoError);
     EXPECT_EQ(axes[0], 7u);
     EXPECT_EQ(axes[1], 8u);
     EXPECT_EQ(axes[2], 9u);
     EXPECT_EQ(stage.SetStageNumber(1, 13, 2), Axis3D::InvalidParameterError);
     EXPECT_EQ(stage.SetStageNumber(0, 1, 2), Axis3D::InvalidParameterError);
-    EXPECT_EQ(stage.SetStageNumber(0x100000001ul, 1, 2), Axis3D::InvalidParameterError);
+    EXPECT_EQ(stage.SetStageNumber(OrvTest::CutsTo(1), 1, 2), Axis3D::InvalidParameterError);
     EXPECT_EQ(stage.GetAxisNumber(), axes);
     EXPECT_EQ(axes[0], 7u);
     EXPECT_EQ(stage.SetStageNumber(1, 1, 1), Axis3D::NoError);  // equality is not tested

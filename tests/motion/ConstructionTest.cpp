@@ -12,6 +12,7 @@
 #include "orvmotion/Axis2D.h"
 #include "orvmotion/Axis3D.h"
 #include "orvmotion/AxisComponents.h"
+#include "support/CutNumbers.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ void WithStdoutCaptured(const std::function<void()>& construct) {
 }
 
 // 2^32 + small numbers: refused whole, never accepted by truncation to 32 bits.
-constexpr unsigned long kWrapsToOne = 0x100000001ul;
-constexpr unsigned long kWrapsToTwelve = 0x10000000Cul;
+constexpr unsigned long kWrapsToOne = OrvTest::CutsTo(1);
+constexpr unsigned long kWrapsToTwelve = OrvTest::CutsTo(12);
 
 class Construction : public testing::Test {
   protected:

@@ -4,13 +4,7 @@
 // library's transport and the controller's own frame code, so that tests read the wire as
 // a third party would.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -20,6 +14,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/TestSocket.h"
 
 namespace OrvTest {
 
@@ -69,20 +65,7 @@ class AmsTestClient {
     std::array<std::uint8_t, 6> sourceNetId{127, 0, 0, 1, 7, 7};
     std::uint16_t sourcePort = 32905;
 
-    explicit AmsTestClient(std::uint16_t port) {
-        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            ::close(socket_);
-            throw std::runtime_error("connect failed");
-        }
-        int on = 1;
-        ::setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    }
-    ~AmsTestClient() { ::close(socket_); }
+    explicit AmsTestClient(std::uint16_t port) : socket_(port) {}
     AmsTestClient(const AmsTestClient&) = delete;
     AmsTestClient& operator=(const AmsTestClient&) = delete;
 
@@ -109,12 +92,7 @@ class AmsTestClient {
     }
 
     void SendRaw(const std::vector<std::uint8_t>& bytes) {
-        std::size_t sent = 0;
-        while (sent < bytes.size()) {
-            const auto n = ::send(socket_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) throw std::runtime_error("send failed");
-            sent += static_cast<std::size_t>(n);
-        }
+        if (!socket_.SendAll(bytes.data(), bytes.size())) throw std::runtime_error("send failed");
     }
 
     // Up to `count` bytes within `limit`; fewer when the peer closed or time ran out.
@@ -125,11 +103,11 @@ class AmsTestClient {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) break;
-            pollfd entry{socket_, POLLIN, 0};
-            if (::poll(&entry, 1, static_cast<int>(left.count())) <= 0) break;
             std::uint8_t chunk[65536];
-            const auto n = ::recv(socket_, chunk, std::min(sizeof chunk, count - bytes.size()), 0);
-            if (n <= 0) {
+            const long n =
+                socket_.Receive(chunk, std::min(sizeof chunk, count - bytes.size()), left);
+            if (n < 0) break;
+            if (n == 0) {
                 peerClosed_ = true;
                 break;
             }
@@ -236,7 +214,7 @@ class AmsTestClient {
     }
 
   private:
-    int socket_ = -1;
+    TestSocket socket_;
     std::uint32_t lastInvokeId_ = 0;
     bool peerClosed_ = false;
 };

@@ -212,7 +212,7 @@ TEST_F(Faults, ListeningAndAcceptedSocketsAreNotInheritedByChildProcesses) {
     ASSERT_TRUE(OrvTest::WaitFor([&] { return Controller().ConnectionCount() == 1; }));
     const auto sockets = OrvTest::SocketsOnPort(Controller().Port(), OrvTest::SocketEnd::Local);
     ASSERT_EQ(sockets.size(), 2u);  // the listener and the accepted connection
-    for (const int socket : sockets) EXPECT_TRUE(OrvTest::IsCloseOnExec(socket)) << socket;
+    for (const auto socket : sockets) EXPECT_TRUE(OrvTest::IsCloseOnExec(socket)) << socket;
 }
 
 TEST_F(Faults, StopClosesEveryConnectionAndRestartIsRefusedQuietly) {

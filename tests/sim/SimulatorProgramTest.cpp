@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "sim/AmsTestClient.h"
+#include "support/ChildProcess.h"
 
 #ifndef ORVMOTION_SIM_PROGRAM
 #error "ORVMOTION_SIM_PROGRAM names the orvmotion-sim executable"
@@ -21,73 +22,27 @@ using namespace std::chrono_literals;
 // The program started with `arguments`, its stdout and stderr on pipes.
 class Program {
   public:
-    explicit Program(std::vector<std::string> arguments) {
-        int out[2], err[2];
-        if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], 1);
-            ::dup2(err[1], 2);
-            ::close(out[0]);
-            ::close(err[0]);
-            std::vector<char*> argv{const_cast<char*>(ORVMOTION_SIM_PROGRAM)};
-            for (auto& argument : arguments) argv.push_back(argument.data());
-            argv.push_back(nullptr);
-            ::execv(ORVMOTION_SIM_PROGRAM, argv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        ::close(err[1]);
-        out_ = out[0];
-        err_ = err[0];
-    }
-    ~Program() {
-        if (pid_ > 0 && !exited_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        ::close(out_);
-        ::close(err_);
-    }
+    explicit Program(const std::vector<std::string>& arguments)
+        : child_(ORVMOTION_SIM_PROGRAM, arguments) {}
 
-    // Output up to the first line end, or what came within `limit`.
-    std::string ReadLine(std::chrono::milliseconds limit = 10s) { return Read(out_, limit, true); }
-    std::string ReadAllErrors() { return Read(err_, 10s, false); }
+    // The first line of output with its line end, or "" when none came within `limit`.
+    std::string ReadLine(std::chrono::milliseconds limit = 10s) {
+        const std::string line = child_.ReadLine(limit);
+        return line.empty() ? line : line + "\n";
+    }
+    std::string ReadAllErrors() { return child_.Errors(10s); }
 
-    void Signal(int signal) { ::kill(pid_, signal); }
+    void Interrupt() { child_.Interrupt(); }
+    void Terminate() { child_.Terminate(); }
 
     // The exit status, or -1 when it did not exit normally within `limit`.
     int Wait(std::chrono::milliseconds limit = 10s) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (::waitpid(pid_, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) return -1;
-            std::this_thread::sleep_for(5ms);
-        }
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const auto exit = child_.Wait(limit);
+        return exit && exit->normal ? exit->code : -1;
     }
 
   private:
-    static std::string Read(int fd, std::chrono::milliseconds limit, bool oneLine) {
-        std::string text;
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!(oneLine && !text.empty() && text.back() == '\n')) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            pollfd entry{fd, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0) break;
-            char c = 0;
-            if (::read(fd, &c, 1) != 1) break;
-            text += c;
-        }
-        return text;
-    }
-
-    pid_t pid_ = -1;
-    int out_ = -1;
-    int err_ = -1;
-    bool exited_ = false;
+    OrvTest::ChildProcess child_;
 };
 
 TEST(SimulatorProgram, ServesOnTheReportedPortAndEndsOnSigterm) {
@@ -107,14 +62,14 @@ TEST(SimulatorProgram, ServesOnTheReportedPortAndEndsOnSigterm) {
     EXPECT_EQ(info.ReadData()[2], 3);
     EXPECT_EQ(client.HandleRequest("MAIN.machine.systemInfo").Result(), 0x710u);  // strict
 
-    program.Signal(SIGTERM);
+    program.Terminate();
     EXPECT_EQ(program.Wait(), 0);
 }
 
 TEST(SimulatorProgram, EndsOnSigint) {
     Program program({"--listen", "127.0.0.1:0"});
     ASSERT_NE(program.ReadLine().find("listening on 127.0.0.1:"), std::string::npos);
-    program.Signal(SIGINT);
+    program.Interrupt();
     EXPECT_EQ(program.Wait(), 0);
 }
 

@@ -22,7 +22,7 @@ namespace OrvTool {
 struct ProfileRecording {
     struct Row {
         unsigned long packet = 0;
-        unsigned long point = 0;
+        std::size_t point = 0;  // running number over all packets
         std::array<double, 5> values{};
     };
 

@@ -1,0 +1,11 @@
+# GoogleTest for the cross build, compiled from Debian's source package (googletest).
+if(NOT TARGET GTest::gtest)
+    set(_gtest_source /usr/src/googletest)
+    if(NOT EXISTS ${_gtest_source}/CMakeLists.txt)
+        message(FATAL_ERROR "${_gtest_source} is missing: run scripts/install-deps.sh")
+    endif()
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${_gtest_source} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endif()
+set(GTest_FOUND TRUE)
+set(GTEST_FOUND TRUE)

@@ -1,0 +1,12 @@
+#include <fcntl.h>
+
+#include "sim/core/CloseOnExec.h"
+
+namespace Orvane::Sim {
+
+void SetCloseOnExec(asio::ip::tcp::socket::native_handle_type socket) {
+    const int flags = ::fcntl(socket, F_GETFD);
+    if (flags >= 0) ::fcntl(socket, F_SETFD, flags | FD_CLOEXEC);
+}
+
+}  // namespace Orvane::Sim

@@ -1,0 +1,13 @@
+#include <windows.h>
+
+#include "sim/core/CloseOnExec.h"
+
+namespace Orvane::Sim {
+
+// A socket is a kernel handle: without the inherit flag CreateProcess never passes it on.
+void SetCloseOnExec(asio::ip::tcp::socket::native_handle_type socket) {
+    ::SetHandleInformation(reinterpret_cast<HANDLE>(static_cast<SOCKET>(socket)),
+                           HANDLE_FLAG_INHERIT, 0);
+}
+
+}  // namespace Orvane::Sim

@@ -1,0 +1,9 @@
+#include "link/ThreadGone.h"
+
+namespace Orvane::Motion {
+
+bool ThreadGone(std::thread&) {
+    return false;
+}
+
+}  // namespace Orvane::Motion
