@@ -12,6 +12,7 @@ packages=(
     libcpp-httplib-dev chromium chromium-driver python3-selenium
     pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib python3-venv
     python3-wheel python3-setuptools
+    g++-mingw-w64-x86-64-posix wine wine64 googletest
 )
 
 missing=()

@@ -1,5 +1,6 @@
-// The ADS calls of the native backend: argument checks, then one request each through the
-// transport. Order of checks: address (0x749), port (0x748), buffers and lengths (0x741).
+// The ADS calls: through the TwinCAT router when the application chose it (AdsRouter.cpp),
+// else the native backend's argument checks, then one request each through the transport.
+// Order of checks: address (0x749), port (0x748), buffers and lengths (0x741).
 
 #include "ads/AdsApi.h"
 
@@ -10,6 +11,7 @@
 #include "ads/AdsTransport.h"
 #include "ads/ByteOrder.h"
 #include "ads/PortTable.h"
+#include "ads/RouterCalls.h"
 
 namespace {
 
@@ -46,10 +48,12 @@ long Guarded(Call call) noexcept {
 extern "C" {
 
 long ORVADS_CALL AdsPortOpenEx() {
+    if (const RouterCalls* router = ActiveRouter()) return router->portOpen();
     return Guarded([] { return PortTable::Instance().Open(); });
 }
 
 long ORVADS_CALL AdsPortCloseEx(long port) {
+    if (const RouterCalls* router = ActiveRouter()) return router->portClose(port);
     return Guarded([port] {
         const long closed = PortTable::Instance().Close(port);
         if (closed == kAdsErrNoError) AdsTransport::Instance().AbandonPort(port);
@@ -60,6 +64,9 @@ long ORVADS_CALL AdsPortCloseEx(long port) {
 long ORVADS_CALL AdsSyncReadReqEx2(long port, AmsAddr* pAddr, unsigned long nIndexGroup,
                                    unsigned long nIndexOffset, unsigned long nLength, void* pData,
                                    unsigned long* pnRead) {
+    if (const RouterCalls* router = ActiveRouter()) {
+        return router->read(port, pAddr, nIndexGroup, nIndexOffset, nLength, pData, pnRead);
+    }
     return Guarded([&]() -> long {
         if (pnRead != nullptr) *pnRead = 0;
         if (const long refused = AdsTransport::CheckTarget(port, pAddr)) return refused;
@@ -82,6 +89,9 @@ long ORVADS_CALL AdsSyncReadReqEx2(long port, AmsAddr* pAddr, unsigned long nInd
 
 long ORVADS_CALL AdsSyncWriteReqEx(long port, AmsAddr* pAddr, unsigned long nIndexGroup,
                                    unsigned long nIndexOffset, unsigned long nLength, void* pData) {
+    if (const RouterCalls* router = ActiveRouter()) {
+        return router->write(port, pAddr, nIndexGroup, nIndexOffset, nLength, pData);
+    }
     return Guarded([&]() -> long {
         if (const long refused = AdsTransport::CheckTarget(port, pAddr)) return refused;
         if (!FitsU32(nIndexGroup) || !FitsU32(nIndexOffset) || nLength > kMaxWriteLength ||
@@ -103,6 +113,10 @@ long ORVADS_CALL AdsSyncReadWriteReqEx2(long port, AmsAddr* pAddr, unsigned long
                                         unsigned long nIndexOffset, unsigned long nReadLength,
                                         void* pReadData, unsigned long nWriteLength,
                                         void* pWriteData, unsigned long* pnRead) {
+    if (const RouterCalls* router = ActiveRouter()) {
+        return router->readWrite(port, pAddr, nIndexGroup, nIndexOffset, nReadLength, pReadData,
+                                 nWriteLength, pWriteData, pnRead);
+    }
     return Guarded([&]() -> long {
         if (pnRead != nullptr) *pnRead = 0;
         if (const long refused = AdsTransport::CheckTarget(port, pAddr)) return refused;
@@ -128,6 +142,10 @@ long ORVADS_CALL AdsSyncReadWriteReqEx2(long port, AmsAddr* pAddr, unsigned long
 
 long ORVADS_CALL AdsSyncReadStateReqEx(long port, AmsAddr* pAddr, unsigned short* pAdsState,
                                        unsigned short* pDeviceState) {
+    if (const RouterCalls* router = ActiveRouter()) {
+        return router->readState ? router->readState(port, pAddr, pAdsState, pDeviceState)
+                                 : kAdsErrServiceNotSupported;
+    }
     return Guarded([&]() -> long {
         if (const long refused = AdsTransport::CheckTarget(port, pAddr)) return refused;
         if (pAdsState == nullptr || pDeviceState == nullptr) return kAdsErrClientInvalidParameter;
@@ -146,6 +164,10 @@ long ORVADS_CALL AdsSyncReadStateReqEx(long port, AmsAddr* pAddr, unsigned short
 
 long ORVADS_CALL AdsSyncReadDeviceInfoReqEx(long port, AmsAddr* pAddr, char* pDevName,
                                             AdsVersion* pVersion) {
+    if (const RouterCalls* router = ActiveRouter()) {
+        return router->readDeviceInfo ? router->readDeviceInfo(port, pAddr, pDevName, pVersion)
+                                      : kAdsErrServiceNotSupported;
+    }
     return Guarded([&]() -> long {
         if (const long refused = AdsTransport::CheckTarget(port, pAddr)) return refused;
         if (pDevName == nullptr || pVersion == nullptr) return kAdsErrClientInvalidParameter;

@@ -12,8 +12,8 @@
 //  - The three requests block until the answer, a failure or the request timeout, never
 //    throw, and return 0 or an ADS error code. pnRead, where given, receives the data bytes
 //    delivered, which never exceed the length asked for.
-// The native backend (AMS/TCP, this directory) is the one built here; a Windows build may
-// link the platform's DLL in its place (ORVMOTION_ADS_BACKEND=platform).
+// The native backend (AMS/TCP, this directory) answers them unless the application chose the
+// TwinCAT router (orvmotion/AdsRouter.h), whose DLL the calls then forward to.
 
 #include <cstdint>
 

@@ -235,7 +235,9 @@ class UnwritableDirectoryTest : public OrvTest::LinkFixture {
         gone_ = std::filesystem::current_path() / "gone";
         std::filesystem::create_directory(gone_);
         std::filesystem::current_path(gone_);
-        std::filesystem::remove(gone_);
+        std::error_code kept;
+        std::filesystem::remove(gone_, kept);
+        if (kept) GTEST_SKIP() << "this platform keeps a process's current directory";
     }
     std::filesystem::path gone_;
 };

@@ -85,7 +85,7 @@ TEST_F(JournalTest, RecordFileHoldsOneJsonObjectPerLine) {
     StartController(config);
     Client().ReadSymbol("Main.machine.mDInOn", 2);
     Client().HandleRequest(std::string("we\"ird\\name\x01\xC3", 14));
-    Controller().Stop();
+    EndController();
 
     std::ifstream file(path);
     std::vector<std::string> lines;

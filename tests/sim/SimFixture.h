@@ -26,6 +26,11 @@ class SimFixture : public ::testing::Test {
         client_.reset();
         if (controller_) controller_->Stop();
     }
+    // Destroys the controller, which closes its record file (Windows removes no open file).
+    void EndController() {
+        client_.reset();
+        controller_.reset();
+    }
     Orvane::Sim::VirtualController& Controller() { return *controller_; }
     AmsTestClient& Client() { return *client_; }
     std::unique_ptr<AmsTestClient> NewClient() {

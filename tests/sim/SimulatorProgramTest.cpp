@@ -62,6 +62,7 @@ TEST(SimulatorProgram, ServesOnTheReportedPortAndEndsOnSigterm) {
     EXPECT_EQ(info.ReadData()[2], 3);
     EXPECT_EQ(client.HandleRequest("MAIN.machine.systemInfo").Result(), 0x710u);  // strict
 
+    if (!OrvTest::ChildProcess::CanInterrupt()) GTEST_SKIP() << "no console events here";
     program.Terminate();
     EXPECT_EQ(program.Wait(), 0);
 }
@@ -69,6 +70,7 @@ TEST(SimulatorProgram, ServesOnTheReportedPortAndEndsOnSigterm) {
 TEST(SimulatorProgram, EndsOnSigint) {
     Program program({"--listen", "127.0.0.1:0"});
     ASSERT_NE(program.ReadLine().find("listening on 127.0.0.1:"), std::string::npos);
+    if (!OrvTest::ChildProcess::CanInterrupt()) GTEST_SKIP() << "no console events here";
     program.Interrupt();
     EXPECT_EQ(program.Wait(), 0);
 }

@@ -80,6 +80,10 @@ std::optional<ChildExit> ChildProcess::Wait(std::chrono::milliseconds limit) {
     return exit_;
 }
 
+bool ChildProcess::CanInterrupt() {
+    return NativeChild::CanInterrupt();
+}
+
 void ChildProcess::Interrupt() {
     native_->Interrupt();
 }

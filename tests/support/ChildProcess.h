@@ -50,6 +50,10 @@ class ChildProcess {
     // How the child ended; nullopt while it still runs after `limit`.
     std::optional<ChildExit> Wait(std::chrono::milliseconds limit);
 
+    // Whether Interrupt and Terminate reach a child here: wine gives a child without a console
+    // no console events, so on Windows they do not.
+    static bool CanInterrupt();
+
     // Asks the child to stop as Ctrl+C would (SIGINT; a console break on Windows), or as a
     // service manager would (SIGTERM; the same break on Windows).
     void Interrupt();

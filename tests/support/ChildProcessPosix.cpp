@@ -92,6 +92,10 @@ std::optional<ChildExit> NativeChild::Poll() {
     return ChildExit{false, -1};
 }
 
+bool NativeChild::CanInterrupt() {
+    return true;
+}
+
 void NativeChild::Interrupt() {
     ::kill(handles_->pid, SIGINT);
 }

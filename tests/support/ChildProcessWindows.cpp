@@ -139,6 +139,12 @@ std::optional<ChildExit> NativeChild::Poll() {
     return ChildExit{!crashed, static_cast<int>(code)};
 }
 
+// A console break reaches only a child that shares a console with this process; under wine,
+// where tests run without one, it reaches nobody.
+bool NativeChild::CanInterrupt() {
+    return false;
+}
+
 void NativeChild::Interrupt() {
     ::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, handles_->process.dwProcessId);
 }

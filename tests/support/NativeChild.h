@@ -25,6 +25,7 @@ class NativeChild {
     bool Write(const std::string& text);
     // Without blocking: how the child ended, or nullopt while it runs.
     std::optional<ChildExit> Poll();
+    static bool CanInterrupt();
     void Interrupt();
     void Terminate();
     void Kill();

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ChildProcess.h"
 #include "tool/ToolFixture.h"
 
 namespace OrvTest {
@@ -37,6 +38,23 @@ TEST_F(ToolDoctorTest, WorkingControllerPassesEveryCheck) {
     const json document = json::parse(machine.out);
     EXPECT_EQ(document["ok"], true);
     EXPECT_EQ(States(document), std::vector<std::string>(6, "ok"));
+}
+
+TEST_F(ToolDoctorTest, ReportsTheTransportAndWhetherTheRouterIsThere) {
+    const ToolResult machine = Tool({"--json", "doctor"});
+    ASSERT_EQ(machine.exitCode, 0) << machine.err;
+    const json document = json::parse(machine.out);
+    EXPECT_EQ(document["transport"], "native");
+    EXPECT_EQ(document["routerFound"], false);  // no TwinCAT here, on Linux or under wine
+    const ToolResult text = Tool({"doctor"});
+    EXPECT_EQ(text.out.rfind("      via      native AMS/TCP (TcAdsDll.dll not found)\n", 0), 0u)
+        << text.out;
+
+    const ToolResult router = Tool({"--router", "status"});
+    EXPECT_EQ(router.exitCode, 3);
+    EXPECT_NE(router.err.find("orvmotion: RouterNotFound: --router: TcAdsDll.dll"),
+              std::string::npos)
+        << router.err;
 }
 
 TEST_F(ToolDoctorTest, WrongNetIdFailsAtTheAmsCheckNamingTheAdsError) {
@@ -136,6 +154,7 @@ TEST_F(ToolDoctorTest, SimRunsAControllerInTheForegroundUntilInterrupted) {
     const ToolResult info = RunProgram(
         ORVMOTION_TOOL_PATH, {"--json", "--net-id", "127.0.0.2.1.1", "--route", route, "info"});
     EXPECT_EQ(info.exitCode, 0) << info.err;
+    if (!OrvTest::ChildProcess::CanInterrupt()) GTEST_SKIP() << "no console events here";
     EXPECT_EQ(sim.Stop(std::chrono::seconds(10)), 0);
 }
 

@@ -16,6 +16,14 @@ std::chrono::milliseconds Left(Clock::time_point deadline) {
     return std::max(left, std::chrono::milliseconds(0));
 }
 
+// Text written on Windows ends its lines with CR LF; the tests compare LF lines.
+std::string WithLineFeeds(std::string text) {
+    for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+        text.erase(at, 1);
+    }
+    return text;
+}
+
 int ExitCodeOf(const std::optional<ChildExit>& exit) {
     return exit && exit->normal ? exit->code : -1;
 }
@@ -27,8 +35,8 @@ ToolResult RunProgram(const std::string& program, const std::vector<std::string>
     const auto deadline = Clock::now() + limit;
     ChildProcess child(program, arguments);
     ToolResult result;
-    result.out = child.Output(Left(deadline));
-    result.err = child.Errors(Left(deadline));
+    result.out = WithLineFeeds(child.Output(Left(deadline)));
+    result.err = WithLineFeeds(child.Errors(Left(deadline)));
     result.exitCode = ExitCodeOf(child.Wait(Left(deadline)));
     return result;
 }

@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "ToolError.h"
+#include "orvmotion/AdsRouter.h"
 
 namespace OrvTool {
 
@@ -78,6 +79,9 @@ Check CheckAddress(Tool& tool, Findings& found) {
 }
 
 Check CheckTcp(Tool& tool, Findings& found) {
+    if (Orvane::Motion::Ads::RouterInUse()) {
+        return {"tcp", "ok", "the TwinCAT router makes the connection", "", 0};
+    }
     const Route& route = found.route;
     const auto timeout = std::chrono::milliseconds(std::min(tool.options.timeoutMs, 3000));
     const Diag::TcpProbe tcp = Diag::ProbeTcp(route.host, route.port, timeout);
@@ -207,7 +211,19 @@ void RunDoctor(Tool& tool) {
                             check.advice.empty() ? "" : "\n                -> " + check.advice);
         if (check.state == "FAIL" && !firstFailure) firstFailure = &check;
     }
-    tool.Emit(json{{"command", "doctor"}, {"checks", document}, {"ok", firstFailure == nullptr}},
+    // Which transport carried the checks, and whether the router could have.
+    const bool routerInUse = Orvane::Motion::Ads::RouterInUse();
+    const bool routerFound = routerInUse || Orvane::Motion::Ads::RouterAvailable();
+    const std::string transport =
+        routerInUse ? "TwinCAT router (TcAdsDll.dll)"
+                    : fmt::format("native AMS/TCP (TcAdsDll.dll {})",
+                                  routerFound ? "found: --router uses it" : "not found");
+    text = fmt::format("{:<4}  {:<8} {}\n", "", "via", transport) + text;
+    tool.Emit(json{{"command", "doctor"},
+                   {"checks", document},
+                   {"ok", firstFailure == nullptr},
+                   {"transport", routerInUse ? "router" : "native"},
+                   {"routerFound", routerFound}},
               text);
     if (firstFailure) {
         const std::string adsName = Diag::AdsErrorName(firstFailure->adsError);

@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
     app.add_option("--log", tool.options.logFile,
                    "File for connection-loss lines (default: "
                    "$XDG_STATE_HOME/orvmotion/error.log, else ~/.local/state/orvmotion/error.log)");
+    app.add_flag("--router", tool.options.router,
+                 "Through the TwinCAT router (TcAdsDll.dll, Windows) instead of the built-in "
+                 "AMS/TCP transport; --route, --local-net-id and --timeout then do not apply");
 
     AddInfoCommand(app, tool, action);
     AddStatusCommands(app, tool, action);

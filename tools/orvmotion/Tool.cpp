@@ -10,6 +10,7 @@
 #include "LogLocation.h"
 #include "ToolError.h"
 #include "orvmotion/AdsRoute.h"
+#include "orvmotion/AdsRouter.h"
 #include "orvmotion/ErrorLogPath.h"
 #include "orvmotion/System.h"
 #include "orvmotion/Wait.h"
@@ -41,6 +42,11 @@ NetId Tool::ConfigureTransport() {
     }
     NetId netId = ParseNetId(options.netId);
     Orvane::Motion::SetErrorLogPath(ErrorLogLocation(options.logFile));
+    if (options.router && !Orvane::Motion::Ads::UseRouter()) {
+        throw ToolError(kExitConnection, "RouterNotFound",
+                        "--router: TcAdsDll.dll (the TwinCAT router's ADS DLL) was not found; "
+                        "install TwinCAT's ADS components, or leave out --router");
+    }
     if (!options.route.empty()) {
         const Route route = ParseRoute(options.route);
         Orvane::Motion::Ads::AddRoute(netId.data(), route.host, route.port);

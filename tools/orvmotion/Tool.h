@@ -21,6 +21,7 @@ struct GlobalOptions {
     int timeoutMs = 5000;
     bool json = false;
     std::string logFile;  // --log; empty: the user's state directory
+    bool router = false;  // through the TwinCAT router's DLL instead of the native transport
 };
 
 class Tool {
