@@ -1,4 +1,4 @@
-#include <windows.h>
+#include <winsock2.h>
 
 #include "sim/core/CloseOnExec.h"
 
