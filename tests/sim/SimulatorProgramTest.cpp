@@ -140,7 +140,8 @@ TEST(SimulatorProgram, UdpServiceAnswersIdentifyOnTheReportedPort) {
     const std::string body(reinterpret_cast<const char*>(answer), static_cast<std::size_t>(size));
     EXPECT_NE(body.find("LINE-7"), std::string::npos);
 
-    program.Signal(SIGTERM);
+    if (!OrvTest::ChildProcess::CanInterrupt()) GTEST_SKIP() << "no console events here";
+    program.Terminate();
     EXPECT_EQ(program.Wait(), 0);
 }
 
