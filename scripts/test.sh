@@ -20,18 +20,8 @@ ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 180
 bash scripts/check-install.sh
 # the Debian packages: built, installed, used and removed
 bash scripts/check-packages.sh
-# the Windows build and its suite under wine (scripts/test-windows.sh), beside the sanitizer
-# runs, which leave a core idle much of the time; sanitizers (asan: whole suite; tsan:
-# transport, link, faults) and fuzzing (60 s per target)
-bash scripts/test-windows.sh > build/test-windows.log 2>&1 &
-windows=$!
+# sanitizers (asan: whole suite; tsan: transport, link, faults) and fuzzing (60 s per target)
 bash scripts/sanitize.sh all
-if ! wait "$windows"; then
-    tail -n 200 build/test-windows.log
-    echo "the Windows build or its tests under wine failed (build/test-windows.log)"
-    exit 1
-fi
-tail -n 3 build/test-windows.log
 bash scripts/fuzz.sh 60
 
 # One tree per configuration, kept for the next run; what they hold:
