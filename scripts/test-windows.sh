@@ -1,18 +1,36 @@
 #!/usr/bin/env bash
-# Cross-builds everything for 64-bit Windows with mingw-w64 and runs the whole test suite under
-# wine, in a wine prefix of its own inside the build tree.
-#   scripts/test-windows.sh [BUILD_DIR]   (default build/windows)
+# Cross-builds for 64-bit Windows with mingw-w64 and runs tests under wine, in a wine prefix of
+# its own inside the build tree.
+#   scripts/test-windows.sh [--all] [BUILD_DIR]   (default build/windows)
+# Without --all: the library, the tool, the virtual controller, the stand-in router DLL and
+# the tests of the platform's own code (transport, router choice and stand-in, link start and
+# status, the controller program, process exit, the tool's doctor, status and version), as
+# the test command runs it. With --all: everything, and the whole suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+all=false
+if [[ ${1:-} == --all ]]; then
+    all=true
+    shift
+fi
 build=${1:-build/windows}
 jobs=${ORVMOTION_JOBS:-$(nproc)}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
+quick_tests=(ads_frame_test ads_transport_test ads_router_test link_start_test link_status_test
+             sim_program_tests fault_process_exit_test)
+tool_tests='^(ToolDoctorTest\.|ToolVersionTest\.|ToolCommandsTest\.(Info|Status|ServoMove))'
+
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake "${launcher[@]}" >/dev/null
-cmake --build "$build" -j "$jobs"
+if $all; then
+    cmake --build "$build" -j "$jobs"
+else
+    cmake --build "$build" -j "$jobs" --target orvmotion orvmotion-tool orvmotion-sim \
+        orvmotion_stand_in_router "${quick_tests[@]}" orvmotion_tool_test
+fi
 
 export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all
 # wine's services start once, outside any pipe: started inside ctest's they would inherit its
@@ -20,6 +38,13 @@ export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all
 wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1
 status=0
-ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 180 || status=$?
+run=(ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 180)
+if $all; then
+    "${run[@]}" || status=$?
+else
+    labels=$(IFS='|'; echo "${quick_tests[*]}")
+    "${run[@]}" -L "^($labels)\$" || status=$?
+    "${run[@]}" -L '^orvmotion_tool_test$' -R "$tool_tests" || status=$?
+fi
 wineserver -k || true
 exit "$status"

@@ -1,14 +1,8 @@
 #include "ads/SocketWait.h"
 
-#if defined(_WIN32)
-#include <winsock2.h>
-#else
-#include <poll.h>
-
-#include <cerrno>
-#endif
-
 #include <algorithm>
+
+#include "ads/SocketPoll.h"
 
 namespace Orvane::Motion::Ads {
 
@@ -26,22 +20,18 @@ int RemainingMilliseconds(std::chrono::steady_clock::time_point deadline) {
 
 SocketWaitResult WaitSocket(asio::ip::tcp::socket::native_handle_type socket, SocketWaitFor what,
                             std::chrono::steady_clock::time_point deadline) {
-    const short events = what == SocketWaitFor::Read ? POLLIN : POLLOUT;
     for (;;) {
         const int timeout = RemainingMilliseconds(deadline);
-#if defined(_WIN32)
-        WSAPOLLFD entry{socket, events, 0};
-        const int ready = WSAPoll(&entry, 1, timeout);
-        if (ready < 0) return SocketWaitResult::Error;
-#else
-        pollfd entry{socket, events, 0};
-        const int ready = ::poll(&entry, 1, timeout);
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            return SocketWaitResult::Error;
+        switch (PollSocket(socket, what, timeout)) {
+            case PollOutcome::Ready:
+                return SocketWaitResult::Ready;
+            case PollOutcome::Error:
+                return SocketWaitResult::Error;
+            case PollOutcome::Interrupted:
+                continue;
+            case PollOutcome::Quiet:
+                break;
         }
-#endif
-        if (ready > 0) return SocketWaitResult::Ready;
         if (timeout == 0 || std::chrono::steady_clock::now() >= deadline) {
             return SocketWaitResult::Timeout;
         }

@@ -3,7 +3,6 @@
 // memory bounded and goes on serving a client that behaves. Each attack is bounded in time.
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 
 #include <atomic>
 #include <fstream>

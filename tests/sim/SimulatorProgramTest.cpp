@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <regex>
 
 #include "sim/AmsTestClient.h"
 #include "support/ChildProcess.h"
+#include "support/TestUdpSocket.h"
 
 #ifndef ORVMOTION_SIM_PROGRAM
 #error "ORVMOTION_SIM_PROGRAM names the orvmotion-sim executable"
@@ -114,23 +109,14 @@ TEST(SimulatorProgram, UdpServiceAnswersIdentifyOnTheReportedPort) {
         << line;
     EXPECT_NE(line.find("add-route refused"), std::string::npos) << "no password file given";
 
-    const int client = ::socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(client, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(static_cast<std::uint16_t>(std::stoi(match[1])));
+    OrvTest::TestUdpSocket client;
     // Identify: cookie, invoke id 7, service 1, zero Net ID, port 10000, no tags.
     const std::uint8_t request[24] = {0x03, 0x66, 0x14, 0x71, 7, 0, 0,    0,    1, 0, 0, 0,
                                       0,    0,    0,    0,    0, 0, 0x10, 0x27, 0, 0, 0, 0};
-    ASSERT_EQ(
-        ::sendto(client, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
-        24);
-    pollfd entry{client, POLLIN, 0};
-    ASSERT_EQ(::poll(&entry, 1, 10000), 1);
+    ASSERT_TRUE(
+        client.SendTo(static_cast<std::uint16_t>(std::stoi(match[1])), request, sizeof request));
     std::uint8_t answer[2048] = {};
-    const auto size = ::recv(client, answer, sizeof answer, 0);
-    ::close(client);
+    const long size = client.Receive(answer, sizeof answer, 10s);
     ASSERT_GE(size, 24);
     EXPECT_EQ(answer[4], 7);
     EXPECT_EQ(answer[8], 1);

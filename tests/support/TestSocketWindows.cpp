@@ -3,10 +3,10 @@
 
 #include <stdexcept>
 
+#include "support/StartWinsock.h"
 #include "support/TestSocket.h"
 
 namespace OrvTest {
-namespace {
 
 void StartWinsock() {
     static const bool started = [] {
@@ -15,6 +15,8 @@ void StartWinsock() {
     }();
     if (!started) throw std::runtime_error("WSAStartup failed");
 }
+
+namespace {
 
 SOCKET Native(std::uintptr_t socket) {
     return static_cast<SOCKET>(socket);

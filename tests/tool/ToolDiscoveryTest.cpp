@@ -2,13 +2,12 @@
 // strict-routes story: an unknown Net ID dropped, its route added, its requests answered.
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "support/TestUdpSocket.h"
 #include "tool/ToolFixture.h"
 
 namespace OrvTest {
@@ -70,19 +69,11 @@ TEST_F(ToolDiscoveryTest, DiscoverListsTheControllerAsTableAndJson) {
 
 TEST_F(ToolDiscoveryTest, IdentifyWithoutAnAnswerIsNoAnswer) {
     // A bound port that never answers.
-    const int silent = ::socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(silent, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
-    const std::string target = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    OrvTest::TestUdpSocket silent;
+    const std::string target = "127.0.0.1:" + std::to_string(silent.Port());
 
     const ToolResult result =
         RunProgram(ORVMOTION_TOOL_PATH, {"identify", target, "--timeout", "300"});
-    ::close(silent);
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_NE(result.err.find("orvmotion: NoAnswer:"), std::string::npos) << result.err;
 }

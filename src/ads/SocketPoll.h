@@ -1,0 +1,15 @@
+#pragma once
+
+// One poll of one socket: the operating-system call behind WaitSocket (poll / WSAPoll).
+
+#include "ads/SocketWait.h"
+
+namespace Orvane::Motion::Ads {
+
+// Interrupted: a signal ended the wait early; the caller polls again.
+enum class PollOutcome { Ready, Quiet, Interrupted, Error };
+
+PollOutcome PollSocket(asio::ip::tcp::socket::native_handle_type socket, SocketWaitFor what,
+                       int timeoutMs);
+
+}  // namespace Orvane::Motion::Ads
