@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/ExchangeDeadline.h"
+#include "ads/PerThread.h"
 #include "ads/PortTable.h"
 
 namespace Orvane::Motion::Ads {
@@ -16,7 +17,7 @@ struct RememberedConnection {
     std::shared_ptr<AmsConnection> connection;
 };
 
-thread_local RememberedConnection remembered;
+thread_local RememberedConnection* rememberedSlot = nullptr;
 
 }  // namespace
 
@@ -57,6 +58,7 @@ void AdsTransport::AbandonPort(long port) {
 
 std::shared_ptr<AmsConnection> AdsTransport::ConnectionFor(const NetId& netId) {
     const std::uint64_t generation = TransportConfig::Instance().Generation();
+    const RememberedConnection& remembered = PerThread(rememberedSlot);
     if (remembered.connection && remembered.netId == netId && remembered.generation == generation &&
         !remembered.connection->IsBroken()) {
         return remembered.connection;
@@ -77,7 +79,7 @@ std::shared_ptr<AmsConnection> AdsTransport::ReplaceBroken(const NetId& netId) {
         }
         found = connection;
     }
-    remembered = {netId, generation, found};
+    PerThread(rememberedSlot) = {netId, generation, found};
     return found;
 }
 

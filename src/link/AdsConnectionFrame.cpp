@@ -2,6 +2,7 @@
 #include <string>
 #include <utility>
 
+#include "ads/PerThread.h"
 #include "link/AdsConnection.h"
 #include "orvmotion/StatusFrame.h"
 
@@ -13,11 +14,16 @@ struct Frame {
     std::map<std::pair<std::string, std::uint32_t>, AdsConnection::FrameRead> reads;
 };
 
-thread_local Frame frame;
+thread_local Frame* frameSlot = nullptr;
+
+Frame& ThisThreadsFrame() {
+    return Orvane::Motion::Ads::PerThread(frameSlot);
+}
 
 }  // namespace
 
 bool AdsConnection::BeginFrame() {
+    Frame& frame = ThisThreadsFrame();
     if (frame.open) return false;
     frame = Frame{};
     frame.open = true;
@@ -25,15 +31,17 @@ bool AdsConnection::BeginFrame() {
 }
 
 void AdsConnection::EndFrame() {
-    frame = Frame{};
+    ThisThreadsFrame() = Frame{};
 }
 
 AdsConnection::FrameRead* AdsConnection::RememberedRead(const char* symbol, std::uint32_t length) {
+    Frame& frame = ThisThreadsFrame();
     if (!frame.open) return nullptr;
     return &frame.reads[{symbol, length}];
 }
 
 bool AdsConnection::FrameHoldsStatus() {
+    Frame& frame = ThisThreadsFrame();
     if (!frame.open) return false;
     const bool held = frame.statusRead;
     frame.statusRead = true;

@@ -1,6 +1,7 @@
 #include "link/StatusSnapshot.h"
 
 #include "ads/ByteOrder.h"
+#include "ads/PerThread.h"
 #include "link/SystemInfoRecord.h"
 
 namespace {
@@ -61,7 +62,7 @@ struct CachedSnapshot {
     std::shared_ptr<const StatusSnapshot> snapshot;
 };
 
-thread_local CachedSnapshot cached;
+thread_local CachedSnapshot* cachedSlot = nullptr;
 
 }  // namespace
 
@@ -173,6 +174,7 @@ SnapshotBoard::SnapshotBoard() : current_(std::make_shared<const StatusSnapshot>
 
 const StatusSnapshot& SnapshotBoard::Current() const {
     const std::uint64_t version = version_.load(std::memory_order_acquire);
+    CachedSnapshot& cached = Orvane::Motion::Ads::PerThread(cachedSlot);
     if (cached.board != this || cached.version != version) {
         std::lock_guard lock(mutex_);
         cached = {this, version_.load(std::memory_order_relaxed), current_};
