@@ -3,6 +3,7 @@
 #include <asio/ip/address.hpp>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -207,8 +208,11 @@ ControllerConfig ParseArguments(int argc, char** argv) {
 }  // namespace
 
 int RunSimulatorMain(int argc, char** argv) {
-    std::string program = argc > 0 && argv[0] ? argv[0] : "orvmotion-sim";
-    program = program.substr(program.find_last_of('/') + 1);
+    // The name it was started by, without its directory or Windows' ".exe".
+    std::filesystem::path name =
+        std::filesystem::path(argc > 0 && argv[0] ? argv[0] : "orvmotion-sim").filename();
+    if (name.extension() == ".exe") name.replace_extension();
+    const std::string program = name.string();
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {

@@ -4,9 +4,10 @@
 
 namespace Orvane::Motion::Ads {
 
-void SetCloseOnExec(asio::ip::tcp::socket::native_handle_type socket) {
-    const int flags = ::fcntl(socket, F_GETFD);
-    if (flags >= 0) ::fcntl(socket, F_SETFD, flags | FD_CLOEXEC);
+void SetNativeCloseOnExec(std::uintptr_t socket) {
+    const int descriptor = static_cast<int>(socket);
+    const int flags = ::fcntl(descriptor, F_GETFD);
+    if (flags >= 0) ::fcntl(descriptor, F_SETFD, flags | FD_CLOEXEC);
 }
 
 }  // namespace Orvane::Motion::Ads

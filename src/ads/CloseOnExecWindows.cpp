@@ -5,7 +5,7 @@
 namespace Orvane::Motion::Ads {
 
 // A socket is a kernel handle: without the inherit flag CreateProcess never passes it on.
-void SetCloseOnExec(asio::ip::tcp::socket::native_handle_type socket) {
+void SetNativeCloseOnExec(std::uintptr_t socket) {
     ::SetHandleInformation(reinterpret_cast<HANDLE>(static_cast<SOCKET>(socket)),
                            HANDLE_FLAG_INHERIT, 0);
 }

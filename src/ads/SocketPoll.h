@@ -9,7 +9,6 @@ namespace Orvane::Motion::Ads {
 // Interrupted: a signal ended the wait early; the caller polls again.
 enum class PollOutcome { Ready, Quiet, Interrupted, Error };
 
-PollOutcome PollSocket(asio::ip::tcp::socket::native_handle_type socket, SocketWaitFor what,
-                       int timeoutMs);
+PollOutcome PollSocket(std::uintptr_t socket, SocketWaitFor what, int timeoutMs);
 
 }  // namespace Orvane::Motion::Ads

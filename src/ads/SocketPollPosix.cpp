@@ -6,9 +6,9 @@
 
 namespace Orvane::Motion::Ads {
 
-PollOutcome PollSocket(asio::ip::tcp::socket::native_handle_type socket, SocketWaitFor what,
-                       int timeoutMs) {
-    pollfd entry{socket, static_cast<short>(what == SocketWaitFor::Read ? POLLIN : POLLOUT), 0};
+PollOutcome PollSocket(std::uintptr_t socket, SocketWaitFor what, int timeoutMs) {
+    pollfd entry{static_cast<int>(socket),
+                 static_cast<short>(what == SocketWaitFor::Read ? POLLIN : POLLOUT), 0};
     const int ready = ::poll(&entry, 1, timeoutMs);
     if (ready > 0) return PollOutcome::Ready;
     if (ready == 0) return PollOutcome::Quiet;

@@ -4,9 +4,9 @@
 
 namespace Orvane::Motion::Ads {
 
-PollOutcome PollSocket(asio::ip::tcp::socket::native_handle_type socket, SocketWaitFor what,
-                       int timeoutMs) {
-    WSAPOLLFD entry{socket, static_cast<short>(what == SocketWaitFor::Read ? POLLIN : POLLOUT), 0};
+PollOutcome PollSocket(std::uintptr_t socket, SocketWaitFor what, int timeoutMs) {
+    WSAPOLLFD entry{static_cast<SOCKET>(socket),
+                    static_cast<short>(what == SocketWaitFor::Read ? POLLIN : POLLOUT), 0};
     const int ready = ::WSAPoll(&entry, 1, timeoutMs);
     if (ready > 0) return PollOutcome::Ready;
     return ready == 0 ? PollOutcome::Quiet : PollOutcome::Error;

@@ -18,8 +18,8 @@ int RemainingMilliseconds(std::chrono::steady_clock::time_point deadline) {
 
 }  // namespace
 
-SocketWaitResult WaitSocket(asio::ip::tcp::socket::native_handle_type socket, SocketWaitFor what,
-                            std::chrono::steady_clock::time_point deadline) {
+SocketWaitResult WaitNativeSocket(std::uintptr_t socket, SocketWaitFor what,
+                                  std::chrono::steady_clock::time_point deadline) {
     for (;;) {
         const int timeout = RemainingMilliseconds(deadline);
         switch (PollSocket(socket, what, timeout)) {

@@ -3,8 +3,8 @@
 // Waits until a socket can be read or written, bounded by a deadline (poll / WSAPoll; with
 // CloseOnExec the only operating-system calls of our own, everything else goes through Asio).
 
-#include <asio/ip/tcp.hpp>
 #include <chrono>
+#include <cstdint>
 
 namespace Orvane::Motion::Ads {
 
@@ -12,7 +12,15 @@ enum class SocketWaitResult { Ready, Timeout, Error };
 enum class SocketWaitFor { Read, Write };
 
 // Ready also when the socket has an error or hung up: the next read or write reports it.
-SocketWaitResult WaitSocket(asio::ip::tcp::socket::native_handle_type socket, SocketWaitFor what,
-                            std::chrono::steady_clock::time_point deadline);
+SocketWaitResult WaitNativeSocket(std::uintptr_t socket, SocketWaitFor what,
+                                  std::chrono::steady_clock::time_point deadline);
+
+// Any Asio socket's native_handle(): on Windows TCP and UDP handles are distinct types that
+// both convert to SOCKET.
+template <class NativeHandle>
+SocketWaitResult WaitSocket(const NativeHandle& socket, SocketWaitFor what,
+                            std::chrono::steady_clock::time_point deadline) {
+    return WaitNativeSocket(static_cast<std::uintptr_t>(socket), what, deadline);
+}
 
 }  // namespace Orvane::Motion::Ads

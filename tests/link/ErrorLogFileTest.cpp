@@ -1,10 +1,7 @@
-// "error.log" in a directory that others can write to: never written through a link, never
-// blocking on a FIFO, created 0644. A refused open loses the line and writes nowhere else.
+// "error.log" in a directory that others can write to: never written through a link. A refused
+// open loses the line and writes nowhere else. (FIFOs and modes: ErrorLogFilePosixTest.cpp.)
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,19 +45,14 @@ TEST_P(ErrorLogFileTest, RefusesAndLosesTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Planted, ErrorLogFileTest,
-    ::testing::Values(
-        PlantedCase{"SymbolicLink",
-                    [](const fs::path& log, const fs::path& target) {
-                        fs::create_symlink(target, log);
-                    }},
-        PlantedCase{"HardLink",
-                    [](const fs::path& log, const fs::path& target) {
-                        fs::create_hard_link(target, log);
-                    }},
-        PlantedCase{"FifoDoesNotBlock",
-                    [](const fs::path& log, const fs::path&) {
-                        ASSERT_EQ(::mkfifo(log.c_str(), 0666), 0);
-                    }}),
+    ::testing::Values(PlantedCase{"SymbolicLink",
+                                  [](const fs::path& log, const fs::path& target) {
+                                      fs::create_symlink(target, log);
+                                  }},
+                      PlantedCase{"HardLink",
+                                  [](const fs::path& log, const fs::path& target) {
+                                      fs::create_hard_link(target, log);
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ErrorLogFile, DanglingLinkCreatesNothingAtItsTarget) {
@@ -71,24 +63,6 @@ TEST(ErrorLogFile, DanglingLinkCreatesNothingAtItsTarget) {
     errorLog.Append("Connection lost.");
     errorLog.Flush();
     EXPECT_FALSE(fs::exists(target));
-}
-
-TEST(ErrorLogFile, CreatedWithMode0644AndAppended) {
-    OrvTest::ScopedWorkDirectory directory;
-    const mode_t previous = ::umask(0);
-    ErrorLog errorLog;
-    errorLog.Append("Connection lost.");
-    errorLog.Flush();
-    errorLog.Append("Version check error.");
-    errorLog.Flush();
-    ::umask(previous);
-    struct stat info {};
-    ASSERT_EQ(::stat("error.log", &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0644u);
-    const auto lines = OrvTest::ReadLines("error.log");
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find("Connection lost."), std::string::npos);
-    EXPECT_NE(lines[1].find("Version check error."), std::string::npos);
 }
 
 }  // namespace

@@ -1,16 +1,17 @@
 // Parameter files, searches and profile fetches through the tool.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "orvmotion/Alignment.h"
 #include "orvmotion/Diagnostics.h"
+#include "support/Fifo.h"
 #include "tool/ToolFixture.h"
 
 namespace OrvTest {
@@ -241,17 +242,18 @@ TEST_F(ToolAlignmentTest, RefusedParametersNameTheBrokenRules) {
 // Only regular files of at most 1 MiB are parameter files: a FIFO would block the tool for
 // ever, a huge file would cost seconds and hundreds of megabytes.
 TEST_F(ToolAlignmentTest, ParameterFilesAreSmallRegularFilesOnly) {
-    const std::string fifo = (folder_ / "fifo.json").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string big =
         File("big.json", "{\"xAxisID\": 1" + std::string(1024 * 1024, ' ') + "}");
     struct Case {
         std::string path;
         const char* expected;
     };
-    for (const Case& c :
-         {Case{fifo, "is not a regular file"}, Case{folder_.string(), "is not a regular file"},
-          Case{big, "is larger than 1048576 bytes"}}) {
+    std::vector<Case> cases{{folder_.string(), "is not a regular file"},
+                            {big, "is larger than 1048576 bytes"}};
+    if (const std::string fifo = (folder_ / "fifo.json").string(); OrvTest::MakeFifo(fifo)) {
+        cases.push_back({fifo, "is not a regular file"});
+    }
+    for (const Case& c : cases) {
         const ToolResult result = Tool({"align", "flat", "--params", c.path});
         EXPECT_EQ(result.exitCode, 2) << c.path << ": " << result.err;
         EXPECT_NE(result.err.find(c.expected), std::string::npos) << result.err;

@@ -1,29 +1,12 @@
 #include "LogLocation.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "StateDirectory.h"
+
 namespace OrvTool {
-namespace {
-
 namespace fs = std::filesystem;
-
-fs::path StateDirectory() {
-#ifdef _WIN32
-    if (const char* local = std::getenv("LOCALAPPDATA"); local && *local) return local;
-    return {};
-#else
-    // Only an absolute XDG_STATE_HOME counts, as the base-directory convention says.
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/') return state;
-    if (const char* home = std::getenv("HOME"); home && *home == '/') {
-        return fs::path(home) / ".local" / "state";
-    }
-    return {};
-#endif
-}
-
-}  // namespace
 
 std::string ErrorLogLocation(const std::string& requested) {
     if (!requested.empty()) return requested;
