@@ -23,7 +23,10 @@ quick_tests=(ads_frame_test ads_transport_test ads_router_test link_start_test l
              sim_program_tests fault_process_exit_test)
 tool_tests='^(ToolDoctorTest\.|ToolVersionTest\.|ToolCommandsTest\.(Info|Status|ServoMove))'
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Optimised without debug information: with the runtime linked in statically, debug
+# information would make the binaries some 2 GB and their linking most of the build.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake "${launcher[@]}" >/dev/null
 if $all; then
     cmake --build "$build" -j "$jobs"
@@ -35,6 +38,7 @@ fi
 export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all
 # wine's services start once, outside any pipe: started inside ctest's they would inherit its
 # pipes and keep every test discovery waiting for them.
+mkdir -p "$WINEPREFIX"
 wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1
 status=0

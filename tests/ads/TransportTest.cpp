@@ -400,6 +400,9 @@ TEST_F(TransportTest, EightThreadsInFlightEachGetTheirOwnAnswer) {
 }
 
 TEST_F(TransportTest, ManyMoreThreadsThanPreparedSlotsEachGetTheirOwnAnswer) {
+    // Who gets which answer is the point, not how fast: under wine these 864 requests take
+    // seconds, and a thread waiting for a slot may wait longer than the default timeout.
+    Ads::SetTimeouts(30000ms, 5000ms);
     controller_->SetAnswerDelay(5ms);
     constexpr int kThreads = 96;
     std::atomic<int> good{0};
