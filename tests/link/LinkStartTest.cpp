@@ -187,11 +187,16 @@ TEST_F(LinkStart, AbsurdUnitCountsFailTheAttemptBeforeAnythingIsSizedByThem) {
     Controller().WriteSymbol("Main.machine.systemInfo", absurd);
     auto& system = System::GetInstance();
     system.SetAddress(NetId());
-    ASSERT_TRUE(
-        WaitUntil([&] { return Controller().ReadCount("Main.machine.systemInfo") >= 2; }, 6000ms));
+    // Each exchange of an attempt stores its own result first: the refusal is the last ADS
+    // error only once the read's answer has been checked.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return Controller().ReadCount("Main.machine.systemInfo") >= 2 &&
+                   Link().GetLastAdsError() == 0x754;
+        },
+        6000ms));
     EXPECT_FALSE(system.IsConnected());
     EXPECT_EQ(system.GetCurrentErrorCode(), System::ConnectionLostError);
-    EXPECT_EQ(Link().GetLastAdsError(), 0x754);
     EXPECT_EQ(Controller().ReadCount(OrvTest::kAggregateStatus), 0u);
     ExpectCounts(Link().GetUnitCounts(), {12, 4, 1, 2, 1, 2, 2, 1000, 4, 4});
     EXPECT_EQ(Link().GetSystemInfo().axisCount, 0);
