@@ -46,7 +46,9 @@ class ProcessExitTest : public FaultFixture {
     static void ExpectCleanExit(std::optional<OrvTest::ChildExit> status) {
         ASSERT_TRUE(status.has_value()) << "the process hangs at exit";
         EXPECT_TRUE(status->normal) << "crashed with " << status->code;
-        if (status->normal) EXPECT_EQ(status->code, 0);
+        if (status->normal) {
+            EXPECT_EQ(status->code, 0);
+        }
     }
 };
 

@@ -17,9 +17,10 @@ ProfileRecording FromRecordedProfile(std::string kind, unsigned long unit,
     recording.packets = recorded.packets;
     recording.headerValues = recorded.headerValues;
     for (const std::array<double, 5>& values : recorded.points) {
-        const unsigned long index = recording.rows.size();
-        recording.rows.push_back(ProfileRecording::Row{
-            index / Orvane::Motion::ProfileData::kPointsPerPacket + 1, index + 1, values});
+        const std::size_t index = recording.rows.size();
+        const auto packet =
+            static_cast<unsigned long>(index / Orvane::Motion::ProfileData::kPointsPerPacket + 1);
+        recording.rows.push_back(ProfileRecording::Row{packet, index + 1, values});
     }
     return recording;
 }
