@@ -39,7 +39,7 @@ export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all
 # wine's services start once, outside any pipe: started inside ctest's they would inherit its
 # pipes and keep every test discovery waiting for them.
 mkdir -p "$WINEPREFIX"
-wineserver -p
+wineserver -p || true  # fails when a server already runs for this prefix, which serves as well
 wine cmd /c exit </dev/null >/dev/null 2>&1
 status=0
 run=(ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 180)
