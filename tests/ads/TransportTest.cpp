@@ -24,8 +24,12 @@
 #include "orvmotion/AdsRoute.h"
 #include "sim/SocketScan.h"
 #include "sim/VirtualController.h"
+#include "support/AmsAnswerFrames.h"
 #include "support/ControllerFixture.h"
 #include "support/CutNumbers.h"
+#include "support/FloodServer.h"
+#include "support/ScriptedServer.h"
+#include "support/SilentServer.h"
 #include "support/TestSocket.h"
 
 namespace {
@@ -36,6 +40,13 @@ using Orvane::Sim::Misbehaviour;
 using Orvane::Sim::VirtualController;
 using Bytes = std::vector<std::uint8_t>;
 namespace Ads = Orvane::Motion::Ads;
+using OrvTest::AnswerTo;
+using OrvTest::DataAnswer;
+using OrvTest::FloodServer;
+using OrvTest::GetU32;
+using OrvTest::PutU32;
+using OrvTest::ScriptedServer;
+using OrvTest::SilentServer;
 
 constexpr const char* kSystemInfo = "Main.machine.systemInfo";
 constexpr const char* kAxisCommand = "Main.machine.axisCompCommand";  // 16 bytes
@@ -720,93 +731,6 @@ TEST(RouteTest, ConnectThatTakesTooLongGivesHostUnreachable) {
     EXPECT_EQ(AdsPortCloseEx(port), 0);
 }
 
-// A server that answers each request frame with whatever the test's script returns, so
-// that tests can see the exact bytes on the wire and answer in ways the controller won't.
-class ScriptedServer {
-  public:
-    using Script = std::function<Bytes(const Bytes& request)>;
-
-    explicit ScriptedServer(Script script)
-        : script_(std::move(script)),
-          acceptor_(io_, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
-        acceptor_.async_accept(socket_, [this](const asio::error_code& error) {
-            if (!error) ReadFrame();
-        });
-        thread_ = std::thread([this] { io_.run(); });
-    }
-    ~ScriptedServer() {
-        io_.stop();
-        thread_.join();
-    }
-    std::uint16_t Port() const { return acceptor_.local_endpoint().port(); }
-    std::vector<Bytes> Requests() {
-        std::lock_guard lock(mutex_);
-        return requests_;
-    }
-
-  private:
-    void ReadFrame() {
-        frame_.assign(6, 0);
-        asio::async_read(socket_, asio::buffer(frame_), [this](asio::error_code error, size_t) {
-            if (error) return;
-            const std::uint32_t length = frame_[2] | frame_[3] << 8 | frame_[4] << 16;
-            frame_.resize(6 + length);
-            asio::async_read(socket_, asio::buffer(frame_.data() + 6, length),
-                             [this](asio::error_code error, size_t) {
-                                 if (error) return;
-                                 {
-                                     std::lock_guard lock(mutex_);
-                                     requests_.push_back(frame_);
-                                 }
-                                 answer_ = script_(frame_);
-                                 asio::write(socket_, asio::buffer(answer_), error);
-                                 if (!error) ReadFrame();
-                             });
-        });
-    }
-
-    Script script_;
-    asio::io_context io_;
-    asio::ip::tcp::acceptor acceptor_;
-    asio::ip::tcp::socket socket_{io_};
-    std::thread thread_;
-    Bytes frame_;
-    Bytes answer_;
-    std::mutex mutex_;
-    std::vector<Bytes> requests_;
-};
-
-void PutU32(Bytes& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = std::uint8_t(value >> (8 * i));
-}
-std::uint32_t GetU32(const Bytes& bytes, std::size_t at) {
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-           std::uint32_t(bytes[at + 3]) << 24;
-}
-
-// The answer frame to `request` with `data`: addresses swapped, response flags, its invoke id.
-Bytes AnswerTo(const Bytes& request, const Bytes& data, std::uint32_t errorCode = 0) {
-    Bytes frame(38 + data.size(), 0);
-    PutU32(frame, 2, static_cast<std::uint32_t>(32 + data.size()));
-    std::copy_n(request.begin() + 14, 8, frame.begin() + 6);   // target = request's source
-    std::copy_n(request.begin() + 6, 8, frame.begin() + 14);   // source = request's target
-    std::copy_n(request.begin() + 22, 2, frame.begin() + 22);  // command id
-    frame[24] = 0x05;
-    PutU32(frame, 26, static_cast<std::uint32_t>(data.size()));
-    PutU32(frame, 30, errorCode);
-    std::copy_n(request.begin() + 34, 4, frame.begin() + 34);  // invoke id
-    std::copy(data.begin(), data.end(), frame.begin() + 38);
-    return frame;
-}
-
-Bytes DataAnswer(std::uint32_t result, const Bytes& data) {
-    Bytes answer(8, 0);
-    PutU32(answer, 0, result);
-    PutU32(answer, 4, static_cast<std::uint32_t>(data.size()));
-    answer.insert(answer.end(), data.begin(), data.end());
-    return answer;
-}
-
 class WireTest : public ::testing::Test {
   protected:
     void Serve(ScriptedServer::Script script) {
@@ -933,98 +857,6 @@ TEST_F(WireTest, FramesForOthersAreSkippedBeforeTheRealAnswer) {
     EXPECT_EQ(Counts().mismatchedAnswers, 5u);
     EXPECT_EQ(Counts().unexpectedFrames, 1u);
 }
-
-// Takes one connection, reads one request and then sends frames nobody asked for as fast as
-// the socket takes them, until it is stopped.
-class FloodServer {
-  public:
-    FloodServer()
-        : acceptor_(io_, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
-        acceptor_.non_blocking(true);
-        thread_ = std::thread([this] { Run(); });
-    }
-    ~FloodServer() {
-        stop_ = true;
-        const std::uintptr_t socket = socket_;
-        if (socket != kNoSocket) OrvTest::ShutdownSocket(socket);  // ends a stuck write
-        thread_.join();
-    }
-    std::uint16_t Port() const { return acceptor_.local_endpoint().port(); }
-    bool Flooding() const { return flooding_; }
-
-  private:
-    void Run() {
-        asio::ip::tcp::socket socket(io_);
-        asio::error_code error;
-        for (acceptor_.accept(socket, error); !stop_ && error; acceptor_.accept(socket, error)) {
-            std::this_thread::sleep_for(1ms);  // nobody connected yet
-        }
-        if (stop_) return;
-        socket_ = static_cast<std::uintptr_t>(socket.native_handle());
-        // A deep send queue, so that the client finds data waiting on every poll.
-        socket.set_option(asio::socket_base::send_buffer_size(8 * 1024 * 1024), error);
-        Bytes head(6);
-        asio::read(socket, asio::buffer(head), error);
-        Bytes request(6 + GetU32(head, 2));
-        std::copy(head.begin(), head.end(), request.begin());
-        if (!error) asio::read(socket, asio::buffer(request.data() + 6, request.size() - 6), error);
-        if (error) return;
-        Bytes stray = AnswerTo(request, {0, 0, 0, 0});
-        PutU32(stray, 34, 0x7FFFFFFF);  // no request waits for it
-        Bytes chunk;
-        for (int i = 0; i < 20000; ++i) chunk.insert(chunk.end(), stray.begin(), stray.end());
-        flooding_ = true;
-        const auto limit = std::chrono::steady_clock::now() + 60s;
-        while (!stop_ && std::chrono::steady_clock::now() < limit) {
-            asio::write(socket, asio::buffer(chunk), error);
-            if (error) break;
-        }
-        flooding_ = false;
-    }
-
-    asio::io_context io_;
-    asio::ip::tcp::acceptor acceptor_;
-    std::thread thread_;
-    static constexpr std::uintptr_t kNoSocket = ~std::uintptr_t{0};
-    std::atomic<std::uintptr_t> socket_{kNoSocket};
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> flooding_{false};
-};
-
-// Takes one connection with a small receive window and never reads from it, so that a large
-// request stays stuck in the client's send queue.
-class SilentServer {
-  public:
-    SilentServer() : acceptor_(io_) {
-        const asio::ip::tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
-        acceptor_.open(endpoint.protocol());
-        acceptor_.set_option(asio::socket_base::receive_buffer_size(4096));
-        acceptor_.bind(endpoint);
-        acceptor_.listen();
-        acceptor_.async_accept(socket_, [this](const asio::error_code& error) {
-            if (!error) accepted_ = true;
-        });
-        thread_ = std::thread([this] { io_.run(); });
-    }
-    ~SilentServer() {
-        io_.stop();
-        thread_.join();
-    }
-    std::uint16_t Port() const { return acceptor_.local_endpoint().port(); }
-    // Bytes arrived but not read; 0 before the connection is accepted.
-    std::size_t Waiting() {
-        asio::error_code error;
-        const std::size_t waiting = accepted_ ? socket_.available(error) : 0;
-        return error ? 0 : waiting;
-    }
-
-  private:
-    asio::io_context io_;
-    asio::ip::tcp::acceptor acceptor_;
-    asio::ip::tcp::socket socket_{io_};
-    std::atomic<bool> accepted_{false};
-    std::thread thread_;
-};
 
 TEST_F(WireTest, RequestBehindAStuckWriteGivesUpAtItsOwnDeadline) {
     SilentServer server;
