@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <system_error>
 
 #include "link/ErrorLog.h"
 #include "link/LinkTestSupport.h"
@@ -14,6 +15,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A symbolic link, or a skip where the C++ library cannot make one (mingw-w64's libstdc++
+// has no create_symlink).
+void PlantSymlink(const fs::path& target, const fs::path& link) {
+    std::error_code error;
+    fs::create_symlink(target, link, error);
+    if (error == std::errc::function_not_supported) {
+        GTEST_SKIP() << "no symbolic links from this C++ library";
+    }
+    ASSERT_FALSE(error) << error.message();
+}
 
 std::string Contents(const fs::path& file) {
     std::ifstream in(file);
@@ -36,6 +48,7 @@ TEST_P(ErrorLogFileTest, RefusesAndLosesTheLine) {
     const fs::path target = directory_.Path() / "victim";
     { std::ofstream(target) << "victim's own line\n"; }
     GetParam().plant(log, target);
+    if (IsSkipped()) return;
 
     ErrorLog errorLog;
     errorLog.Append("Connection lost.");
@@ -45,20 +58,18 @@ TEST_P(ErrorLogFileTest, RefusesAndLosesTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Planted, ErrorLogFileTest,
-    ::testing::Values(PlantedCase{"SymbolicLink",
-                                  [](const fs::path& log, const fs::path& target) {
-                                      fs::create_symlink(target, log);
-                                  }},
-                      PlantedCase{"HardLink",
-                                  [](const fs::path& log, const fs::path& target) {
-                                      fs::create_hard_link(target, log);
-                                  }}),
+    ::testing::Values(
+        PlantedCase{"SymbolicLink",
+                    [](const fs::path& log, const fs::path& target) { PlantSymlink(target, log); }},
+        PlantedCase{"HardLink", [](const fs::path& log,
+                                   const fs::path& target) { fs::create_hard_link(target, log); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ErrorLogFile, DanglingLinkCreatesNothingAtItsTarget) {
     OrvTest::ScopedWorkDirectory directory;
     const fs::path target = directory.Path() / "created-elsewhere";
-    fs::create_symlink(target, directory.Path() / "error.log");
+    PlantSymlink(target, directory.Path() / "error.log");
+    if (::testing::Test::IsSkipped()) return;
     ErrorLog errorLog;
     errorLog.Append("Connection lost.");
     errorLog.Flush();

@@ -90,6 +90,7 @@ TEST_F(JournalTest, RecordFileHoldsOneJsonObjectPerLine) {
     std::ifstream file(path);
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) lines.push_back(line);
+    file.close();  // Windows removes no open file
     std::filesystem::remove(path);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_NE(lines[0].find("\"kind\":\"handle\""), std::string::npos) << lines[0];

@@ -48,6 +48,7 @@ TEST_F(ExamplesTest, FlatAlignmentSavesTheFieldSearch) {
     std::string header;
     ASSERT_TRUE(std::getline(csv, header)) << result.out << result.err;
     EXPECT_EQ(header, "packet,point,x_um,y_um,z_um,power_dBm,analog_V");
+    csv.close();  // Windows removes no open file
     std::filesystem::remove(file);
 }
 
