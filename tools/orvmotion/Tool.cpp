@@ -74,11 +74,24 @@ void Tool::Connect() {
     constexpr auto kProbeTimeout = 500ms;
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeoutMs) + 1500ms;
-    Orvane::Motion::WaitUntilConnected(std::chrono::milliseconds(options.timeoutMs) + 1500ms -
-                                       kProbeTimeout);
+    // Each new attempt overwrites the link's last result: the last failure seen while waiting
+    // names the cause even when the wait ends in the middle of an attempt.
+    long lastFailure = 0;
+    const auto waitEnd = deadline - kProbeTimeout;
+    for (auto now = std::chrono::steady_clock::now(); now < waitEnd;
+         now = std::chrono::steady_clock::now()) {
+        const auto slice = std::chrono::duration_cast<std::chrono::milliseconds>(waitEnd - now);
+        if (Orvane::Motion::WaitUntilConnected(std::min<std::chrono::milliseconds>(slice, 50ms))) {
+            break;
+        }
+        if (const long failure = Diag::GetLinkState().lastAdsError; failure != 0) {
+            lastFailure = failure;
+        }
+    }
     if (!system.IsConnected()) {
         // The link's last result is that of closing its port; one probe names the cause.
         long adsError = Diag::GetLinkState().lastAdsError;
+        if (adsError == 0) adsError = lastFailure;
         if (adsError == 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
