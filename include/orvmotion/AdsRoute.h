@@ -27,13 +27,13 @@ ORVMOTION_API void RemoveRoute(const unsigned char* netId);
 ORVMOTION_API void SetLocalNetId(const unsigned char* netId);
 
 // Request timeout (default 5000 ms) and connect timeout (default 1000 ms).
-// What a call of the library waits at worst: the link lets its exchanges with the controller
-// (handle, value, release) go one at a time, in the order the calls asked for them. One
-// exchange ends within one request timeout (plus the connect timeout when it has to open a
-// connection) and a command is followed by the settle time (2 ms). A call that finds n
-// exchanges ahead of it (in flight or waiting) therefore returns within
-// n x (request timeout + settle time) + its own request timeout, connects aside: with the
-// defaults and three other threads busy, 3 x 5.002 s + 5 s = 20.006 s.
+// What a call of the library waits at worst, with request timeout T, settle time s (2 ms)
+// and t other threads using the link: its exchanges with the controller (handle, value,
+// release) go one at a time in the order they were asked for, and one ends within T (plus
+// the connect timeout when it has to open a connection). A read, or a state query that has
+// to refresh, returns within (t + 1) x T; a command, which also waits for the commands queued
+// before it and their pauses, with other threads' exchanges in between, within
+// (t + 1)^2 x (T + s). Defaults, three other threads: 20 s for a read, 80.03 s for a command.
 ORVMOTION_API void SetTimeouts(std::chrono::milliseconds request,
                                std::chrono::milliseconds connect);
 
