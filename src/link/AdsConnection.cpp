@@ -193,9 +193,10 @@ void AdsConnection::RaiseSystemError(int code) {
     if (!running_.load()) return;
     std::lock_guard lock(systemErrorMutex_);
     if (systemErrors_[code].load()) return;
-    systemErrors_[code].store(true);
+    // The line is in the log before the error can be seen.
     if (const char* message = SystemErrorMessage(code)) errorLog_.Append(message);
     errorLog_.Flush();
+    systemErrors_[code].store(true);
 }
 
 void AdsConnection::SetErrorLogPath(std::string path) {
