@@ -15,5 +15,6 @@
 #elif defined(_WIN32)
 #define ORVMOTION_API __declspec(dllimport)
 #else
+// Gives a class or function default visibility: exported from the shared library.
 #define ORVMOTION_API __attribute__((visibility("default")))
 #endif
