@@ -11,15 +11,19 @@
 
 namespace Orvane::Motion::Ads {
 
-// Runs destroy(object) when the calling thread ends, after what it registered later.
-void AtThreadExit(void (*destroy)(void*), void* object);
+// Runs destroy(object) when the calling thread ends, after what it registered later, and
+// then forget(slot) where the platform still holds the thread's thread_local storage: a use
+// after that (a static destructor of the main thread at exit) makes a new object instead of
+// reaching the deleted one.
+void AtThreadExit(void (*destroy)(void*), void* object, void (*forget)(void*), void* slot);
 
 // The calling thread's object behind `slot` (a thread_local pointer), made on first use.
 template <class T>
 T& PerThread(T*& slot) {
     if (slot == nullptr) {
         slot = new T();
-        AtThreadExit([](void* object) { delete static_cast<T*>(object); }, slot);
+        AtThreadExit([](void* object) { delete static_cast<T*>(object); }, slot,
+                     [](void* where) { *static_cast<T**>(where) = nullptr; }, &slot);
     }
     return *slot;
 }

@@ -24,7 +24,9 @@ DWORD ExitListIndex() {
 
 }  // namespace
 
-void AtThreadExit(void (*destroy)(void*), void* object) {
+// The slot is not forgotten here: the runtime may have freed the thread's thread_local
+// storage by the time the callback runs.
+void AtThreadExit(void (*destroy)(void*), void* object, void (*)(void*), void*) {
     const DWORD index = ExitListIndex();
     if (index == FLS_OUT_OF_INDEXES) return;  // the object then lives on with the process
     auto* list = static_cast<ExitList*>(::FlsGetValue(index));
