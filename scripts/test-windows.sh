@@ -36,9 +36,15 @@ else
 fi
 
 export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all
+# A new prefix goes on setting itself up for many seconds after its first program ends; on a
+# small machine that work slows the first tests past their deadlines. It is left to finish.
+if [[ ! -f $WINEPREFIX/system.reg ]]; then
+    mkdir -p "$WINEPREFIX"
+    wine wineboot --init </dev/null >/dev/null 2>&1
+    wineserver -w
+fi
 # wine's services start once, outside any pipe: started inside ctest's they would inherit its
 # pipes and keep every test discovery waiting for them.
-mkdir -p "$WINEPREFIX"
 wineserver -p || true  # fails when a server already runs for this prefix, which serves as well
 wine cmd /c exit </dev/null >/dev/null 2>&1
 status=0

@@ -237,14 +237,16 @@ TEST_F(ShortReadTransportTest, OverlongReadDeliversWhatTheControllerHas) {
 }
 
 TEST_F(TransportTest, StalledControllerTimesOutThenAnswersAgain) {
-    Ads::SetTimeouts(200ms, 1000ms);
     ASSERT_EQ(ReadTriple(), 0);
+    // Short only where the timeout is what is tested: a slow machine must not fail the rest.
+    Ads::SetTimeouts(200ms, 1000ms);
     controller_->SetStalled(true);
     const auto before = Counts().timeouts;
     std::uint32_t handle = 0;
     EXPECT_EQ(Handle(kAxisCommand, handle), kAdsErrClientTimeout);
     EXPECT_EQ(Counts().timeouts, before + 1);
     controller_->SetStalled(false);
+    Ads::SetTimeouts(5000ms, 1000ms);
     EXPECT_EQ(ReadTriple(), 0);
 }
 
@@ -279,8 +281,8 @@ TEST_F(TransportTest, ClosingAPortEndsItsRequestInFlightAtOnceAndSparesOtherPort
 }
 
 TEST_F(TransportTest, LateAnswerIsDroppedAndCounted) {
-    Ads::SetTimeouts(150ms, 1000ms);
     ASSERT_EQ(ReadTriple(), 0);
+    Ads::SetTimeouts(150ms, 1000ms);
     controller_->SetAnswerDelay(400ms);
     std::uint32_t handle = 0;
     EXPECT_EQ(Handle(kAxisCommand, handle), kAdsErrClientTimeout);
@@ -340,10 +342,11 @@ class MisbehaviourTest : public TransportTest,
 
 TEST_P(MisbehaviourTest, FailsOnlyThatRequest) {
     const MisbehaviourCase& c = GetParam();
-    Ads::SetTimeouts(300ms, 1000ms);
     std::uint32_t handle = 0;
     ASSERT_EQ(Handle(kAxisCommand, handle), 0);
     const auto before = Counts();
+    // Short only for the request that must time out; the others are answered, however slowly.
+    if (c.result == kAdsErrClientTimeout) Ads::SetTimeouts(300ms, 1000ms);
     controller_->MisbehaveOnce(c.what);
     std::array<std::uint8_t, kAxisCommandSize + 8> buffer{};
     buffer.fill(0xEE);
@@ -354,6 +357,7 @@ TEST_P(MisbehaviourTest, FailsOnlyThatRequest) {
     if (c.counter != nullptr) {
         EXPECT_EQ(Counts().*c.counter, before.*c.counter + 1);
     }
+    Ads::SetTimeouts(5000ms, 1000ms);
     EXPECT_EQ(ReadTriple(), 0);
 }
 
@@ -431,8 +435,8 @@ TEST_F(TransportTest, ManyMoreThreadsThanPreparedSlotsEachGetTheirOwnAnswer) {
 
 TEST_F(TransportTest, RequestsInOneExchangeShareItsDeadline) {
     // Each answer comes within the timeout, but handle and read together do not.
-    Ads::SetTimeouts(1500ms, 1000ms);
-    controller_->SetAnswerDelay(1000ms);
+    Ads::SetTimeouts(3000ms, 1000ms);
+    controller_->SetAnswerDelay(2000ms);
     controller_->ClearJournal();
     std::uint32_t handle = 0;
     std::array<std::uint8_t, kAxisCommandSize> value{};
@@ -883,13 +887,14 @@ TEST_F(WireTest, RequestBehindAStuckWriteGivesUpAtItsOwnDeadline) {
 TEST_F(WireTest, EndlessStrayFramesDoNotHoldARequestPastItsTimeout) {
     FloodServer server;
     RouteTo(server.Port());
-    Ads::SetTimeouts(200ms, 1000ms);
+    // Long enough for the flood to have begun on a slow machine, well short of its 60 s.
+    Ads::SetTimeouts(1000ms, 1000ms);
     unsigned short state = 0;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(AdsSyncReadStateReqEx(port_, &address_, &state, &state), kAdsErrClientTimeout);
     // Not a speed target: a reader that ignores its deadline while data keeps coming returns
     // only when the flood pauses, which may take any time.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
     EXPECT_TRUE(server.Flooding());  // it gave up while frames were still coming
     EXPECT_GT(Counts().unexpectedFrames, 0u);
 }
