@@ -19,10 +19,14 @@ trap 'rm -rf "$reports"' EXIT
 # and it warns that TSan cannot see Asio's fences: none of them is about our code.
 quiet_instrumented="-Wno-maybe-uninitialized -Wno-stringop-overflow"
 
+# -O1 with line tables only: instrumented builds compile in about half the time of -O2 -g,
+# and a report still names file and line of every frame.
 configure_and_build() {  # build dir, sanitizer flags, targets (default all)
     cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc \
-        -DCMAKE_CXX_FLAGS="$2 -fno-omit-frame-pointer -g $quiet_instrumented" \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+        -DCMAKE_CXX_FLAGS="$2 -fno-omit-frame-pointer $quiet_instrumented" \
         -DCMAKE_EXE_LINKER_FLAGS="$2" -DCMAKE_SHARED_LINKER_FLAGS="$2" \
         -DORVMOTION_BUILD_BENCHMARKS=OFF -DORVMOTION_BUILD_EXAMPLES=OFF >/dev/null
     local build="$1"
