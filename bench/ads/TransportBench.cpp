@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <asio.hpp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -22,8 +21,6 @@
 #include "sim/VirtualController.h"
 
 namespace {
-
-using asio::ip::tcp;
 
 constexpr const char* kSymbol = "Main.machine.aggregateStatus";
 constexpr unsigned long kReadLength = 440;
@@ -63,17 +60,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 void BM_TcpFloor(benchmark::State& state) {
     OrvBench::EchoServer server;
-    asio::io_context io;
-    tcp::socket socket(io);
-    socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), server.Port()));
-    socket.set_option(tcp::no_delay(true));
-    std::vector<std::uint8_t> buffer(64 * 1024);
+    OrvBench::EchoClient client(server.Port());
     for (auto _ : state) {
-        for (const RoundTrip& trip : kTripleSizes) {
-            OrvBench::EchoRoundTrip(socket, buffer, trip.request, trip.answer);
-        }
+        for (const RoundTrip& trip : kTripleSizes) client.RoundTrip(trip.request, trip.answer);
     }
-    socket.close();
 }
 
 void BM_ReadTriple(benchmark::State& state) {

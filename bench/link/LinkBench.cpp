@@ -15,12 +15,7 @@ namespace {
 Orvane::Sim::VirtualController& Controller() {
     static auto controller = [] {
         auto made = OrvBench::StartConnectedController();
-        Orvane::Sim::Recording recording;
-        for (int i = 0; i < 10000; ++i) {
-            const double x = i;
-            recording.points.push_back({x, x + 1, x + 2, x + 3, x + 4});
-        }
-        made->SetRecording(Orvane::Sim::RecordingKind::Profile, 1, std::move(recording));
+        OrvBench::SetCountingProfile(*made, 1, 10000);
         return made;
     }();
     return *controller;

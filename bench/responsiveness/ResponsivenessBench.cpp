@@ -176,16 +176,12 @@ int MarkedTriples(AmsAddr address, int count) {
 
 double RawTriplesPerSecond(int count) {
     OrvBench::EchoServer server;
-    asio::io_context io;
-    asio::ip::tcp::socket socket(io);
-    socket.connect({asio::ip::make_address("127.0.0.1"), server.Port()});
-    socket.set_option(asio::ip::tcp::no_delay(true));
-    std::vector<std::uint8_t> buffer(64 * 1024);
+    OrvBench::EchoClient client(server.Port());
     const auto begin = Clock::now();
     for (int i = 0; i < count; ++i) {
-        OrvBench::EchoRoundTrip(socket, buffer, 38 + 16 + sizeof kStatus, 38 + 12);
-        OrvBench::EchoRoundTrip(socket, buffer, 38 + 12, 38 + 8 + 440);
-        OrvBench::EchoRoundTrip(socket, buffer, 38 + 16, 38 + 4);
+        client.RoundTrip(38 + 16 + sizeof kStatus, 38 + 12);
+        client.RoundTrip(38 + 12, 38 + 8 + 440);
+        client.RoundTrip(38 + 16, 38 + 4);
     }
     return count / Seconds(Clock::now() - begin).count();
 }
@@ -225,20 +221,16 @@ void Triples(AmsAddr address, Row& ratio, Row& worstScaling, Row& scaling, Row& 
 void ProfilePackets(Row& packet, Row& whole, Row& wholeFloor) {
     constexpr int kCount = 40;
     OrvBench::EchoServer server;
-    asio::io_context io;
-    asio::ip::tcp::socket socket(io);
-    socket.connect({asio::ip::make_address("127.0.0.1"), server.Port()});
-    socket.set_option(asio::ip::tcp::no_delay(true));
-    std::vector<std::uint8_t> buffer(64 * 1024);
+    OrvBench::EchoClient client(server.Port());
     auto begin = Clock::now();
-    for (int i = 0; i < kCount; ++i) OrvBench::EchoRoundTrip(socket, buffer, 50, 40000);
+    for (int i = 0; i < kCount; ++i) client.RoundTrip(50, 40000);
     const Seconds raw = (Clock::now() - begin) / kCount;
     // The handle request and the release around each data read, raw: the best a packet
     // read by handle can do against the bare transfer.
     begin = Clock::now();
     for (int i = 0; i < kCount; ++i) {
-        OrvBench::EchoRoundTrip(socket, buffer, 38 + 16 + 40, 38 + 12);
-        OrvBench::EchoRoundTrip(socket, buffer, 38 + 16, 38 + 4);
+        client.RoundTrip(38 + 16 + 40, 38 + 12);
+        client.RoundTrip(38 + 16, 38 + 4);
     }
     const Seconds aroundRead = (Clock::now() - begin) / kCount;
     wholeFloor.values.push_back(raw / (raw + aroundRead));
@@ -298,12 +290,7 @@ int main(int argc, char** argv) {
     const bool syscalls = argc > 1 && std::strcmp(argv[1], "--syscalls") == 0;
     const int rounds = argc > 1 && !syscalls ? std::max(1, std::atoi(argv[1])) : 5;
     auto controller = OrvBench::StartConnectedController();
-    Orvane::Sim::Recording recording;
-    for (int i = 0; i < 10000; ++i) {
-        const double x = i;
-        recording.points.push_back({x, x + 1, x + 2, x + 3, x + 4});
-    }
-    controller->SetRecording(Orvane::Sim::RecordingKind::Profile, 1, std::move(recording));
+    OrvBench::SetCountingProfile(*controller, 1, 10000);
     AmsAddr address{};
     std::memcpy(address.netId.b, controller->Config().netId.data(), 6);
     address.port = 851;

@@ -5,8 +5,10 @@
 // recordings it fetches. Waits up to 5 s for the connection.
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "orvmotion/AdsRoute.h"
 #include "orvmotion/System.h"
@@ -29,6 +31,17 @@ inline std::unique_ptr<Orvane::Sim::VirtualController> StartConnectedController(
         std::this_thread::sleep_for(2ms);
     }
     return controller;
+}
+
+// A profile-scan recording of `points` points for `unit`, point i holding i, i+1 ... i+4.
+inline void SetCountingProfile(Orvane::Sim::VirtualController& controller, std::uint16_t unit,
+                               int points) {
+    Orvane::Sim::Recording recording;
+    for (int i = 0; i < points; ++i) {
+        const double x = i;
+        recording.points.push_back({x, x + 1, x + 2, x + 3, x + 4});
+    }
+    controller.SetRecording(Orvane::Sim::RecordingKind::Profile, unit, std::move(recording));
 }
 
 }  // namespace OrvBench

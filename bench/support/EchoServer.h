@@ -53,13 +53,26 @@ class EchoServer {
     std::thread thread_;
 };
 
-// One request of `request` bytes answered with `answer` bytes, over a connected socket.
-inline void EchoRoundTrip(tcp::socket& socket, std::vector<std::uint8_t>& buffer,
-                          std::uint32_t request, std::uint32_t answer) {
-    std::memcpy(buffer.data(), &request, 4);
-    std::memcpy(buffer.data() + 4, &answer, 4);
-    asio::write(socket, asio::buffer(buffer.data(), request));
-    asio::read(socket, asio::buffer(buffer.data(), answer));
-}
+// A blocking client of one EchoServer, Nagle off.
+class EchoClient {
+  public:
+    explicit EchoClient(std::uint16_t port) : socket_(io_), buffer_(64 * 1024) {
+        socket_.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+        socket_.set_option(tcp::no_delay(true));
+    }
+
+    // One request of `request` bytes answered with `answer` bytes.
+    void RoundTrip(std::uint32_t request, std::uint32_t answer) {
+        std::memcpy(buffer_.data(), &request, 4);
+        std::memcpy(buffer_.data() + 4, &answer, 4);
+        asio::write(socket_, asio::buffer(buffer_.data(), request));
+        asio::read(socket_, asio::buffer(buffer_.data(), answer));
+    }
+
+  private:
+    asio::io_context io_;
+    tcp::socket socket_;
+    std::vector<std::uint8_t> buffer_;
+};
 
 }  // namespace OrvBench
