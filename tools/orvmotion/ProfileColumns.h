@@ -18,15 +18,15 @@ inline const ProfileColumns& ColumnsOf(std::string_view kind) {
     static constexpr ProfileColumns kSearch{
         {"unit", "mode", "scanAxis", "meterChannel", "signalChannel"},
         {"x_um", "y_um", "z_um", "power_dBm", "analog_V"}};
-    static constexpr ProfileColumns kAdjustZ{
-        {"unit", "axis", "analogChannel", "tiltRounds", "tiltPasses"},
-        {"z_um", "signal_V", "tx_deg", "ty_deg", "time_s"}};
-    static constexpr ProfileColumns kAdjustTx{
-        {"unit", "axis", "analogChannel", "tiltRounds", "tiltPasses"},
-        {"tx_deg", "signal_V", "z_um", "ty_deg", "time_s"}};
-    static constexpr ProfileColumns kAdjustTy{
-        {"unit", "axis", "analogChannel", "tiltRounds", "tiltPasses"},
-        {"ty_deg", "signal_V", "z_um", "tx_deg", "time_s"}};
+    // The three angle adjustments share their header; only the column order differs.
+    static constexpr std::array<const char*, 5> kAdjustHeader{"unit", "axis", "analogChannel",
+                                                              "tiltRounds", "tiltPasses"};
+    static constexpr ProfileColumns kAdjustZ{kAdjustHeader,
+                                             {"z_um", "signal_V", "tx_deg", "ty_deg", "time_s"}};
+    static constexpr ProfileColumns kAdjustTx{kAdjustHeader,
+                                              {"tx_deg", "signal_V", "z_um", "ty_deg", "time_s"}};
+    static constexpr ProfileColumns kAdjustTy{kAdjustHeader,
+                                              {"ty_deg", "signal_V", "z_um", "tx_deg", "time_s"}};
     static constexpr ProfileColumns kScan{
         {"axis1", "axis2", "axis3", "analogChannel1", "analogChannel2"},
         {"scanPosition", "signal1_V", "signal2_V", "axis2Position", "axis3Position"}};
