@@ -101,9 +101,16 @@ AdsConnection::Recording AdsConnection::FetchRecording(const ProfileVariables* v
                                                        std::uint64_t unit) {
     if (variables == nullptr) ThrowOutOfRange();
     Recording recording;
+    bool perUnit = false;
+    std::uint64_t packetSize = 0;
     {
         std::lock_guard lock(linkMutex_);
         recording.header = ReadProfileHeaderLocked(*variables, unit);
+        // Taken with the header, so that the packets below split the points it announced
+        // the same way, whatever changes between them.
+        perUnit = UsesPerUnitProfileFormat(*variables);
+        packetSize = unitCounts_.profilePacketSize;
+        recording.packets = CountProfilePackets(recording.header.totalPoints);
     }
     const std::uint32_t total = recording.header.totalPoints;
     if (total > kMaxRecordingPoints) {
@@ -115,20 +122,17 @@ AdsConnection::Recording AdsConnection::FetchRecording(const ProfileVariables* v
             recording.points[static_cast<std::size_t>(first) + i] = values;
         };
     };
-    if (!UsesPerUnitProfileFormat(*variables)) {
+    if (!perUnit) {
         std::lock_guard lock(linkMutex_);
-        recording.packets = CountProfilePackets(total);
         if (total > 0) ReadPointsLocked(*variables, unit, 1, 0, total, storeFrom(0));
         return recording;
     }
     // One exchange per packet: other threads' exchanges go on in between.
-    recording.packets = CountProfilePackets(total);
     for (std::uint64_t packet = 1; packet <= recording.packets; ++packet) {
-        std::lock_guard lock(linkMutex_);
-        const std::uint64_t packetSize = unitCounts_.profilePacketSize;
         const std::uint64_t first = (packet - 1) * packetSize;
         const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(
             {total - first, packetSize, Orvane::Motion::ProfileData::kPointsPerPacket}));
+        std::lock_guard lock(linkMutex_);
         ReadPointsLocked(*variables, unit, packet, first, count, storeFrom(first));
     }
     return recording;
