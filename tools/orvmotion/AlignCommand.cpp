@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "EnumNames.h"
 #include "ParameterTables.h"
+#include "Readings.h"
 #include "SearchModes.h"
 #include "ToolError.h"
 #include "UnitRun.h"
@@ -36,7 +37,7 @@ json OptionalNumber(const std::optional<double>& value) {
 }
 
 std::string ChannelPowerText(const std::optional<double>& value) {
-    return value ? fmt::format("{:.2f} dBm", *value) : "unknown";
+    return value ? DbmText(*value) : "unknown";
 }
 
 void RunStop(Tool& tool, const UnitRunOptions& options) {

@@ -39,6 +39,10 @@ std::string VoltText(double volts) {
     return fmt::format("{:.3f} V", volts);
 }
 
+std::string DbmText(double dBm) {
+    return fmt::format("{:.2f} dBm", dBm);
+}
+
 PowerMarks MarkPower(double dBm, int range) {
     PowerMarks marks;
     if (IsFixedRange(range)) {
@@ -78,8 +82,7 @@ std::string MeterText(const nlohmann::json& reading) {
     } else if (reading.value("autoRange", false)) {
         range += " (auto)";
     }
-    return fmt::format("{}  range {}  wavelength {:.1f} nm",
-                       Marked(fmt::format("{:.2f} dBm", dBm), marks), range,
+    return fmt::format("{}  range {}  wavelength {:.1f} nm", Marked(DbmText(dBm), marks), range,
                        reading.value("waveLengthNm", 0.0));
 }
 

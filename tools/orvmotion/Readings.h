@@ -18,6 +18,8 @@ const char* AxisUnit(unsigned long axis);
 std::string PositionText(double position, unsigned long axis);
 // "1.250 V".
 std::string VoltText(double volts);
+// "-20.47 dBm".
+std::string DbmText(double dBm);
 
 // Where a reading lies in its meter's range (the virtual controller's meters: a fixed range
 // R shows R - 50 to R + 3 dBm, an auto-ranging one reads down to -90 dBm).
