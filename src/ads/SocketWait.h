@@ -1,7 +1,7 @@
 #pragma once
 
-// Waits until a socket can be read or written, bounded by a deadline (poll / WSAPoll; with
-// CloseOnExec the only operating-system calls of our own, everything else goes through Asio).
+// Waits until a socket can be read or written, bounded by a deadline (poll / WSAPoll, in
+// SocketPollPosix.cpp and SocketPollWindows.cpp).
 
 #include <chrono>
 #include <cstdint>

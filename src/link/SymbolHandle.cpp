@@ -4,12 +4,17 @@
 
 #include "ads/ByteOrder.h"
 
-std::span<const char> NameWithNul(const char* symbol) {
-    return {symbol, std::strlen(symbol) + 1};
-}
+namespace {
 
+// The handle's number, for the index offset of a read or write by handle.
 std::uint32_t HandleNumber(const HandleBytes& handle) {
     return Orvane::Motion::Ads::ReadLittleEndian<std::uint32_t>(handle, 0);
+}
+
+}  // namespace
+
+std::span<const char> NameWithNul(const char* symbol) {
+    return {symbol, std::strlen(symbol) + 1};
 }
 
 long RequestHandle(long port, AmsAddr& address, std::span<const char> name, HandleBytes& handle) {

@@ -17,9 +17,6 @@ using HandleBytes = std::array<std::uint8_t, 4>;
 // The symbol name with its terminating NUL, as the handle request sends it.
 std::span<const char> NameWithNul(const char* symbol);
 
-// The handle's number, for the index offset of a read or write by handle.
-std::uint32_t HandleNumber(const HandleBytes& handle);
-
 long RequestHandle(long port, AmsAddr& address, std::span<const char> name, HandleBytes& handle);
 // `delivered` receives the count of bytes the controller sent, at most value.size().
 long ReadByHandle(long port, AmsAddr& address, const HandleBytes& handle,

@@ -62,7 +62,7 @@ json CollectAngleAdjustment(unsigned long number) {
                 {"errorAxis", unit.GetErrorAxisID()}};
 }
 
-// A controller may claim any count up to 65535: a frame lists at most this many elements
+// A controller may report up to 255 units of a kind: a frame lists at most this many elements
 // of each kind and says how many it left out.
 constexpr unsigned long kMaxListedPerKind = 64;
 
@@ -124,7 +124,7 @@ std::string Volts(const json& value) {
 }
 
 std::string Dbm(const json& value) {
-    return value.is_number() ? fmt::format("{:.2f} dBm", value.get<double>()) : "?";
+    return value.is_number() ? DbmText(value.get<double>()) : "?";
 }
 
 std::string YesNo(const json& entry, const char* key) {

@@ -89,9 +89,9 @@ void Tool::Connect() {
         }
     }
     if (!system.IsConnected()) {
-        // The link's last result is that of closing its port; one probe names the cause.
         long adsError = Diag::GetLinkState().lastAdsError;
         if (adsError == 0) adsError = lastFailure;
+        // Neither the link nor the wait kept a failure: one probe names the cause.
         if (adsError == 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
