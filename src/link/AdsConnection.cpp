@@ -181,10 +181,11 @@ bool AdsConnection::TryConnect() {
 }
 
 void AdsConnection::ClosePortLocked() {
-    if (port_ == 0) return;
+    // Taken in one step: Shutdown may take the port at any moment, and only one closes it.
+    const long port = port_.exchange(0);
+    if (port == 0) return;
     // Closing keeps the failure that led here readable as the last ADS result.
-    if (const long closed = AdsPortCloseEx(port_); closed != 0) StoreResult(closed);
-    port_ = 0;
+    if (const long closed = AdsPortCloseEx(port); closed != 0) StoreResult(closed);
 }
 
 void AdsConnection::RaiseSystemError(int code) {
