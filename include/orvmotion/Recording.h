@@ -11,6 +11,7 @@
 // Threads: any thread may call; each call uses the process's one link.
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "orvmotion/Alignment.h"
@@ -40,5 +41,20 @@ ORVMOTION_API RecordedProfile FetchAlignmentRecording(unsigned long unit,
 ORVMOTION_API RecordedProfile FetchAngleAdjustmentRecording(unsigned long unit,
                                                             AngleAdjustment::ProfileDataType kind);
 ORVMOTION_API RecordedProfile FetchProfileRecording(unsigned long unit);
+
+// Called after each packet with the packets read so far and the recording's packet count,
+// while no exchange is held (a recording with no points calls it never); an exception it
+// throws ends the fetch and leaves the call. Lets a caller show progress or cancel.
+using RecordingProgress = std::function<void(unsigned int packetsRead, unsigned int packets)>;
+
+// As above, with `progress` called between packets.
+ORVMOTION_API RecordedProfile FetchAlignmentRecording(unsigned long unit,
+                                                      Alignment::ProfileDataType kind,
+                                                      const RecordingProgress& progress);
+ORVMOTION_API RecordedProfile FetchAngleAdjustmentRecording(unsigned long unit,
+                                                            AngleAdjustment::ProfileDataType kind,
+                                                            const RecordingProgress& progress);
+ORVMOTION_API RecordedProfile FetchProfileRecording(unsigned long unit,
+                                                    const RecordingProgress& progress);
 
 }  // namespace Orvane::Motion

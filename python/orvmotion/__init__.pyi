@@ -349,7 +349,7 @@ class Alignment:
     def GetProfilePacketSumIndex(self: Alignment, type: Alignment.ProfileDataType) -> int:
         """Number of packets of the profile of `type`; raises AdsError."""
     def FetchProfileData(self: Alignment, type: Alignment.ProfileDataType) -> ProfileRecording:
-        """The whole recording of `type` as a ProfileRecording (every packet read); raises AdsError."""
+        """The whole recording of `type` as a ProfileRecording (one header read, then every packet); raises AdsError."""
 
 class AngleAdjustment:
     """One angle-adjustment unit: a Z axis and up to two tilt axes, each recording a profile. Controllers from 1.3.0."""

@@ -68,3 +68,5 @@ class VirtualController:
         """Where the optical model couples best (stage axes 1, 2, 3)."""
     def recording(self: VirtualController, kind: RecordingKind, unit: int) -> tuple:
         """What the controller recorded: (header values, points as an N x 5 float64 array)."""
+    def set_recording(self: VirtualController, kind: RecordingKind, unit: int, header: List[int], points: numpy.ndarray) -> None:
+        """Replaces a recording: 5 header values and an N x 5 array of points."""

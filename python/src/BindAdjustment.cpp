@@ -6,6 +6,7 @@
 #include "Construction.h"
 #include "Errors.h"
 #include "IntEnum.h"
+#include "NumberedUnit.h"
 #include "ProfileArrays.h"
 #include "ProfileStructures.h"
 #include "orvmotion/AngleAdjustment.h"
@@ -24,6 +25,8 @@ namespace {
 
 using Orvane::Motion::AngleAdjustment;
 using Orvane::Motion::Profile;
+using BoundAngleAdjustment = NumberedUnit<AngleAdjustment>;
+using BoundProfile = NumberedUnit<Profile>;
 
 template <class Class>
 void BindErrorCode(py::handle scope) {
@@ -38,9 +41,10 @@ void BindErrorCode(py::handle scope) {
 
 void BindAngleAdjustment(py::module_& module) {
     using U = AngleAdjustment;
-    py::class_<U> unit(module, "AngleAdjustment",
-                       "One angle-adjustment unit: a Z axis and up to two tilt axes, each "
-                       "recording a profile. Controllers from 1.3.0.");
+    py::class_<BoundAngleAdjustment> unit(
+        module, "AngleAdjustment",
+        "One angle-adjustment unit: a Z axis and up to two tilt axes, each "
+        "recording a profile. Controllers from 1.3.0.");
     BindErrorCode<U>(unit);
     BindIntEnum<U::Status>(unit, "Status", {{"Adjusting", U::Adjusting}},
                            "The controller's status, passed through.");
@@ -59,7 +63,7 @@ void BindAngleAdjustment(py::module_& module) {
                      bounds.digitalOutputs == 0) {
                      Refuse(kInvalidOperation);
                  }
-                 return U(unitNumber);
+                 return BoundAngleAdjustment(U(unitNumber), unitNumber);
              }),
              py::arg("unitNumber"),
              "RuntimeError for unit 0, a unit the controller lacks or a controller without "
@@ -81,19 +85,21 @@ void BindAngleAdjustment(py::module_& module) {
              ReleaseGil())
         .def(
             "FetchProfileData",
-            [](U& self, U::ProfileDataType type) {
-                return FetchRecording(
-                    [&] { return self.GetProfilePacketSumIndex(type); },
-                    [&](unsigned long packet) { return self.RequestProfileData(type, packet); });
+            [](const BoundAngleAdjustment& self, U::ProfileDataType type) {
+                return FetchRecording([&](const Orvane::Motion::RecordingProgress& progress) {
+                    return Orvane::Motion::FetchAngleAdjustmentRecording(self.number, type,
+                                                                         progress);
+                });
             },
             py::arg("type"), "The whole recording of `type` as a ProfileRecording.");
 }
 
 void BindProfile(py::module_& module) {
     using P = Profile;
-    py::class_<P> profile(module, "Profile",
-                          "The controller's profile scan (one per process): set, start, stop, "
-                          "follow and fetch the recording.");
+    py::class_<BoundProfile> profile(
+        module, "Profile",
+        "The controller's profile scan (one per process): set, start, stop, "
+        "follow and fetch the recording.");
     BindErrorCode<P>(profile);
     BindIntEnum<P::Status>(profile, "Status", {{"Scanning", P::Scanning}},
                            "The controller's profile status, passed through.");
@@ -101,8 +107,9 @@ void BindProfile(py::module_& module) {
     profile.attr("ProfileData") = module.attr("ProfileData");
     profile
         .def(py::init([] {
-                 return ConstructionsOf<Profile>().Construct(CurrentBounds().profileUnits,
-                                                             [] { return P(); });
+                 return ConstructionsOf<Profile>().Construct(
+                     CurrentBounds().profileUnits,
+                     [](unsigned long number) { return BoundProfile(P(), number); });
              }),
              "RuntimeError for a second Profile of the process. No traffic.")
         .def("SetProfile", py::overload_cast<P::ProfileParameter>(&P::SetProfile),
@@ -121,10 +128,10 @@ void BindProfile(py::module_& module) {
              py::arg("packetIndex"), py::arg("flag"), ReleaseGil())
         .def(
             "FetchProfileData",
-            [](P& self) {
-                return FetchRecording(
-                    [&] { return self.GetProfilePacketSumIndex(); },
-                    [&](unsigned long packet) { return self.RequestProfileData(packet); });
+            [](const BoundProfile& self) {
+                return FetchRecording([&](const Orvane::Motion::RecordingProgress& progress) {
+                    return Orvane::Motion::FetchProfileRecording(self.number, progress);
+                });
             },
             "The whole recording as a ProfileRecording.");
 }

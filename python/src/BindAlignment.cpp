@@ -6,6 +6,7 @@
 #include "Construction.h"
 #include "Errors.h"
 #include "IntEnum.h"
+#include "NumberedUnit.h"
 #include "ProfileArrays.h"
 #include "orvmotion/Alignment.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 using Orvane::Motion::Alignment;
 using A = Alignment;
+using BoundAlignment = NumberedUnit<Alignment>;
 
 void BindEnums(py::handle scope) {
     BindIntEnum<A::ErrorCode>(scope, "ErrorCode",
@@ -43,7 +45,7 @@ void BindEnums(py::handle scope) {
 
 // Set<Mode>(parameter) and Set<Mode>(parameter, center) for one search mode.
 template <class Parameter>
-void BindSet(py::class_<A>& unit, const char* name, A::ErrorCode (A::*set)(Parameter),
+void BindSet(py::class_<BoundAlignment>& unit, const char* name, A::ErrorCode (A::*set)(Parameter),
              A::ErrorCode (A::*setWithCenter)(Parameter, A::RotationCenter)) {
     unit.def(name, set, py::arg("parameter"), ReleaseGil(),
              "Stores and sends the block (also when it breaks a rule), then returns NoError or "
@@ -55,9 +57,10 @@ void BindSet(py::class_<A>& unit, const char* name, A::ErrorCode (A::*set)(Param
 }  // namespace
 
 void BindAlignment(py::module_& module) {
-    py::class_<A> unit(module, "Alignment",
-                       "One optical alignment unit (1 or 2): set a search's parameters, start "
-                       "and stop it, follow its state and fetch its recorded profiles.");
+    py::class_<BoundAlignment> unit(
+        module, "Alignment",
+        "One optical alignment unit (1 or 2): set a search's parameters, start "
+        "and stop it, follow its state and fetch its recorded profiles.");
     BindEnums(unit);
     BindAlignmentStructures(unit);
     unit.attr("ProfileData") = module.attr("ProfileData");
@@ -65,12 +68,13 @@ void BindAlignment(py::module_& module) {
                  if (unitNumber == 0 || unitNumber > CurrentBounds().alignmentUnits) {
                      Refuse(kInvalidOperation);
                  }
-                 return A(unitNumber);
+                 return BoundAlignment(A(unitNumber), unitNumber);
              }),
              py::arg("unitNumber"), "RuntimeError for a unit other than 1 or 2. No traffic.")
         .def(py::init([] {
-                 return ConstructionsOf<A>().Construct(CurrentBounds().alignmentUnits,
-                                                       [] { return A(); });
+                 return ConstructionsOf<A>().Construct(
+                     CurrentBounds().alignmentUnits,
+                     [](unsigned long number) { return BoundAlignment(A(), number); });
              }),
              "Units 1 and 2 for the first two; RuntimeError for a third. No traffic.");
     BindSet(unit, "SetSingle", &A::SetSingle, &A::SetSingle);
@@ -110,14 +114,14 @@ void BindAlignment(py::module_& module) {
              ReleaseGil(), "Number of packets of the profile of `type`; raises AdsError.")
         .def(
             "FetchProfileData",
-            [](A& self, A::ProfileDataType type) {
-                return FetchRecording(
-                    [&] { return self.GetProfilePacketSumIndex(type); },
-                    [&](unsigned long packet) { return self.RequestProfileData(type, packet); });
+            [](const BoundAlignment& self, A::ProfileDataType type) {
+                return FetchRecording([&](const Orvane::Motion::RecordingProgress& progress) {
+                    return Orvane::Motion::FetchAlignmentRecording(self.number, type, progress);
+                });
             },
             py::arg("type"),
-            "The whole recording of `type` as a ProfileRecording (every packet read); raises "
-            "AdsError.");
+            "The whole recording of `type` as a ProfileRecording (one header read, then every "
+            "packet); raises AdsError.");
 }
 
 }  // namespace OrvPy

@@ -3,8 +3,11 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "Bindings.h"
 #include "Common.h"
@@ -267,7 +270,28 @@ void BindController(py::module_& sim) {
                 return py::make_tuple(py::make_tuple(h[0], h[1], h[2], h[3], h[4]), points);
             },
             py::arg("kind"), py::arg("unit"),
-            "What the controller recorded: (header values, points as an N x 5 float64 array).");
+            "What the controller recorded: (header values, points as an N x 5 float64 array).")
+        .def(
+            "set_recording",
+            [](Controller& self, Sim::RecordingKind kind, std::uint16_t unit,
+               const std::vector<std::int16_t>& header,
+               const py::array_t<double, py::array::c_style | py::array::forcecast>& points) {
+                if (header.size() != 5) throw py::value_error("header must hold 5 values");
+                if (points.ndim() != 2 || points.shape(1) != 5) {
+                    throw py::value_error("points must be an N x 5 array");
+                }
+                Sim::Recording recording;
+                std::copy(header.begin(), header.end(), recording.headerValues.begin());
+                recording.points.resize(static_cast<std::size_t>(points.shape(0)));
+                if (!recording.points.empty()) {
+                    std::memcpy(recording.points.data(), points.data(),
+                                recording.points.size() * sizeof(recording.points[0]));
+                }
+                py::gil_scoped_release release;
+                self.Get().SetRecording(kind, unit, std::move(recording));
+            },
+            py::arg("kind"), py::arg("unit"), py::arg("header"), py::arg("points"),
+            "Replaces a recording: 5 header values and an N x 5 array of points.");
 }
 
 }  // namespace

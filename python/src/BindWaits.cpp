@@ -6,6 +6,7 @@
 #include "Bindings.h"
 #include "Common.h"
 #include "IntEnum.h"
+#include "NumberedUnit.h"
 #include "Struct.h"
 #include "orvmotion/Alignment.h"
 #include "orvmotion/AngleAdjustment.h"
@@ -36,13 +37,14 @@ Motion::WaitProgress PythonProgress(const std::optional<py::function>& progress)
     };
 }
 
-template <class Target>
+// `Bound` is the type Python holds for a `Target` (the unit classes add their number).
+template <class Target, class Bound = Target>
 void BindWaitFor(py::module_& module, const char* name,
                  Motion::WaitResult (*wait)(Target&, milliseconds, const Motion::WaitProgress&),
                  const char* doc) {
     module.def(
         name,
-        [wait](Target& target, const py::handle& timeout,
+        [wait](Bound& target, const py::handle& timeout,
                const std::optional<py::function>& progress) {
             const milliseconds limit = ToMilliseconds(timeout);
             const Motion::WaitProgress report = PythonProgress(progress);
@@ -83,9 +85,12 @@ void BindWaitFunctions(py::module_& module) {
     const char* doneDoc =
         "Waits until the unit's search, adjustment or scan is no longer running; returns a "
         "WaitResult. `progress` and Ctrl-C as for WaitUntilStopped.";
-    BindWaitFor<Motion::Alignment>(module, "WaitUntilDone", &Motion::WaitUntilDone, doneDoc);
-    BindWaitFor<Motion::AngleAdjustment>(module, "WaitUntilDone", &Motion::WaitUntilDone, doneDoc);
-    BindWaitFor<Motion::Profile>(module, "WaitUntilDone", &Motion::WaitUntilDone, doneDoc);
+    BindWaitFor<Motion::Alignment, NumberedUnit<Motion::Alignment>>(
+        module, "WaitUntilDone", &Motion::WaitUntilDone, doneDoc);
+    BindWaitFor<Motion::AngleAdjustment, NumberedUnit<Motion::AngleAdjustment>>(
+        module, "WaitUntilDone", &Motion::WaitUntilDone, doneDoc);
+    BindWaitFor<Motion::Profile, NumberedUnit<Motion::Profile>>(module, "WaitUntilDone",
+                                                                &Motion::WaitUntilDone, doneDoc);
 }
 
 // Explain(parameter, center=None) for one parameter structure.

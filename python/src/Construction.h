@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <mutex>
+#include <type_traits>
 
 #include "orvmotion/Diagnostics.h"
 
@@ -26,12 +27,20 @@ void RequireDistinct(std::initializer_list<unsigned long> numbers);
 // (which must not fail once the checks passed) under the count's lock and counts it.
 class CountedConstruction {
   public:
-    // Raises RuntimeError "invalid operation" once `limit` constructions were made.
+    // Raises RuntimeError "invalid operation" once `limit` constructions were made. A `make`
+    // that takes an unsigned long gets the number this construction takes (1 for the first),
+    // the number the library's own count gives the object.
     template <class Make>
     auto Construct(unsigned long limit, Make make) {
         std::lock_guard lock(mutex_);
         RequireBelow(limit);
-        auto made = make();
+        auto made = [&] {
+            if constexpr (std::is_invocable_v<Make, unsigned long>) {
+                return make(static_cast<unsigned long>(taken_ + 1));
+            } else {
+                return make();
+            }
+        }();
         ++taken_;
         return made;
     }

@@ -24,7 +24,7 @@ py::tuple HeaderTuple(const std::array<short, 5>& values) {
 
 }  // namespace
 
-ProfileRecording MakeRecording(unsigned long packetCount, const RecordedPoints& recorded) {
+ProfileRecording MakeRecording(const Orvane::Motion::RecordedProfile& recorded) {
     const auto count = static_cast<py::ssize_t>(recorded.points.size());
     py::array_t<double> flat({count, py::ssize_t{5}});
     if (count > 0) {
@@ -33,7 +33,7 @@ ProfileRecording MakeRecording(unsigned long packetCount, const RecordedPoints& 
     }
     ProfileRecording recording;
     recording.headerValues = recorded.headerValues;
-    recording.packetCount = packetCount;
+    recording.packetCount = recorded.packets;
     recording.points = flat.attr("view")(PointType()).attr("reshape")(count);
     return recording;
 }

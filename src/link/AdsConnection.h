@@ -31,6 +31,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -169,7 +170,8 @@ class AdsConnection {
 
     // A whole recording: one header read, then one exchange per packet (one read of the flat
     // list below 1.3.0). Raises as the packet requests do, and std::length_error for more
-    // than kMaxRecordingPoints points (before any data read).
+    // than kMaxRecordingPoints points (before any data read). `afterPacket(read, packets)`,
+    // when set, runs after each packet outside the link mutex; what it throws ends the fetch.
     static constexpr std::uint32_t kMaxRecordingPoints = 4'000'000;
     using ProfileHeader = ::ProfileHeader;
     struct Recording {
@@ -177,9 +179,12 @@ class AdsConnection {
         std::uint32_t packets = 0;
         std::vector<std::array<double, 5>> points;
     };
-    Recording FetchAlignmentRecording(std::uint64_t unit, std::uint64_t kind);
-    Recording FetchAngleAdjustmentRecording(std::uint64_t unit, std::uint64_t kind);
-    Recording FetchProfileRecording(std::uint64_t unit);
+    using PacketProgress = std::function<void(std::uint32_t read, std::uint32_t packets)>;
+    Recording FetchAlignmentRecording(std::uint64_t unit, std::uint64_t kind,
+                                      const PacketProgress& afterPacket = {});
+    Recording FetchAngleAdjustmentRecording(std::uint64_t unit, std::uint64_t kind,
+                                            const PacketProgress& afterPacket = {});
+    Recording FetchProfileRecording(std::uint64_t unit, const PacketProgress& afterPacket = {});
 
     std::int32_t GetLastAdsError() const { return lastAdsError_.load(); }
     std::int32_t GetSettleTime() const { return settleTime_; }
@@ -232,7 +237,8 @@ class AdsConnection {
     void ReadPointsLocked(const ProfileVariables& variables, std::uint64_t unit,
                           std::uint64_t packet, std::uint64_t firstPoint, std::size_t count,
                           const ProfilePointSink& store);
-    Recording FetchRecording(const ProfileVariables* variables, std::uint64_t unit);
+    Recording FetchRecording(const ProfileVariables* variables, std::uint64_t unit,
+                             const PacketProgress& afterPacket);
 
     // The two condition variables are never destroyed: destroying one waits for its
     // waiters, and a forked child (a death test) inherits waiters it does not have.

@@ -98,7 +98,8 @@ void AdsConnection::ReadPointsLocked(const ProfileVariables& variables, std::uin
 }
 
 AdsConnection::Recording AdsConnection::FetchRecording(const ProfileVariables* variables,
-                                                       std::uint64_t unit) {
+                                                       std::uint64_t unit,
+                                                       const PacketProgress& afterPacket) {
     if (variables == nullptr) ThrowOutOfRange();
     Recording recording;
     bool perUnit = false;
@@ -123,17 +124,23 @@ AdsConnection::Recording AdsConnection::FetchRecording(const ProfileVariables* v
         };
     };
     if (!perUnit) {
-        std::lock_guard lock(linkMutex_);
-        if (total > 0) ReadPointsLocked(*variables, unit, 1, 0, total, storeFrom(0));
+        {
+            std::lock_guard lock(linkMutex_);
+            if (total > 0) ReadPointsLocked(*variables, unit, 1, 0, total, storeFrom(0));
+        }
+        if (afterPacket && recording.packets > 0) afterPacket(recording.packets, recording.packets);
         return recording;
     }
     // One exchange per packet: other threads' exchanges go on in between.
-    for (std::uint64_t packet = 1; packet <= recording.packets; ++packet) {
+    for (std::uint32_t packet = 1; packet <= recording.packets; ++packet) {
         const std::uint64_t first = (packet - 1) * packetSize;
         const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(
             {total - first, packetSize, Orvane::Motion::ProfileData::kPointsPerPacket}));
-        std::lock_guard lock(linkMutex_);
-        ReadPointsLocked(*variables, unit, packet, first, count, storeFrom(first));
+        {
+            std::lock_guard lock(linkMutex_);
+            ReadPointsLocked(*variables, unit, packet, first, count, storeFrom(first));
+        }
+        if (afterPacket) afterPacket(packet, recording.packets);
     }
     return recording;
 }
@@ -203,15 +210,17 @@ std::uint32_t AdsConnection::GetProfilePacketSumIndex(std::uint64_t unit) {
 }
 
 AdsConnection::Recording AdsConnection::FetchAlignmentRecording(std::uint64_t unit,
-                                                                std::uint64_t kind) {
-    return FetchRecording(AlignmentProfileVariables(kind), unit);
+                                                                std::uint64_t kind,
+                                                                const PacketProgress& afterPacket) {
+    return FetchRecording(AlignmentProfileVariables(kind), unit, afterPacket);
 }
 
-AdsConnection::Recording AdsConnection::FetchAngleAdjustmentRecording(std::uint64_t unit,
-                                                                      std::uint64_t kind) {
-    return FetchRecording(AngleAdjustmentProfileVariables(kind), unit);
+AdsConnection::Recording AdsConnection::FetchAngleAdjustmentRecording(
+    std::uint64_t unit, std::uint64_t kind, const PacketProgress& afterPacket) {
+    return FetchRecording(AngleAdjustmentProfileVariables(kind), unit, afterPacket);
 }
 
-AdsConnection::Recording AdsConnection::FetchProfileRecording(std::uint64_t unit) {
-    return FetchRecording(&ProfileScanVariables(), unit);
+AdsConnection::Recording AdsConnection::FetchProfileRecording(std::uint64_t unit,
+                                                              const PacketProgress& afterPacket) {
+    return FetchRecording(&ProfileScanVariables(), unit, afterPacket);
 }

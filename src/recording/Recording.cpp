@@ -1,6 +1,7 @@
 #include "orvmotion/Recording.h"
 
 #include <stdexcept>
+#include <type_traits>
 
 #include "link/AdsConnection.h"
 
@@ -9,6 +10,7 @@ namespace Orvane::Motion {
 namespace {
 
 static_assert(RecordedProfile::kMaxPoints == AdsConnection::kMaxRecordingPoints);
+static_assert(std::is_same_v<RecordingProgress, AdsConnection::PacketProgress>);
 
 RecordedProfile FromLink(AdsConnection::Recording recording) {
     RecordedProfile profile;
@@ -24,22 +26,37 @@ RecordedProfile FromLink(AdsConnection::Recording recording) {
 }  // namespace
 
 RecordedProfile FetchAlignmentRecording(unsigned long unit, Alignment::ProfileDataType kind) {
+    return FetchAlignmentRecording(unit, kind, {});
+}
+
+RecordedProfile FetchAlignmentRecording(unsigned long unit, Alignment::ProfileDataType kind,
+                                        const RecordingProgress& progress) {
     return FromLink(AdsConnection::GetInstance().FetchAlignmentRecording(
-        unit, static_cast<std::uint64_t>(static_cast<int>(kind))));
+        unit, static_cast<std::uint64_t>(static_cast<int>(kind)), progress));
 }
 
 RecordedProfile FetchAngleAdjustmentRecording(unsigned long unit,
                                               AngleAdjustment::ProfileDataType kind) {
+    return FetchAngleAdjustmentRecording(unit, kind, {});
+}
+
+RecordedProfile FetchAngleAdjustmentRecording(unsigned long unit,
+                                              AngleAdjustment::ProfileDataType kind,
+                                              const RecordingProgress& progress) {
     return FromLink(AdsConnection::GetInstance().FetchAngleAdjustmentRecording(
-        unit, static_cast<std::uint64_t>(static_cast<int>(kind))));
+        unit, static_cast<std::uint64_t>(static_cast<int>(kind)), progress));
 }
 
 RecordedProfile FetchProfileRecording(unsigned long unit) {
+    return FetchProfileRecording(unit, {});
+}
+
+RecordedProfile FetchProfileRecording(unsigned long unit, const RecordingProgress& progress) {
     auto& link = AdsConnection::GetInstance();
     if (unit == 0 || unit > link.GetUnitCounts().profileCount) {
         throw std::runtime_error("Exception : argument out of range");
     }
-    return FromLink(link.FetchProfileRecording(unit));
+    return FromLink(link.FetchProfileRecording(unit, progress));
 }
 
 }  // namespace Orvane::Motion

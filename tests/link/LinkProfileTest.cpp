@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "link/AdsException.h"
 #include "link/LinkTestSupport.h"
@@ -116,6 +118,33 @@ TEST_P(ProfileTransferTest, WholeRecordingIsOneHeaderReadThenItsPackets) {
         expected.push_back(c.points * 64);
     }
     EXPECT_EQ(lengths, expected);
+}
+
+TEST_P(ProfileTransferTest, ProgressFollowsEachPacketAndItsExceptionEndsTheFetch) {
+    const TransferCase& c = GetParam();
+    Controller().SetRecording(RecordingKind::Profile, 1, MakeRecording(c.points));
+    std::vector<std::pair<unsigned int, unsigned int>> calls;
+    const auto recording = Orvane::Motion::FetchProfileRecording(
+        1, [&](unsigned int read, unsigned int packets) { calls.emplace_back(read, packets); });
+    EXPECT_EQ(recording.points.size(), c.points);
+    // Per packet from 1.3.0; the flat list is one read, reported once as all packets.
+    std::vector<std::pair<unsigned int, unsigned int>> expected;
+    const bool perUnit = std::string(c.version) >= "1.3";
+    if (perUnit) {
+        for (unsigned int packet = 1; packet <= c.packets; ++packet) {
+            expected.emplace_back(packet, c.packets);
+        }
+    } else if (c.packets > 0) {
+        expected.emplace_back(c.packets, c.packets);
+    }
+    EXPECT_EQ(calls, expected);
+
+    if (c.packets < 2 || !perUnit) return;
+    Controller().ClearJournal();
+    const auto cancel = [](unsigned int, unsigned int) { throw std::out_of_range("cancelled"); };
+    EXPECT_THROW(Orvane::Motion::FetchProfileRecording(1, cancel), std::out_of_range);
+    EXPECT_EQ(ProfileReads(Controller()).size(), 2u);  // the header and packet 1
+    EXPECT_EQ(Orvane::Motion::FetchProfileRecording(1).points.size(), c.points);
 }
 
 INSTANTIATE_TEST_SUITE_P(
