@@ -110,12 +110,13 @@ void QueryUnderCommands(Row& soloLatency, Row& latency, Row& rate) {
     rate.values.push_back(loaded.callsPerSecond / solo.callsPerSecond);
 }
 
-void StatusCpu(Row& one, Row& eight, Row& ratio) {
+void StatusCpu(Row& one, Row& loop, Row& eight, Row& ratio) {
     Orvane::Motion::AxisComponents axis(1);
     const auto query = [&] { (void)axis.GetStatus(); };
     const QueryRun single = RunQueries(1, 500ms, query);
     const QueryRun many = RunQueries(8, 500ms, query);
     one.values.push_back(single.cpuNsPerCall);
+    loop.values.push_back(RunQueries(1, 500ms, [] {}).cpuNsPerCall);
     eight.values.push_back(many.cpuNsPerCall);
     ratio.values.push_back(many.cpuNsPerCall / single.cpuNsPerCall);
 }
@@ -305,6 +306,7 @@ int main(int argc, char** argv) {
     Row latency{"worst GetActualPosition while commands run", "ms", "<= 10"};
     Row rate{"  its call rate against solo", "x", ">= 0.80"};
     Row cpuOne{"GetStatus CPU per call, 1 thread", "ns", "<= 60"};
+    Row cpuLoop{"  of which the measuring loop (clock read, call)", "ns", "-"};
     Row cpuEight{"GetStatus CPU per call, 8 threads", "ns", "<= 200"};
     Row cpuRatio{"  8 threads against 1", "x", "-"};
     Row sleepRatio{"plain sleep_for(2 ms) against 2 ms", "x", "(baseline)"};
@@ -324,7 +326,7 @@ int main(int argc, char** argv) {
     Row idle{"idle virtual controller", "% core", "<= 0.5"};
     for (int round = 0; round < rounds; ++round) {
         QueryUnderCommands(soloLatency, latency, rate);
-        StatusCpu(cpuOne, cpuEight, cpuRatio);
+        StatusCpu(cpuOne, cpuLoop, cpuEight, cpuRatio);
         SettlePause(sleepRatio, commandRatio, commandCpu);
         Triples(address, tripleRatio, worstScaling, scaling, switches);
         ProfilePackets(packet, whole, wholeFloor);
@@ -336,11 +338,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
     }
     std::printf("%-52s %10s %19s  %-9s %s\n", "what", "median", "spread", "unit", "target");
-    const Row* rows[] = {&soloLatency,  &latency,    &rate,         &cpuOne,     &cpuEight,
-                         &cpuRatio,     &sleepRatio, &commandRatio, &commandCpu, &tripleRatio,
-                         &worstScaling, &scaling,    &switches,     &packet,     &whole,
-                         &wholeFloor,   &status,     &frame,        &slowStatus, &slowFrame,
-                         &idle};
+    const Row* rows[] = {&soloLatency, &latency,      &rate,       &cpuOne,       &cpuLoop,
+                         &cpuEight,    &cpuRatio,     &sleepRatio, &commandRatio, &commandCpu,
+                         &tripleRatio, &worstScaling, &scaling,    &switches,     &packet,
+                         &whole,       &wholeFloor,   &status,     &frame,        &slowStatus,
+                         &slowFrame,   &idle};
     for (const Row* row : rows) {
         if (row->values.empty()) continue;  // not measured in this build
         const auto [low, high] = std::minmax_element(row->values.begin(), row->values.end());

@@ -85,9 +85,15 @@ class AdsConnection {
     UnitCounts GetUnitCounts() const;
     std::string GetVersionText() const;
     // Component-wise; missing components count as 0, so an unknown version (empty) compares
-    // as 0.0.0. Safe to call with linkMutex_ held.
-    bool IsVersionAtLeast(std::initializer_list<std::uint16_t> required) const {
-        return VersionAtLeast(required.begin(), required.end());
+    // as 0.0.0. Safe to call with linkMutex_ held. Inline, as every state query asks:
+    // a constant version packs at compile time.
+    template <std::size_t N>
+    bool IsVersionAtLeast(const std::uint16_t (&required)[N]) const {
+        if constexpr (N <= kPackedComponents) {
+            return packedVersion_.load(std::memory_order_acquire) >= PackVersion(required, N);
+        } else {
+            return VersionAtLeast(required, required + N);
+        }
     }
     bool IsVersionAtLeast(const std::vector<std::uint16_t>& required) const {
         return VersionAtLeast(required.data(), required.data() + required.size());
@@ -111,10 +117,19 @@ class AdsConnection {
     // forms never raise: they give no value for a number outside the list and for every
     // number until a status read has been decoded.
     bool UpdateStatus();
-    std::optional<AxisState> FindAxisState(std::uint64_t axisNumber);
-    std::optional<std::uint16_t> FindAxisComponentsCode(std::uint64_t axisNumber);
-    std::optional<std::uint16_t> FindAxis2DCode(std::uint64_t groupNumber);
-    std::optional<std::uint16_t> FindAxis3DCode(std::uint64_t stageIndex);
+    // Inline, so that the value never goes through memory on its way to the caller.
+    std::optional<AxisState> FindAxisState(std::uint64_t axisNumber) {
+        return ValueAt(FindReadElement(&StatusSnapshot::axisStates, axisNumber));
+    }
+    std::optional<std::uint16_t> FindAxisComponentsCode(std::uint64_t axisNumber) {
+        return ValueAt(FindReadElement(&StatusSnapshot::axisComponentsCodes, axisNumber));
+    }
+    std::optional<std::uint16_t> FindAxis2DCode(std::uint64_t groupNumber) {
+        return ValueAt(FindReadElement(&StatusSnapshot::axis2DCodes, groupNumber));
+    }
+    std::optional<std::uint16_t> FindAxis3DCode(std::uint64_t stageIndex) {
+        return ValueAt(FindReadElement(&StatusSnapshot::axis3DCodes, stageIndex));
+    }
     AxisState GetAxisState(std::uint64_t axisNumber);
     std::uint16_t GetAxisComponentsCode(std::uint64_t axisNumber);
     std::uint16_t GetAxis2DCode(std::uint64_t groupNumber);
@@ -213,8 +228,15 @@ class AdsConnection {
     static bool FrameHoldsStatus();
     // UpdateStatus, then the current snapshot (valid until this thread's next call).
     const StatusSnapshot& FreshSnapshot();
+    // Element `number` (1-based) of `list` in the fresh snapshot, valid until this thread's
+    // next call; nullptr outside the list and before the first decoded read.
     template <class T>
-    std::optional<T> FindReadElement(std::vector<T> StatusSnapshot::*list, std::uint64_t number);
+    const T* FindReadElement(std::vector<T> StatusSnapshot::*list, std::uint64_t number);
+    template <class T>
+    static std::optional<T> ValueAt(const T* element) {
+        if (element == nullptr) return std::nullopt;
+        return *element;
+    }
     void ClosePortLocked();  // linkMutex_ held
     // Sleeps up to `milliseconds`; returns early when the link stops or the address changes.
     void SupervisorSleep(std::int32_t milliseconds, std::uint64_t& seenGeneration);
@@ -270,11 +292,10 @@ class AdsConnection {
     // The first kPackedComponents components of controllerVersion_, 16 bits each, the first
     // in the highest bits; written with it.
     static constexpr std::size_t kPackedComponents = 4;
-    template <class Iterator>
-    static std::uint64_t PackVersion(Iterator begin, Iterator end) {
+    static constexpr std::uint64_t PackVersion(const std::uint16_t* components, std::size_t count) {
         std::uint64_t packed = 0;
         for (std::size_t i = 0; i < kPackedComponents; ++i) {
-            packed = (packed << 16) | (begin != end ? *begin++ : 0u);
+            packed = (packed << 16) | (i < count ? components[i] : 0u);
         }
         return packed;
     }

@@ -11,16 +11,9 @@ constexpr char kAggregateStatus[] = "Main.machine.aggregateStatus";
 constexpr const char* kArgumentOutOfRange = "Exception : argument out of range";
 
 template <class T>
-std::optional<T> ElementAt(const std::vector<T>& list, std::uint64_t number) {
-    if (number == 0 || number > list.size()) return std::nullopt;
-    return list[number - 1];
-}
-
-template <class T>
 T CopyElement(const std::vector<T>& list, std::uint64_t number) {
-    std::optional<T> element = ElementAt(list, number);
-    if (!element) throw std::runtime_error(kArgumentOutOfRange);
-    return *element;
+    if (number == 0 || number > list.size()) throw std::runtime_error(kArgumentOutOfRange);
+    return list[number - 1];
 }
 
 }  // namespace
@@ -46,7 +39,7 @@ void AdsConnection::ConfigureStatusLayout() {
 }
 
 bool AdsConnection::RefreshStatus() {
-    if (refreshClock_.Elapsed() < pollPeriod_) return true;
+    if (refreshClock_.IsWithin(pollPeriod_)) return true;
 
     if (refreshing_.exchange(true)) {
         // Another caller reads; answer from the snapshot it leaves.
@@ -65,7 +58,7 @@ bool AdsConnection::RefreshStatus() {
     };
     // Fresh again (a read finished while this caller waited for the mutex), or no
     // connection configured since the link was lost or readdressed: nothing to read.
-    if (!refreshClock_.IsRunning() || refreshClock_.Elapsed() < pollPeriod_) {
+    if (!refreshClock_.IsRunning() || refreshClock_.IsWithin(pollPeriod_)) {
         finish();
         return true;
     }
@@ -121,28 +114,18 @@ std::shared_ptr<const StatusSnapshot> AdsConnection::GetSnapshot() {
 }
 
 template <class T>
-std::optional<T> AdsConnection::FindReadElement(std::vector<T> StatusSnapshot::*list,
-                                                std::uint64_t number) {
+const T* AdsConnection::FindReadElement(std::vector<T> StatusSnapshot::*list,
+                                        std::uint64_t number) {
     const StatusSnapshot& snapshot = FreshSnapshot();
-    if (snapshot.stamp.connection == 0) return std::nullopt;
-    return ElementAt(snapshot.*list, number);
+    const std::vector<T>& elements = snapshot.*list;
+    if (snapshot.stamp.connection == 0 || number == 0 || number > elements.size()) return nullptr;
+    return &elements[number - 1];
 }
 
-std::optional<AxisState> AdsConnection::FindAxisState(std::uint64_t axisNumber) {
-    return FindReadElement(&StatusSnapshot::axisStates, axisNumber);
-}
-
-std::optional<std::uint16_t> AdsConnection::FindAxisComponentsCode(std::uint64_t axisNumber) {
-    return FindReadElement(&StatusSnapshot::axisComponentsCodes, axisNumber);
-}
-
-std::optional<std::uint16_t> AdsConnection::FindAxis2DCode(std::uint64_t groupNumber) {
-    return FindReadElement(&StatusSnapshot::axis2DCodes, groupNumber);
-}
-
-std::optional<std::uint16_t> AdsConnection::FindAxis3DCode(std::uint64_t stageIndex) {
-    return FindReadElement(&StatusSnapshot::axis3DCodes, stageIndex);
-}
+template const AxisState* AdsConnection::FindReadElement(
+    std::vector<AxisState> StatusSnapshot::*list, std::uint64_t number);
+template const std::uint16_t* AdsConnection::FindReadElement(
+    std::vector<std::uint16_t> StatusSnapshot::*list, std::uint64_t number);
 
 AxisState AdsConnection::GetAxisState(std::uint64_t axisNumber) {
     return CopyElement(FreshSnapshot().axisStates, axisNumber);

@@ -44,7 +44,7 @@ bool AdsConnection::Connect() {
         std::lock_guard infoLock(infoMutex_);
         systemInfo_ = info;
         versionText_ = std::move(text);
-        packedVersion_.store(PackVersion(version.begin(), version.end()));
+        packedVersion_.store(PackVersion(version.data(), version.size()));
         controllerVersion_ = std::move(version);
     }
     using Orvane::Motion::Diagnostics::kMinimumVersion;
@@ -68,7 +68,8 @@ bool AdsConnection::VersionAtLeast(const std::uint16_t* begin, const std::uint16
     // Asked on every state query: the first four components compare as one number, without
     // a lock. Missing components count as 0 on both sides.
     if (static_cast<std::size_t>(end - begin) <= kPackedComponents) {
-        return packedVersion_.load(std::memory_order_acquire) >= PackVersion(begin, end);
+        return packedVersion_.load(std::memory_order_acquire) >=
+               PackVersion(begin, static_cast<std::size_t>(end - begin));
     }
     std::lock_guard lock(infoMutex_);
     return ::IsVersionAtLeast(controllerVersion_, std::vector<std::uint16_t>(begin, end));

@@ -1,6 +1,11 @@
 #include "link/Stopwatch.h"
 
+#include "ads/CoarseClock.h"
+
 namespace {
+
+using Orvane::Motion::Ads::CoarseClockNow;
+using Orvane::Motion::Ads::CoarseClockResolution;
 
 std::int64_t NowTicks() {
     return std::chrono::steady_clock::now().time_since_epoch().count();
@@ -9,6 +14,9 @@ std::int64_t NowTicks() {
 }  // namespace
 
 void Stopwatch::Restart() {
+    // Release on both: whoever sees either start also sees what was done before the restart
+    // (the snapshot it times).
+    coarseStart_.store(CoarseClockNow().count(), std::memory_order_release);
     startTicks_.store(NowTicks(), std::memory_order_release);
 }
 
@@ -20,10 +28,14 @@ bool Stopwatch::IsRunning() const {
     return startTicks_.load(std::memory_order_acquire) != kStopped;
 }
 
-double Stopwatch::Elapsed() const {
+bool Stopwatch::IsWithin(std::int32_t milliseconds) const {
     const std::int64_t start = startTicks_.load(std::memory_order_acquire);
-    if (start == kStopped) return 0.0;
-    const std::chrono::steady_clock::duration sinceStart(NowTicks() - start);
-    return static_cast<double>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
+    if (start == kStopped) return true;
+    const std::chrono::nanoseconds limit = std::chrono::milliseconds(milliseconds);
+    // Both coarse readings lag by less than one step: what the coarse clock counts plus one
+    // step is at least the time that truly passed.
+    const std::chrono::nanoseconds coarse =
+        CoarseClockNow() - std::chrono::nanoseconds(coarseStart_.load(std::memory_order_acquire));
+    if (coarse + CoarseClockResolution() < limit) return true;
+    return std::chrono::steady_clock::duration(NowTicks() - start) < limit;
 }

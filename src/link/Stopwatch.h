@@ -1,8 +1,7 @@
 #pragma once
 
-// Time since the last restart, in whole milliseconds. Monotonic, so a clock set backwards
-// cannot freeze the status refresh. One atomic holds the state, so any thread may read it
-// while another restarts or stops it.
+// Time since the last restart. Monotonic, so a clock set backwards cannot freeze the status
+// refresh. Atomics hold the state, so any thread may ask while another restarts or stops it.
 
 #include <atomic>
 #include <chrono>
@@ -13,14 +12,18 @@ class Stopwatch {
   public:
     // Starts counting from now.
     void Restart();
-    // Stops; Elapsed() reads 0 until the next restart.
+    // Stops; IsWithin() holds until the next restart.
     void Stop();
     bool IsRunning() const;
-    // Whole milliseconds since the last restart; 0 while stopped.
-    double Elapsed() const;
+    // True while stopped or less than `milliseconds` after the last restart. Asked on every
+    // state query: the coarse clock answers most calls, the precise one only the last
+    // coarse step before the limit.
+    bool IsWithin(std::int32_t milliseconds) const;
 
   private:
     static constexpr std::int64_t kStopped = std::numeric_limits<std::int64_t>::min();
     // steady_clock ticks of the last restart, or kStopped.
     std::atomic<std::int64_t> startTicks_{kStopped};
+    // The coarse clock at the last restart, in nanoseconds; stored before startTicks_.
+    std::atomic<std::int64_t> coarseStart_{0};
 };
