@@ -42,10 +42,17 @@ template <class T>
 T ReadLittleEndian(std::span<const std::uint8_t> image, std::size_t offset) {
     using Bits = typename WireBits<T>::type;
     Bits bits = 0;
-    for (std::size_t i = 0; i < sizeof(Bits); ++i) {
-        const std::size_t at = offset + i;
-        if (at >= image.size() || at < offset) break;
-        bits |= static_cast<Bits>(static_cast<Bits>(image[at]) << (8 * i));
+    if (std::endian::native == std::endian::little && offset <= image.size() &&
+        image.size() - offset >= sizeof(Bits)) {
+        // The whole field is there and the host shares the wire's order: one load (a
+        // profile packet decodes 5000 of them).
+        std::memcpy(&bits, image.data() + offset, sizeof(Bits));
+    } else {
+        for (std::size_t i = 0; i < sizeof(Bits); ++i) {
+            const std::size_t at = offset + i;
+            if (at >= image.size() || at < offset) break;
+            bits |= static_cast<Bits>(static_cast<Bits>(image[at]) << (8 * i));
+        }
     }
     if constexpr (std::is_floating_point_v<T>) {
         return std::bit_cast<T>(bits);

@@ -42,6 +42,24 @@ Bytes U32s(std::initializer_list<std::uint32_t> values) {
     return out;
 }
 
+// Whole fields take one load; a field cut by the image's end reads its missing bytes as zero.
+TEST(AmsFrameTest, LittleEndianReadsAreBoundedByTheImage) {
+    const Bytes image{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09};
+    struct Case {
+        std::size_t offset;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {{0, 0x04030201u}, {5, 0x09080706u}, {6, 0x00090807u},  {8, 0x00000009u},
+                          {9, 0u},          {100, 0u},        {SIZE_MAX - 1, 0u}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadLittleEndian<std::uint32_t>(image, c.offset), c.expected) << c.offset;
+    }
+    Bytes pattern(8);
+    WriteLittleEndian<double>(pattern, 0, -1.25);
+    EXPECT_EQ(pattern, (Bytes{0, 0, 0, 0, 0, 0, 0xF4, 0xBF}));
+    EXPECT_EQ(ReadLittleEndian<double>(pattern, 0), -1.25);
+}
+
 TEST(AmsFrameTest, ReadRequestHeadHasTheDocumentedBytes) {
     const auto fields = EncodeReadFields(0xF005, 0x12345678, 440);
     const RequestHead head = EncodeRequestHead(kPlc, kClient, kCommandRead, 0x01020304, fields, 0);
