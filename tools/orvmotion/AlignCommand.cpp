@@ -109,21 +109,20 @@ void RunSearch(Tool& tool, const UnitRunOptions& options) {
 
 void AddAlignCommand(CLI::App& app, Tool& tool, Action& action) {
     auto options = std::make_shared<UnitRunOptions>();
-    CLI::App* align = app.add_subcommand(
+    Command align = Command(app).Subcommand(
         "align", "Run an optical search (parameters from a JSON file), or stop one");
     align
-        ->add_option("mode", options->action,
-                     "single, flat, focus, two-ch-rotation, mmf-rotation, "
-                     "loop-back, or stop")
-        ->required()
-        ->check(CLI::IsMember(
-            {"single", "flat", "focus", "two-ch-rotation", "mmf-rotation", "loop-back", "stop"}));
+        .Option("mode", options->action,
+                "single, flat, focus, two-ch-rotation, mmf-rotation, "
+                "loop-back, or stop")
+        .Required()
+        .OneOf({"single", "flat", "focus", "two-ch-rotation", "mmf-rotation", "loop-back", "stop"});
     AddUnitRunOptions(
-        *align, *options,
+        align, *options,
         {"Alignment unit", "JSON file; keys are the parameter structure's member names",
          "Print the mode's parameter keys with their defaults and exit",
          "Wait for the search to end, showing the power"});
-    align->callback([&, options] {
+    align.OnChosen([&, options] {
         action = [&, options] {
             if (options->action == "stop") {
                 RunStop(tool, *options);

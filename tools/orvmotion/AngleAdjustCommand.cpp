@@ -70,17 +70,15 @@ void RunStop(Tool& tool, const UnitRunOptions& options) {
 
 void AddAngleAdjustCommand(CLI::App& app, Tool& tool, Action& action) {
     auto options = std::make_shared<UnitRunOptions>();
-    CLI::App* command = app.add_subcommand(
+    Command command = Command(app).Subcommand(
         "angle-adjust", "Start an angle adjustment (parameters from a JSON file), or stop it");
-    command->add_option("action", options->action, "start or stop")
-        ->required()
-        ->check(CLI::IsMember({"start", "stop"}));
+    command.Option("action", options->action, "start or stop").Required().OneOf({"start", "stop"});
     AddUnitRunOptions(
-        *command, *options,
+        command, *options,
         {"Angle-adjustment unit", "JSON file; keys are the AngleAdjustParameter member names",
          "Print the parameter keys with their defaults and exit",
          "Wait until the adjustment ends"});
-    command->callback([&, options] {
+    command.OnChosen([&, options] {
         action = [&, options] {
             if (options->printDefaults) {
                 std::cout << AngleAdjustFields().Write({}).dump(2) << '\n';

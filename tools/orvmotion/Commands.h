@@ -1,11 +1,11 @@
 #pragma once
 
-// Each command adds its subcommand to the parser; when it is chosen, its callback stores
-// the work in `action`, which main runs after parsing.
+// Each command adds its subcommand to the parser (through CommandBuilder.h); when it is
+// chosen, its callback stores the work in `action`, which main runs after parsing.
 
-#include <CLI/CLI.hpp>
 #include <functional>
 
+#include "CommandBuilder.h"
 #include "Tool.h"
 
 namespace OrvTool {

@@ -2,6 +2,7 @@
 // that it names exactly the commands and options the tool accepts. The build installs its
 // output; the command is hidden from the help.
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <iostream>
 #include <map>

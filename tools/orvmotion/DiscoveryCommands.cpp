@@ -217,47 +217,45 @@ void RunRouteAdd(Tool& tool, const DiscoveryOptions& options) {
 
 void AddDiscoveryCommands(CLI::App& app, Tool& tool, Action& action) {
     auto options = std::make_shared<DiscoveryOptions>();
+    Command root(app);
 
-    CLI::App* discover =
-        app.add_subcommand("discover", "List the controllers that answer a broadcast on UDP 48899");
+    Command discover =
+        root.Subcommand("discover", "List the controllers that answer a broadcast on UDP 48899");
     discover
-        ->add_option("--broadcast", options->broadcast,
-                     "ADDR[:PORT] to ask: a broadcast or one host's address")
-        ->capture_default_str();
-    discover
-        ->add_option("--timeout", options->discoverTimeoutMs, "How long to collect answers, in ms")
-        ->capture_default_str();
-    discover->callback(
+        .Option("--broadcast", options->broadcast,
+                "ADDR[:PORT] to ask: a broadcast or one host's address")
+        .ShowDefault();
+    discover.Option("--timeout", options->discoverTimeoutMs, "How long to collect answers, in ms")
+        .ShowDefault();
+    discover.OnChosen(
         [&tool, &action, options] { action = [&tool, options] { RunDiscover(tool, *options); }; });
 
-    CLI::App* identify =
-        app.add_subcommand("identify", "Ask one host on UDP 48899 for its Net ID and version");
-    identify->add_option("host", options->target, "HOST[:PORT] (port 48899 by default)")
-        ->required();
-    identify->add_option("--timeout", options->identifyTimeoutMs, "How long to wait, in ms")
-        ->capture_default_str();
-    identify->callback(
+    Command identify =
+        root.Subcommand("identify", "Ask one host on UDP 48899 for its Net ID and version");
+    identify.Option("host", options->target, "HOST[:PORT] (port 48899 by default)").Required();
+    identify.Option("--timeout", options->identifyTimeoutMs, "How long to wait, in ms")
+        .ShowDefault();
+    identify.OnChosen(
         [&tool, &action, options] { action = [&tool, options] { RunIdentify(tool, *options); }; });
 
-    CLI::App* route = app.add_subcommand("route", "Routes on the controller");
-    route->require_subcommand(1);
-    CLI::App* add = route->add_subcommand(
+    Command route = root.Subcommand("route", "Routes on the controller");
+    route.RequireSubcommand();
+    Command add = route.Subcommand(
         "add", "Add a route for this computer on the controller (asks for its password)");
-    add->add_option("host", options->target, "HOST[:PORT] of the controller (port 48899)")
-        ->required();
-    add->add_option("--name", options->routeName, "Route name (default: this computer's address)");
-    add->add_option("--net-id", options->netIdToAdd,
-                    "Net ID to add (default: --local-net-id, else ADDRESS.1.1)");
-    add->add_option("--address", options->address,
-                    "This computer's IP address as the controller reaches it (default: the "
-                    "local address toward HOST)");
-    add->add_option("--user", options->user, "User on the controller")->capture_default_str();
-    add->add_option("--password-file", options->passwordFile,
-                    "Read the password from the first line of FILE instead of the terminal");
-    add->add_flag("--temporary", options->temporary, "A route the controller forgets on restart");
-    add->add_option("--timeout", options->routeTimeoutMs, "How long to wait for the answer, in ms")
-        ->capture_default_str();
-    add->callback(
+    add.Option("host", options->target, "HOST[:PORT] of the controller (port 48899)").Required();
+    add.Option("--name", options->routeName, "Route name (default: this computer's address)");
+    add.Option("--net-id", options->netIdToAdd,
+               "Net ID to add (default: --local-net-id, else ADDRESS.1.1)");
+    add.Option("--address", options->address,
+               "This computer's IP address as the controller reaches it (default: the "
+               "local address toward HOST)");
+    add.Option("--user", options->user, "User on the controller").ShowDefault();
+    add.Option("--password-file", options->passwordFile,
+               "Read the password from the first line of FILE instead of the terminal");
+    add.Flag("--temporary", options->temporary, "A route the controller forgets on restart");
+    add.Option("--timeout", options->routeTimeoutMs, "How long to wait for the answer, in ms")
+        .ShowDefault();
+    add.OnChosen(
         [&tool, &action, options] { action = [&tool, options] { RunRouteAdd(tool, *options); }; });
 }
 

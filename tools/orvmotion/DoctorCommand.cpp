@@ -238,9 +238,9 @@ void RunDoctor(Tool& tool) {
 }  // namespace
 
 void AddDoctorCommand(CLI::App& app, Tool& tool, Action& action) {
-    CLI::App* doctor = app.add_subcommand(
+    Command doctor = Command(app).Subcommand(
         "doctor", "Check, step by step, why a controller does not answer, and what to do");
-    doctor->callback([&] { action = [&] { RunDoctor(tool); }; });
+    doctor.OnChosen([&] { action = [&] { RunDoctor(tool); }; });
 }
 
 }  // namespace OrvTool

@@ -251,68 +251,66 @@ void RunStageStop(Tool& tool, const GroupStageOptions& options) {
     EmitStop(tool, stage, "stage", axes);
 }
 
-void AddGroupAxes(CLI::App* command, GroupStageOptions& options) {
-    command->add_option("main", options.mainAxis, "Main axis number")->required();
-    command->add_option("sub", options.subAxis, "Sub axis number")->required();
+void AddGroupAxes(Command& command, GroupStageOptions& options) {
+    command.Option("main", options.mainAxis, "Main axis number").Required();
+    command.Option("sub", options.subAxis, "Sub axis number").Required();
 }
 
-void AddStageAxes(CLI::App* command, GroupStageOptions& options) {
-    command->add_option("--axes", options.stageAxesText, "X,Y,Z axis numbers")->required();
+void AddStageAxes(Command& command, GroupStageOptions& options) {
+    command.Option("--axes", options.stageAxesText, "X,Y,Z axis numbers").Required();
 }
 
-void AddMoveFlags(CLI::App* command, GroupStageOptions& options, const char* relativeHelp) {
-    command->add_flag("--relative", options.relative, relativeHelp);
-    command->add_flag("--wait", options.wait, "Wait until every axis stands, showing progress");
-    command->add_option("--wait-timeout", options.waitTimeoutMs, "Longest wait in ms")
-        ->capture_default_str();
+void AddMoveFlags(Command& command, GroupStageOptions& options, const char* relativeHelp) {
+    command.Flag("--relative", options.relative, relativeHelp);
+    command.Flag("--wait", options.wait, "Wait until every axis stands, showing progress");
+    command.Option("--wait-timeout", options.waitTimeoutMs, "Longest wait in ms").ShowDefault();
 }
 
 }  // namespace
 
 void AddGroupStageCommands(CLI::App& app, Tool& tool, Action& action) {
     auto options = std::make_shared<GroupStageOptions>();
+    Command root(app);
 
-    CLI::App* group = app.add_subcommand("group", "Two axes moved together (main and sub axis)");
-    group->require_subcommand(1);
+    Command group = root.Subcommand("group", "Two axes moved together (main and sub axis)");
+    group.RequireSubcommand();
 
-    CLI::App* move = group->add_subcommand("move", "Move the group to X Y (or by a distance)");
+    Command move = group.Subcommand("move", "Move the group to X Y (or by a distance)");
     AddGroupAxes(move, *options);
-    move->add_option("x", options->values[0],
-                     "Main axis target (axis unit, µm on the virtual controller)")
-        ->required();
-    move->add_option("y", options->values[1], "Sub axis target (axis unit)")->required();
+    move.Option("x", options->values[0],
+                "Main axis target (axis unit, µm on the virtual controller)")
+        .Required();
+    move.Option("y", options->values[1], "Sub axis target (axis unit)").Required();
     AddMoveFlags(move, *options, "X Y are distances from here");
-    move->callback([&, options] { action = [&, options] { RunGroupMove(tool, *options); }; });
+    move.OnChosen([&, options] { action = [&, options] { RunGroupMove(tool, *options); }; });
 
-    CLI::App* angle = group->add_subcommand("move-angle", "Move the group to two angles");
+    Command angle = group.Subcommand("move-angle", "Move the group to two angles");
     AddGroupAxes(angle, *options);
-    angle->add_option("a1", options->values[0], "First angle, degrees")->required();
-    angle->add_option("a2", options->values[1], "Second angle, degrees")->required();
+    angle.Option("a1", options->values[0], "First angle, degrees").Required();
+    angle.Option("a2", options->values[1], "Second angle, degrees").Required();
     AddMoveFlags(angle, *options, "A1 A2 are angles from here");
-    angle->callback([&, options] { action = [&, options] { RunGroupMoveAngle(tool, *options); }; });
+    angle.OnChosen([&, options] { action = [&, options] { RunGroupMoveAngle(tool, *options); }; });
 
-    CLI::App* groupStop = group->add_subcommand("stop", "Stop the group");
+    Command groupStop = group.Subcommand("stop", "Stop the group");
     AddGroupAxes(groupStop, *options);
-    groupStop->callback([&, options] { action = [&, options] { RunGroupStop(tool, *options); }; });
+    groupStop.OnChosen([&, options] { action = [&, options] { RunGroupStop(tool, *options); }; });
 
-    CLI::App* stage = app.add_subcommand("stage", "Three axes (X, Y, Z) moved as one stage");
-    stage->require_subcommand(1);
+    Command stage = root.Subcommand("stage", "Three axes (X, Y, Z) moved as one stage");
+    stage.RequireSubcommand();
 
-    CLI::App* stageMove =
-        stage->add_subcommand("move", "Move the stage to X Y Z (or by a distance)");
+    Command stageMove = stage.Subcommand("move", "Move the stage to X Y Z (or by a distance)");
     stageMove
-        ->add_option("x", options->values[0],
-                     "X axis target (axis unit, µm on the virtual controller)")
-        ->required();
-    stageMove->add_option("y", options->values[1], "Y axis target (axis unit)")->required();
-    stageMove->add_option("z", options->values[2], "Z axis target (axis unit)")->required();
+        .Option("x", options->values[0], "X axis target (axis unit, µm on the virtual controller)")
+        .Required();
+    stageMove.Option("y", options->values[1], "Y axis target (axis unit)").Required();
+    stageMove.Option("z", options->values[2], "Z axis target (axis unit)").Required();
     AddStageAxes(stageMove, *options);
     AddMoveFlags(stageMove, *options, "X Y Z are distances from here");
-    stageMove->callback([&, options] { action = [&, options] { RunStageMove(tool, *options); }; });
+    stageMove.OnChosen([&, options] { action = [&, options] { RunStageMove(tool, *options); }; });
 
-    CLI::App* stageStop = stage->add_subcommand("stop", "Stop the stage");
+    Command stageStop = stage.Subcommand("stop", "Stop the stage");
     AddStageAxes(stageStop, *options);
-    stageStop->callback([&, options] { action = [&, options] { RunStageStop(tool, *options); }; });
+    stageStop.OnChosen([&, options] { action = [&, options] { RunStageStop(tool, *options); }; });
 }
 
 }  // namespace OrvTool

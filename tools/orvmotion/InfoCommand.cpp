@@ -43,10 +43,10 @@ void RunInfo(Tool& tool) {
 }  // namespace
 
 void AddInfoCommand(CLI::App& app, Tool& tool, Action& action) {
-    CLI::App* command = app.add_subcommand("info",
-                                           "Controller information: version, unit counts, "
-                                           "connection state, system error");
-    command->callback([&] { action = [&] { RunInfo(tool); }; });
+    Command command = Command(app).Subcommand("info",
+                                              "Controller information: version, unit counts, "
+                                              "connection state, system error");
+    command.OnChosen([&] { action = [&] { RunInfo(tool); }; });
 }
 
 }  // namespace OrvTool

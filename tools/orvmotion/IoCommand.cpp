@@ -141,35 +141,31 @@ void RunPulse(Tool& tool, const IoOptions& options) {
 
 void AddIoCommand(CLI::App& app, Tool& tool, Action& action) {
     auto options = std::make_shared<IoOptions>();
-    CLI::App* io = app.add_subcommand("io", "Digital and analog I/O");
-    io->require_subcommand(1);
+    Command io = Command(app).Subcommand("io", "Digital and analog I/O");
+    io.RequireSubcommand();
 
-    CLI::App* get = io->add_subcommand("get", "Read an input or output");
-    get->add_option("kind", options->kind, "di, do, ai or ao")
-        ->required()
-        ->check(CLI::IsMember({"di", "do", "ai", "ao"}));
-    get->add_option("number", options->number, "Port or channel")->required();
-    get->callback([&, options] { action = [&, options] { RunGet(tool, *options); }; });
+    Command get = io.Subcommand("get", "Read an input or output");
+    get.Option("kind", options->kind, "di, do, ai or ao")
+        .Required()
+        .OneOf({"di", "do", "ai", "ao"});
+    get.Option("number", options->number, "Port or channel").Required();
+    get.OnChosen([&, options] { action = [&, options] { RunGet(tool, *options); }; });
 
-    CLI::App* set = io->add_subcommand("set", "Set a digital output (on/off) or analog output");
-    set->add_option("kind", options->kind, "do or ao")
-        ->required()
-        ->check(CLI::IsMember({"do", "ao"}));
-    set->add_option("number", options->number, "Port or channel")->required();
-    set->add_option("value", options->value, "on/off for do, volts for ao")->required();
-    set->callback([&, options] { action = [&, options] { RunSet(tool, *options); }; });
+    Command set = io.Subcommand("set", "Set a digital output (on/off) or analog output");
+    set.Option("kind", options->kind, "do or ao").Required().OneOf({"do", "ao"});
+    set.Option("number", options->number, "Port or channel").Required();
+    set.Option("value", options->value, "on/off for do, volts for ao").Required();
+    set.OnChosen([&, options] { action = [&, options] { RunSet(tool, *options); }; });
 
-    CLI::App* pulse = io->add_subcommand("pulse", "Start a pulse train on a digital output");
-    pulse->add_option("port", options->number, "Digital output port")->required();
+    Command pulse = io.Subcommand("pulse", "Start a pulse train on a digital output");
+    pulse.Option("port", options->number, "Digital output port").Required();
     // The controller's meaning of the three parameters (the virtual controller's too).
-    pulse->add_option("on-ms", options->pulseParams[0], "On time of each pulse, ms")->required();
-    pulse->add_option("off-ms", options->pulseParams[1], "Off time after each pulse, ms")
-        ->required();
-    pulse->add_option("delay-ms", options->pulseParams[2], "Delay before the first pulse, ms")
-        ->required();
-    pulse->add_option("--repeat", options->repeat, "Repetitions, or forever")
-        ->capture_default_str();
-    pulse->callback([&, options] { action = [&, options] { RunPulse(tool, *options); }; });
+    pulse.Option("on-ms", options->pulseParams[0], "On time of each pulse, ms").Required();
+    pulse.Option("off-ms", options->pulseParams[1], "Off time after each pulse, ms").Required();
+    pulse.Option("delay-ms", options->pulseParams[2], "Delay before the first pulse, ms")
+        .Required();
+    pulse.Option("--repeat", options->repeat, "Repetitions, or forever").ShowDefault();
+    pulse.OnChosen([&, options] { action = [&, options] { RunPulse(tool, *options); }; });
 }
 
 }  // namespace OrvTool

@@ -165,46 +165,44 @@ void RunReset(Tool& tool, const MotionOptions& options) {
               fmt::format("axis {}: error reset sent{}", number, StateFoundNote(result)));
 }
 
-void AddWaitOptions(CLI::App* command, MotionOptions& options) {
-    command->add_flag("--wait", options.wait, "Wait until the axis stands, showing progress");
-    command->add_option("--wait-timeout", options.waitTimeoutMs, "Longest wait in ms")
-        ->capture_default_str();
+void AddWaitOptions(Command& command, MotionOptions& options) {
+    command.Flag("--wait", options.wait, "Wait until the axis stands, showing progress");
+    command.Option("--wait-timeout", options.waitTimeoutMs, "Longest wait in ms").ShowDefault();
 }
 
 }  // namespace
 
 void AddMotionCommands(CLI::App& app, Tool& tool, Action& action) {
     auto options = std::make_shared<MotionOptions>();
+    Command root(app);
 
-    CLI::App* servo = app.add_subcommand("servo", "Turn an axis's servo on or off");
-    servo->add_option("state", options->servoState, "on or off")
-        ->required()
-        ->check(CLI::IsMember({"on", "off"}));
-    servo->add_option("axis", options->axis, "Axis number")->required();
-    servo->callback([&, options] { action = [&, options] { RunServo(tool, *options); }; });
+    Command servo = root.Subcommand("servo", "Turn an axis's servo on or off");
+    servo.Option("state", options->servoState, "on or off").Required().OneOf({"on", "off"});
+    servo.Option("axis", options->axis, "Axis number").Required();
+    servo.OnChosen([&, options] { action = [&, options] { RunServo(tool, *options); }; });
 
-    CLI::App* home = app.add_subcommand("home", "Return an axis to its origin");
-    home->add_option("axis", options->axis, "Axis number")->required();
+    Command home = root.Subcommand("home", "Return an axis to its origin");
+    home.Option("axis", options->axis, "Axis number").Required();
     AddWaitOptions(home, *options);
-    home->callback([&, options] { action = [&, options] { RunHome(tool, *options); }; });
+    home.OnChosen([&, options] { action = [&, options] { RunHome(tool, *options); }; });
 
-    CLI::App* move = app.add_subcommand("move", "Move an axis to a position (or by a distance)");
-    move->add_option("axis", options->axis, "Axis number")->required();
-    move->add_option(
+    Command move = root.Subcommand("move", "Move an axis to a position (or by a distance)");
+    move.Option("axis", options->axis, "Axis number").Required();
+    move.Option(
             "position", options->position,
             "Target (with --relative: distance), in the axis unit (µm on the virtual controller)")
-        ->required();
-    move->add_flag("--relative", options->relative, "POSITION is a distance from here");
+        .Required();
+    move.Flag("--relative", options->relative, "POSITION is a distance from here");
     AddWaitOptions(move, *options);
-    move->callback([&, options] { action = [&, options] { RunMove(tool, *options); }; });
+    move.OnChosen([&, options] { action = [&, options] { RunMove(tool, *options); }; });
 
-    CLI::App* stop = app.add_subcommand("stop", "Stop an axis, or every axis with 'all'");
-    stop->add_option("axis", options->axisText, "Axis number or all")->required();
-    stop->callback([&, options] { action = [&, options] { RunStop(tool, *options); }; });
+    Command stop = root.Subcommand("stop", "Stop an axis, or every axis with 'all'");
+    stop.Option("axis", options->axisText, "Axis number or all").Required();
+    stop.OnChosen([&, options] { action = [&, options] { RunStop(tool, *options); }; });
 
-    CLI::App* reset = app.add_subcommand("reset", "Reset an axis's error");
-    reset->add_option("axis", options->axis, "Axis number")->required();
-    reset->callback([&, options] { action = [&, options] { RunReset(tool, *options); }; });
+    Command reset = root.Subcommand("reset", "Reset an axis's error");
+    reset.Option("axis", options->axis, "Axis number").Required();
+    reset.OnChosen([&, options] { action = [&, options] { RunReset(tool, *options); }; });
 }
 
 }  // namespace OrvTool

@@ -89,21 +89,21 @@ void RunSet(Tool& tool, const PowerOptions& options) {
 
 void AddPowerCommand(CLI::App& app, Tool& tool, Action& action) {
     auto options = std::make_shared<PowerOptions>();
-    CLI::App* power = app.add_subcommand("power", "Power-meter channels");
-    power->require_subcommand(1);
+    Command power = Command(app).Subcommand("power", "Power-meter channels");
+    power.RequireSubcommand();
 
-    CLI::App* get = power->add_subcommand("get", "Power, range and wavelength of a channel");
-    get->add_option("channel", options->channel, "Power-meter channel")->required();
-    get->callback([&, options] { action = [&, options] { RunGet(tool, *options); }; });
+    Command get = power.Subcommand("get", "Power, range and wavelength of a channel");
+    get.Option("channel", options->channel, "Power-meter channel").Required();
+    get.OnChosen([&, options] { action = [&, options] { RunGet(tool, *options); }; });
 
-    CLI::App* set = power->add_subcommand("set", "Set range, wavelength or pause of a channel");
-    set->add_option("channel", options->channel, "Power-meter channel")->required();
-    set->add_option("--range", options->range,
-                    "Range in dBm: -60, -50, ..., 20, or 32767 for auto (or RangeMinus60 ...)");
-    set->add_option("--wavelength", options->waveLength, "Measurement wavelength, nm");
-    set->add_option("--pause", options->pause, "on pauses the meter's communication, off resumes")
-        ->check(CLI::IsMember({"on", "off"}));
-    set->callback([&, options] { action = [&, options] { RunSet(tool, *options); }; });
+    Command set = power.Subcommand("set", "Set range, wavelength or pause of a channel");
+    set.Option("channel", options->channel, "Power-meter channel").Required();
+    set.Option("--range", options->range,
+               "Range in dBm: -60, -50, ..., 20, or 32767 for auto (or RangeMinus60 ...)");
+    set.Option("--wavelength", options->waveLength, "Measurement wavelength, nm");
+    set.Option("--pause", options->pause, "on pauses the meter's communication, off resumes")
+        .OneOf({"on", "off"});
+    set.OnChosen([&, options] { action = [&, options] { RunSet(tool, *options); }; });
 }
 
 }  // namespace OrvTool

@@ -120,33 +120,32 @@ void RunScanStop(Tool& tool, const UnitRunOptions& options) {
 
 void AddProfileCommands(CLI::App& app, Tool& tool, Action& action) {
     auto fetch = std::make_shared<FetchOptions>();
-    CLI::App* profile = app.add_subcommand("profile", "Recorded profiles");
-    profile->require_subcommand(1);
-    CLI::App* fetchCommand = profile->add_subcommand(
+    Command root(app);
+    Command profile = root.Subcommand("profile", "Recorded profiles");
+    profile.RequireSubcommand();
+    Command fetchCommand = profile.Subcommand(
         "fetch", "Fetch every packet of a recording into one CSV (or JSON) file");
     fetchCommand
-        ->add_option("kind", fetch->kind,
-                     "FieldSearch, PeakSearchX/Y/Z, PeakSearchXCh2/YCh2, AngleAdjustmentZ/Tx/Ty, "
-                     "Profile")
-        ->required();
-    fetchCommand->add_option("--unit", fetch->unit, "Unit of the recording")->capture_default_str();
-    fetchCommand->add_option("--out", fetch->out, "Output file (default: standard output)");
-    fetchCommand->add_option("--format", fetch->format, "csv or json")
-        ->check(CLI::IsMember({"csv", "json"}))
-        ->capture_default_str();
-    fetchCommand->callback([&, fetch] { action = [&, fetch] { RunFetch(tool, *fetch); }; });
+        .Option("kind", fetch->kind,
+                "FieldSearch, PeakSearchX/Y/Z, PeakSearchXCh2/YCh2, AngleAdjustmentZ/Tx/Ty, "
+                "Profile")
+        .Required();
+    fetchCommand.Option("--unit", fetch->unit, "Unit of the recording").ShowDefault();
+    fetchCommand.Option("--out", fetch->out, "Output file (default: standard output)");
+    fetchCommand.Option("--format", fetch->format, "csv or json")
+        .OneOf({"csv", "json"})
+        .ShowDefault();
+    fetchCommand.OnChosen([&, fetch] { action = [&, fetch] { RunFetch(tool, *fetch); }; });
 
     auto scan = std::make_shared<UnitRunOptions>();
-    CLI::App* scanCommand = app.add_subcommand(
+    Command scanCommand = root.Subcommand(
         "profile-scan", "Start a profile scan (parameters from a JSON file), or stop it");
-    scanCommand->add_option("action", scan->action, "start or stop")
-        ->required()
-        ->check(CLI::IsMember({"start", "stop"}));
+    scanCommand.Option("action", scan->action, "start or stop").Required().OneOf({"start", "stop"});
     AddUnitRunOptions(
-        *scanCommand, *scan,
+        scanCommand, *scan,
         {"Profile unit", "JSON file; keys are the ProfileParameter member names",
          "Print the parameter keys with their defaults and exit", "Wait until the scan ends"});
-    scanCommand->callback([&, scan] {
+    scanCommand.OnChosen([&, scan] {
         action = [&, scan] {
             if (scan->printDefaults) {
                 std::cout << ProfileFields().Write({}).dump(2) << '\n';

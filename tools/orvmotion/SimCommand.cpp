@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Commands.h"
@@ -27,16 +28,12 @@ void RunSim(const std::vector<std::string>& arguments) {
 }  // namespace
 
 void AddSimCommand(CLI::App& app, Tool&, Action& action) {
-    CLI::App* sim = app.add_subcommand(
+    Command sim = Command(app).Subcommand(
         "sim", "Run the built-in virtual controller in the foreground (orvmotion-sim's flags)");
-    // Its --help is the virtual controller's, with every flag and default.
-    sim->set_help_flag();
-    sim->allow_extras();
-    sim->set_help_flag();  // --help goes to the virtual controller, which lists its flags
-    sim->prefix_command();
-    sim->fallthrough(false);
-    sim->callback(
-        [sim, &action] { action = [arguments = sim->remaining()] { RunSim(arguments); }; });
+    // --help too goes to the virtual controller, which lists its flags with their defaults.
+    sim.ForwardArguments([&action](std::vector<std::string> arguments) {
+        action = [arguments = std::move(arguments)] { RunSim(arguments); };
+    });
 }
 
 }  // namespace OrvTool

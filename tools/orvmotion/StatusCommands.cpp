@@ -53,17 +53,17 @@ void RunWatch(Tool& tool, const WatchOptions& options) {
 }  // namespace
 
 void AddStatusCommands(CLI::App& app, Tool& tool, Action& action) {
-    CLI::App* status = app.add_subcommand(
+    Command root(app);
+    Command status = root.Subcommand(
         "status", "One screen: all axes, unit statuses, emergency, I/O and power meters");
-    status->callback([&] { action = [&] { RunStatus(tool); }; });
+    status.OnChosen([&] { action = [&] { RunStatus(tool); }; });
 
     auto options = std::make_shared<WatchOptions>();
-    CLI::App* watch = app.add_subcommand("watch", "The status view refreshed live until Ctrl-C");
-    watch->add_option("--interval", options->intervalMs, "Milliseconds between refreshes")
-        ->capture_default_str();
-    watch->add_option("--count", options->count, "Stop after this many refreshes (0: never)")
-        ->capture_default_str();
-    watch->callback([&, options] { action = [&, options] { RunWatch(tool, *options); }; });
+    Command watch = root.Subcommand("watch", "The status view refreshed live until Ctrl-C");
+    watch.Option("--interval", options->intervalMs, "Milliseconds between refreshes").ShowDefault();
+    watch.Option("--count", options->count, "Stop after this many refreshes (0: never)")
+        .ShowDefault();
+    watch.OnChosen([&, options] { action = [&, options] { RunWatch(tool, *options); }; });
 }
 
 }  // namespace OrvTool

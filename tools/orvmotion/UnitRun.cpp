@@ -1,18 +1,15 @@
 #include "UnitRun.h"
 
-#include <CLI/CLI.hpp>
-
 namespace OrvTool {
 
-void AddUnitRunOptions(CLI::App& command, UnitRunOptions& options, const UnitRunHelp& help) {
-    command.add_option("--unit", options.unit, help.unit)->capture_default_str();
-    command.add_option("--params", options.paramsFile, help.paramsKeys);
-    command.add_option("--rotation-center", options.centerFile,
-                       "JSON file with the RotationCenter members");
-    command.add_flag("--print-defaults", options.printDefaults, help.defaults);
-    command.add_flag("--wait", options.wait, help.wait);
-    command.add_option("--wait-timeout", options.waitTimeoutMs, "Longest wait in ms")
-        ->capture_default_str();
+void AddUnitRunOptions(Command& command, UnitRunOptions& options, const UnitRunHelp& help) {
+    command.Option("--unit", options.unit, help.unit).ShowDefault();
+    command.Option("--params", options.paramsFile, help.paramsKeys);
+    command.Option("--rotation-center", options.centerFile,
+                   "JSON file with the RotationCenter members");
+    command.Flag("--print-defaults", options.printDefaults, help.defaults);
+    command.Flag("--wait", options.wait, help.wait);
+    command.Option("--wait-timeout", options.waitTimeoutMs, "Longest wait in ms").ShowDefault();
 }
 
 }  // namespace OrvTool

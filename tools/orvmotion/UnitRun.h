@@ -8,11 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "CommandBuilder.h"
 #include "Wait.h"
-
-namespace CLI {
-class App;
-}
 
 namespace OrvTool {
 
@@ -35,6 +32,6 @@ struct UnitRunHelp {
 };
 
 // --unit, --params, --rotation-center, --print-defaults, --wait and --wait-timeout.
-void AddUnitRunOptions(CLI::App& command, UnitRunOptions& options, const UnitRunHelp& help);
+void AddUnitRunOptions(Command& command, UnitRunOptions& options, const UnitRunHelp& help);
 
 }  // namespace OrvTool

@@ -75,15 +75,15 @@ void RunServe(Tool& tool, const ServeOptions& options) {
 
 void AddServeCommand(CLI::App& app, Tool& tool, Action& action) {
     auto options = std::make_shared<ServeOptions>();
-    CLI::App* serve = app.add_subcommand(
+    Command serve = Command(app).Subcommand(
         "serve", "Serve a live web page of the controller, with plots and controls");
-    serve->add_option("--listen", options->listen, "HOST:PORT to listen on (numeric IPv4)")
-        ->capture_default_str();
-    serve->add_flag("--read-only", options->readOnly, "Show only: refuse every control");
-    serve->add_option("--token-file", options->tokenFile,
-                      "File whose first line is the token controls must carry (needed beyond "
-                      "127.0.0.1; without it a random token is printed)");
-    serve->callback([&, options] { action = [&, options] { RunServe(tool, *options); }; });
+    serve.Option("--listen", options->listen, "HOST:PORT to listen on (numeric IPv4)")
+        .ShowDefault();
+    serve.Flag("--read-only", options->readOnly, "Show only: refuse every control");
+    serve.Option("--token-file", options->tokenFile,
+                 "File whose first line is the token controls must carry (needed beyond "
+                 "127.0.0.1; without it a random token is printed)");
+    serve.OnChosen([&, options] { action = [&, options] { RunServe(tool, *options); }; });
 }
 
 }  // namespace OrvTool
