@@ -4,10 +4,10 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,9 +23,19 @@ struct CommandWords {
 };
 
 // An option whose help speaks of a file (or whose name ends in -file) completes file names.
+// A plain word search: std::regex would add seconds to every build of this file.
 bool TakesFileName(const CLI::Option& option) {
-    static const std::regex kFileWord(R"((^|[^a-z])file([^a-z]|$))", std::regex::icase);
-    return std::regex_search(option.get_name() + " " + option.get_description(), kFileWord);
+    std::string text = option.get_name() + " " + option.get_description();
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto isLetter = [](char c) { return c >= 'a' && c <= 'z'; };
+    for (std::size_t at = text.find("file"); at != std::string::npos;
+         at = text.find("file", at + 1)) {
+        const bool startsWord = at == 0 || !isLetter(text[at - 1]);
+        const bool endsWord = at + 4 == text.size() || !isLetter(text[at + 4]);
+        if (startsWord && endsWord) return true;
+    }
+    return false;
 }
 
 void Collect(const CLI::App& command, const std::string& path,
