@@ -21,6 +21,7 @@
 #include "bench/support/SyscallMarker.h"
 #include "bench/support/TimedLines.h"
 #include "link/AdsConnection.h"
+#include "link/SettlePause.h"
 #include "orvmotion/AxisComponents.h"
 #include "orvmotion/Recording.h"
 #include "sim/StandardModels.h"
@@ -121,13 +122,16 @@ void StatusCpu(Row& one, Row& loop, Row& eight, Row& ratio) {
     ratio.values.push_back(many.cpuNsPerCall / single.cpuNsPerCall);
 }
 
-void SettlePause(Row& sleepRatio, Row& commandRatio, Row& cpu) {
+void SettlePause(Row& sleepRatio, Row& pauseRatio, Row& commandRatio, Row& cpu) {
     auto& link = AdsConnection::GetInstance();
     const auto settle = std::chrono::milliseconds(link.GetSettleTime());
     constexpr int kCount = 200;
     auto begin = Clock::now();
     for (int i = 0; i < kCount; ++i) std::this_thread::sleep_for(settle);
     sleepRatio.values.push_back(Seconds(Clock::now() - begin) / kCount / Seconds(settle));
+    begin = Clock::now();
+    for (int i = 0; i < kCount; ++i) SleepUntilPrecisely(Clock::now() + settle);
+    pauseRatio.values.push_back(Seconds(Clock::now() - begin) / kCount / Seconds(settle));
     std::array<std::uint8_t, 16> record{};
     const auto cpuBegin = OrvBench::CpuTime(false);
     begin = Clock::now();
@@ -310,6 +314,7 @@ int main(int argc, char** argv) {
     Row cpuEight{"GetStatus CPU per call, 8 threads", "ns", "<= 200"};
     Row cpuRatio{"  8 threads against 1", "x", "-"};
     Row sleepRatio{"plain sleep_for(2 ms) against 2 ms", "x", "(baseline)"};
+    Row pauseRatio{"  the settle pause alone against 2 ms", "x", "-"};
     Row commandRatio{"one command against the 2 ms settle time", "x", "<= 1.05"};
     Row commandCpu{"  CPU of back-to-back commands", "% core", "< 5"};
     Row tripleRatio{"read triple against raw TCP (quiet)", "x", "<= 1.15"};
@@ -327,7 +332,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         QueryUnderCommands(soloLatency, latency, rate);
         StatusCpu(cpuOne, cpuLoop, cpuEight, cpuRatio);
-        SettlePause(sleepRatio, commandRatio, commandCpu);
+        SettlePause(sleepRatio, pauseRatio, commandRatio, commandCpu);
         Triples(address, tripleRatio, worstScaling, scaling, switches);
         ProfilePackets(packet, whole, wholeFloor);
 #if defined(ORVMOTION_TOOL_PATH)
@@ -338,11 +343,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
     }
     std::printf("%-52s %10s %19s  %-9s %s\n", "what", "median", "spread", "unit", "target");
-    const Row* rows[] = {&soloLatency, &latency,      &rate,       &cpuOne,       &cpuLoop,
-                         &cpuEight,    &cpuRatio,     &sleepRatio, &commandRatio, &commandCpu,
-                         &tripleRatio, &worstScaling, &scaling,    &switches,     &packet,
-                         &whole,       &wholeFloor,   &status,     &frame,        &slowStatus,
-                         &slowFrame,   &idle};
+    const Row* rows[] = {&soloLatency, &latency,     &rate,         &cpuOne,     &cpuLoop,
+                         &cpuEight,    &cpuRatio,    &sleepRatio,   &pauseRatio, &commandRatio,
+                         &commandCpu,  &tripleRatio, &worstScaling, &scaling,    &switches,
+                         &packet,      &whole,       &wholeFloor,   &status,     &frame,
+                         &slowStatus,  &slowFrame,   &idle};
     for (const Row* row : rows) {
         if (row->values.empty()) continue;  // not measured in this build
         const auto [low, high] = std::minmax_element(row->values.begin(), row->values.end());

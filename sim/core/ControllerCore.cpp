@@ -442,7 +442,13 @@ void ControllerCore::RunHooks(std::size_t symbol, std::span<const std::uint8_t> 
             }
         }
     }
-    PublishChange();
+    // A variable no model listens to changes nothing a tick would publish: no wake-up of
+    // the ticker for it.
+    if (found == hooks_.end()) {
+        Publish();
+    } else {
+        PublishChange();
+    }
 }
 
 }  // namespace Orvane::Sim

@@ -75,8 +75,9 @@ class ControllerCore final : public SimContext {
     void ConnectionClosed(ConnectionId connection);
     // Advances every model by `seconds`, then publishes. True when every model is idle.
     bool Tick(double seconds);
-    // Called (with the lock held) after every write hook and every change made through the
-    // test calls, so that a slowed ticker can speed up at once. Set before Install.
+    // Called (with the lock held) after every change made through the test calls and every
+    // write to a variable a model listens to, so that a slowed ticker can speed up at once.
+    // Set before Install.
     void SetChangeListener(std::function<void()> listener);
 
     // The test calls of VirtualController: each takes the lock; those that may change the

@@ -28,11 +28,15 @@ class VirtualController::Impl {
             server_.SetAdmission([this](const NetId& netId) { return routes_.Knows(netId); });
         }
         core_.SetChangeListener([this] {
+            // Waking a sleeping thread costs a request tens of microseconds on a virtual
+            // machine: only the slow idle period is cut short, the fast one is short already.
+            bool wake = false;
             {
                 std::lock_guard lock(tickMutex_);
                 changed_ = true;
+                wake = slowTicking_;
             }
-            tickWake_.notify_one();
+            if (wake) tickWake_.notify_one();
         });
     }
 
@@ -75,24 +79,26 @@ class VirtualController::Impl {
         auto next = last + kTickPeriod;
         std::unique_lock lock(tickMutex_);
         for (;;) {
-            tickWake_.wait_until(lock, next, [this] { return stopTicking_ || changed_; });
+            const bool early = tickWake_.wait_until(
+                lock, next, [this] { return stopTicking_ || (changed_ && slowTicking_); });
             if (stopTicking_) return;
             changed_ = false;
+            slowTicking_ = false;
             lock.unlock();
             const auto now = std::chrono::steady_clock::now();
             const bool idle = core_.Tick(std::chrono::duration<double>(now - last).count());
             last = now;
-            // Late ticks are not caught up in a burst: the models get the elapsed time. A tick
-            // brought forward by a change leaves the period as it was, but never more than
-            // one tick period away.
-            if (idle) {
-                next = now + kIdleTickPeriod;
-            } else if (now >= next) {
-                next = std::max(next + kTickPeriod, now);
-            } else {
-                next = std::min(next, now + kTickPeriod);
-            }
             lock.lock();
+            // A change that came after the tick keeps the fast period. Late ticks are not
+            // caught up in a burst: the models get the elapsed time.
+            slowTicking_ = idle && !changed_;
+            if (slowTicking_) {
+                next = now + kIdleTickPeriod;
+            } else if (early) {
+                next = now + kTickPeriod;
+            } else {
+                next = std::max(next + kTickPeriod, now);
+            }
         }
     }
 
@@ -107,7 +113,8 @@ class VirtualController::Impl {
     std::mutex tickMutex_;
     std::condition_variable tickWake_;
     bool stopTicking_ = false;
-    bool changed_ = false;  // a write or a test's change since the last tick
+    bool changed_ = false;      // a change that wants a tick, since the last tick
+    bool slowTicking_ = false;  // every model was idle at the last tick
 };
 
 VirtualController::VirtualController(ControllerConfig config)

@@ -23,7 +23,7 @@ class MotionModel final : public ControllerModel {
 
     void Install(SimContext& context) override;
     void Tick(SimContext& context, double seconds) override;
-    bool Idle() const override { return motions_.empty(); }
+    bool Idle() const override { return motions_.empty() && delayed_.empty(); }
 
     AxisMotionSettings* Settings(std::size_t axisIndex);
 
