@@ -10,6 +10,9 @@
 #include "orvmotion/Axis2D.h"
 #include "orvmotion/Axis3D.h"
 #include "orvmotion/AxisComponents.h"
+#include "sim/AmsTestClient.h"
+#include "sim/StandardModels.h"
+#include "sim/VirtualController.h"
 #include "sim/motion/AxisMotion.h"
 #include "sim/motion/MotionSettings.h"
 
@@ -260,6 +263,31 @@ TEST_F(MovingController, OtherModelsRequestMovesThatStartOnceTheAxisStands) {
         settled = Orvane::Sim::IsAxisSettled(context.State(), 4);
     });
     EXPECT_TRUE(settled);
+}
+
+// A command picked up late waits in the motion model: the model must not count as idle,
+// or the ticker falls back to its slow period and the delay runs in 50 ms steps.
+TEST(MotionPickup, ACommandWaitingForItsPickupKeepsTheModelBusy) {
+    Orvane::Sim::ControllerConfig config;
+    config.listenHost = "127.0.0.1";
+    config.listenPort = 0;
+    Orvane::Sim::VirtualController controller(config);
+    auto owned = Orvane::Sim::MakeMotionModel();
+    const Orvane::Sim::ControllerModel* motion = owned.get();
+    controller.AddModel(std::move(owned));
+    controller.Start();
+    controller.Modify([](Orvane::Sim::ControllerState& s) { s.motionCommandDelay = 60.0; });
+    const auto idle = [&] {
+        bool result = false;
+        controller.WithContext([&](Orvane::Sim::SimContext&) { result = motion->Idle(); });
+        return result;
+    };
+    EXPECT_TRUE(idle());
+    OrvTest::AmsTestClient client(controller.Port());
+    client.targetNetId = config.netId;
+    const std::vector<std::uint8_t> record(16, 0);
+    ASSERT_EQ(client.WriteSymbol("Main.machine.axisCompCommand", record).Result(), 0u);
+    EXPECT_FALSE(idle());
 }
 
 }  // namespace
