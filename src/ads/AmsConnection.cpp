@@ -6,7 +6,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ads/AdsApi.h"
@@ -191,16 +190,10 @@ bool AmsConnection::ConnectTo(const tcp::endpoint& endpoint, Clock::time_point d
 AmsConnection::WriteOutcome AmsConnection::WriteFrame(std::span<const std::uint8_t> head,
                                                       std::span<const std::uint8_t> data,
                                                       Clock::time_point deadline) {
-    // Another request's write may hang on a full send buffer: wait for it no longer than
-    // this request's own deadline. Polled with try_lock, not a timed mutex: the lock is held
-    // for one send only, and the thread sanitizer of g++ 12 cannot see a timed lock.
-    std::unique_lock lock(writeMutex_, std::try_to_lock);
-    while (!lock.owns_lock()) {
-        if (Clock::now() >= deadline) return WriteOutcome::TimedOutUntouched;
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-        lock.try_lock();
-    }
-    return WriteFrameAlone(head, data, deadline);
+    if (!writeTurn_.Take(deadline)) return WriteOutcome::TimedOutUntouched;
+    const WriteOutcome outcome = WriteFrameAlone(head, data, deadline);
+    writeTurn_.Give();
+    return outcome;
 }
 
 AmsConnection::WriteOutcome AmsConnection::WriteFrameAlone(std::span<const std::uint8_t> head,

@@ -15,9 +15,9 @@
 // sequence number (high 16 bits, never 0), so an answer finds its request without a search
 // and an answer to an abandoned request is not taken for the slot's next one.
 //
-// Locks: mutex_ guards the state, the slots and readerActive_; writeMutex_ keeps frames
-// whole on the wire and is never taken while mutex_ is held. Only the reader of the moment
-// touches frameReader_ and receiveBuffer_.
+// Locks: mutex_ guards the state, the slots and readerActive_; the write turn keeps frames
+// whole on the wire and is never waited for while mutex_ is held. Only the reader of the
+// moment touches frameReader_ and receiveBuffer_.
 
 #include <array>
 #include <asio/io_context.hpp>
@@ -33,6 +33,7 @@
 
 #include "ads/AmsFrame.h"
 #include "ads/TransportConfig.h"
+#include "ads/WriteTurn.h"
 
 namespace Orvane::Motion::Ads {
 
@@ -129,8 +130,7 @@ class AmsConnection {
     // before a send, since the peer may have closed it meanwhile.
     Clock::time_point lastActive_{};
 
-    // One writer at a time, waited for with a deadline.
-    std::mutex writeMutex_;
+    WriteTurn writeTurn_;
 
     AmsFrameReader frameReader_;
     std::array<std::uint8_t, 64 * 1024> receiveBuffer_{};

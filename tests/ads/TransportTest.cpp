@@ -12,6 +12,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -862,26 +863,70 @@ TEST_F(WireTest, FramesForOthersAreSkippedBeforeTheRealAnswer) {
     EXPECT_EQ(Counts().unexpectedFrames, 1u);
 }
 
-TEST_F(WireTest, RequestBehindAStuckWriteGivesUpAtItsOwnDeadline) {
-    SilentServer server;
-    RouteTo(server.Port());
-    Ads::SetTimeouts(3000ms, 1000ms);
-    std::atomic<bool> bigDone{false};
-    long bigResult = 0;
-    std::thread big([&] {
-        Bytes record(Ads::kMaxWriteLength);
-        bigResult = AdsSyncWriteReqEx(port_, &address_, 0xF005, 1, record.size(), record.data());
-        bigDone = true;
-    });
-    // The big write is on the wire (and holds the socket) once the server sees its bytes.
-    ASSERT_TRUE(OrvTest::WaitUntil([&] { return server.Waiting() > 0; }));
+// The largest write request, sent with a request timeout of `timeout` to a peer that does
+// not read: it holds the connection's write turn until the peer reads or the timeout ends.
+class StuckWrite {
+  public:
+    StuckWrite(long port, AmsAddr address, std::chrono::milliseconds timeout) {
+        Ads::SetTimeouts(timeout, 1000ms);
+        thread_ = std::thread([this, port, address]() mutable {
+            Bytes record(Ads::kMaxWriteLength);
+            result_ = AdsSyncWriteReqEx(port, &address, 0xF005, 1, record.size(), record.data());
+            done_ = true;
+        });
+    }
+    ~StuckWrite() { Join(); }
+    bool Done() const { return done_; }
+    long Join() {
+        if (thread_.joinable()) thread_.join();
+        return result_;
+    }
+
+  private:
+    std::atomic<bool> done_{false};
+    long result_ = 0;
+    std::thread thread_;
+};
+
+class WriteTurnTest : public WireTest {
+  protected:
+    void SetUp() override { RouteTo(server_.Port()); }
+    // The big write is on the wire (and holds the turn) once the server sees its bytes.
+    bool StartStuckWrite(std::chrono::milliseconds timeout) {
+        big_.emplace(port_, address_, timeout);
+        return OrvTest::WaitUntil([&] { return server_.Waiting() > 0; });
+    }
+    long SmallWrite() {
+        std::uint32_t value = 0;
+        return AdsSyncWriteReqEx(port_, &address_, 0xF005, 1, sizeof value, &value);
+    }
+
+    static constexpr std::size_t kWriteFrameSize = 38 + 12;  // frame head, the write's fields
+    SilentServer server_;
+    std::optional<StuckWrite> big_;
+};
+
+TEST_F(WriteTurnTest, RequestBehindAStuckWriteGivesUpAtItsOwnDeadline) {
+    ASSERT_TRUE(StartStuckWrite(3000ms));
     Ads::SetTimeouts(200ms, 1000ms);
-    std::uint32_t value = 0;
-    EXPECT_EQ(AdsSyncWriteReqEx(port_, &address_, 0xF005, 1, sizeof value, &value),
-              kAdsErrClientTimeout);
-    EXPECT_FALSE(bigDone);  // it did not wait for the stuck write to give up
-    big.join();
-    EXPECT_EQ(bigResult, kAdsErrTcpSend);  // a frame cut short breaks the connection
+    EXPECT_EQ(SmallWrite(), kAdsErrClientTimeout);
+    EXPECT_FALSE(big_->Done());               // it did not wait for the stuck write to give up
+    EXPECT_EQ(big_->Join(), kAdsErrTcpSend);  // a frame cut short breaks the connection
+}
+
+TEST_F(WriteTurnTest, RequestBehindASlowWriteGoesOutWhenThatWriteEnds) {
+    ASSERT_TRUE(StartStuckWrite(1500ms));
+    Ads::SetTimeouts(1000ms, 1000ms);
+    std::thread small([&] { (void)SmallWrite(); });  // never answered: what counts is it went out
+    // Long enough for the small request to be waiting for its turn, well short of its
+    // timeout; a waiter that is never woken would give up untouched.
+    std::this_thread::sleep_for(200ms);
+    server_.StartReading();
+    const std::size_t both = kWriteFrameSize + Ads::kMaxWriteLength + kWriteFrameSize + 4;
+    EXPECT_TRUE(OrvTest::WaitUntil([&] { return server_.Received() == both; }))
+        << server_.Received() << " of " << both << " bytes";
+    small.join();
+    EXPECT_EQ(big_->Join(), kAdsErrClientTimeout);  // sent whole, never answered
 }
 
 TEST_F(WireTest, EndlessStrayFramesDoNotHoldARequestPastItsTimeout) {

@@ -1,0 +1,45 @@
+#include "ads/WriteTurn.h"
+
+#include <algorithm>
+
+namespace Orvane::Motion::Ads {
+
+namespace {
+
+// About one send of a request on loopback, the common case of a turn taken by another.
+constexpr std::chrono::microseconds kSpin{20};
+
+}  // namespace
+
+bool WriteTurn::Take(std::chrono::steady_clock::time_point deadline) {
+    if (TryTake()) return true;
+    const auto spinEnd = std::min(deadline, std::chrono::steady_clock::now() + kSpin);
+    do {
+        if (!writing_.load(std::memory_order_relaxed) && TryTake()) return true;
+    } while (std::chrono::steady_clock::now() < spinEnd);
+
+    std::unique_lock lock(sleepMutex_);
+    // Counted before the turn is looked at again, and Give looks at the count after freeing
+    // the turn (both sequentially consistent): either this waiter sees the turn free, or
+    // Give sees the sleeper and wakes it once it sleeps.
+    sleepers_.fetch_add(1);
+    bool taken = false;
+    while (!(taken = TryTake())) {
+        if (turnFree_.wait_until(lock, deadline) == std::cv_status::timeout) break;
+    }
+    const int others = sleepers_.fetch_sub(1) - 1;
+    // A wake-up meant for a turn this waiter leaves untaken goes to the next sleeper.
+    if (!taken && others > 0) turnFree_.notify_one();
+    return taken;
+}
+
+void WriteTurn::Give() {
+    writing_.store(false);
+    if (sleepers_.load() == 0) return;
+    // Taken only to wait until a counted sleeper sleeps; notified after it is let go, so
+    // that the sleeper does not wake just to wait for the lock.
+    { std::lock_guard lock(sleepMutex_); }
+    turnFree_.notify_one();
+}
+
+}  // namespace Orvane::Motion::Ads
