@@ -111,15 +111,46 @@ void QueryUnderCommands(Row& soloLatency, Row& latency, Row& rate) {
     rate.values.push_back(loaded.callsPerSecond / solo.callsPerSecond);
 }
 
-void StatusCpu(Row& one, Row& loop, Row& eight, Row& ratio) {
+// CPU time per call of `call` on `threads` threads for `duration`, over all threads: the
+// clock is read once per batch, so that the figure is the call's own.
+template <class Call>
+double CpuNsPerCall(int threads, Clock::duration duration, const Call& call) {
+    constexpr int kBatch = 256;
+    std::vector<double> cpu(static_cast<std::size_t>(threads));
+    std::vector<long> calls(cpu.size());
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            const auto cpuBegin = OrvBench::CpuTime(false);
+            const auto end = Clock::now() + duration;
+            long count = 0;
+            do {
+                for (int i = 0; i < kBatch; ++i) call();
+                count += kBatch;
+            } while (Clock::now() < end);
+            cpu[t] = static_cast<double>((OrvBench::CpuTime(false) - cpuBegin).count());
+            calls[t] = count;
+        });
+    }
+    for (auto& worker : workers) worker.join();
+    double allCpu = 0;
+    long allCalls = 0;
+    for (std::size_t t = 0; t < cpu.size(); ++t) {
+        allCpu += cpu[t];
+        allCalls += calls[t];
+    }
+    return allCpu / allCalls;
+}
+
+void StatusCpu(Row& one, Row& timedOne, Row& eight, Row& ratio) {
     Orvane::Motion::AxisComponents axis(1);
     const auto query = [&] { (void)axis.GetStatus(); };
-    const QueryRun single = RunQueries(1, 500ms, query);
-    const QueryRun many = RunQueries(8, 500ms, query);
-    one.values.push_back(single.cpuNsPerCall);
-    loop.values.push_back(RunQueries(1, 500ms, [] {}).cpuNsPerCall);
-    eight.values.push_back(many.cpuNsPerCall);
-    ratio.values.push_back(many.cpuNsPerCall / single.cpuNsPerCall);
+    const double single = CpuNsPerCall(1, 500ms, query);
+    const double many = CpuNsPerCall(8, 500ms, query);
+    one.values.push_back(single);
+    timedOne.values.push_back(RunQueries(1, 500ms, query).cpuNsPerCall);
+    eight.values.push_back(many);
+    ratio.values.push_back(many / single);
 }
 
 void SettlePause(Row& sleepRatio, Row& pauseRatio, Row& commandRatio, Row& cpu) {
@@ -310,7 +341,7 @@ int main(int argc, char** argv) {
     Row latency{"worst GetActualPosition while commands run", "ms", "<= 10"};
     Row rate{"  its call rate against solo", "x", ">= 0.80"};
     Row cpuOne{"GetStatus CPU per call, 1 thread", "ns", "<= 60"};
-    Row cpuLoop{"  of which the measuring loop (clock read, call)", "ns", "-"};
+    Row cpuTimed{"  with a clock read per call, as the latency rows", "ns", "-"};
     Row cpuEight{"GetStatus CPU per call, 8 threads", "ns", "<= 200"};
     Row cpuRatio{"  8 threads against 1", "x", "-"};
     Row sleepRatio{"plain sleep_for(2 ms) against 2 ms", "x", "(baseline)"};
@@ -331,7 +362,7 @@ int main(int argc, char** argv) {
     Row idle{"idle virtual controller", "% core", "<= 0.5"};
     for (int round = 0; round < rounds; ++round) {
         QueryUnderCommands(soloLatency, latency, rate);
-        StatusCpu(cpuOne, cpuLoop, cpuEight, cpuRatio);
+        StatusCpu(cpuOne, cpuTimed, cpuEight, cpuRatio);
         SettlePause(sleepRatio, pauseRatio, commandRatio, commandCpu);
         Triples(address, tripleRatio, worstScaling, scaling, switches);
         ProfilePackets(packet, whole, wholeFloor);
@@ -343,7 +374,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
     }
     std::printf("%-52s %10s %19s  %-9s %s\n", "what", "median", "spread", "unit", "target");
-    const Row* rows[] = {&soloLatency, &latency,     &rate,         &cpuOne,     &cpuLoop,
+    const Row* rows[] = {&soloLatency, &latency,     &rate,         &cpuOne,     &cpuTimed,
                          &cpuEight,    &cpuRatio,    &sleepRatio,   &pauseRatio, &commandRatio,
                          &commandCpu,  &tripleRatio, &worstScaling, &scaling,    &switches,
                          &packet,      &whole,       &wholeFloor,   &status,     &frame,
