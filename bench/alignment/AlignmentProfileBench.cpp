@@ -1,10 +1,12 @@
 // Fetching a recorded alignment profile of 2500 points (three packets) through
-// Alignment::RequestProfileData against the virtual controller over loopback.
+// Alignment::RequestProfileData, and whole through FetchAlignmentRecording, against the
+// virtual controller over loopback.
 
 #include <benchmark/benchmark.h>
 
 #include "bench/support/ConnectedController.h"
 #include "orvmotion/Alignment.h"
+#include "orvmotion/Recording.h"
 
 namespace {
 
@@ -59,6 +61,19 @@ void BM_FetchOnePacket(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPacketBytes));
 }
 BENCHMARK(BM_FetchOnePacket)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The whole recording with one header read: a handle, read and release per packet.
+void BM_FetchRecording(benchmark::State& state) {
+    Controller();
+    std::size_t packets = 0;
+    for (auto _ : state) {
+        packets += Orvane::Motion::FetchAlignmentRecording(1, Alignment::FieldSearch).packets;
+    }
+    state.counters["timePerPacket"] = benchmark::Counter(
+        static_cast<double>(packets), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetBytesProcessed(static_cast<std::int64_t>(packets * kPacketBytes));
+}
+BENCHMARK(BM_FetchRecording)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

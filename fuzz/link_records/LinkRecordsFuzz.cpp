@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <vector>
 
 #include "link/ControllerVersion.h"
 #include "link/ProfileRecords.h"
@@ -74,16 +75,26 @@ void DecodeStatus(const SystemInfo& info, bool hasCodes, bool hasOpticalPower,
 
 void DecodePoints(std::span<const std::uint8_t> image, std::uint64_t firstPoint,
                   std::size_t count) {
-    std::size_t next = 0;
-    DecodePacketPoints(image, count, [&](std::size_t i, const std::array<double, 5>&) {
-        Require(i == next++ && i < count, "packet points out of order or beyond the count");
-        Require((i + 1) * kPacketPointSize <= image.size(), "a packet point beyond the bytes");
-    });
-    next = 0;
-    DecodeFlatPoints(image, firstPoint, count, [&](std::size_t i, const std::array<double, 5>&) {
-        Require(i == next++ && i < count, "flat points out of order or beyond the count");
-        Require(firstPoint + i < image.size() / kFlatPointSize, "a flat point beyond the bytes");
-    });
+    // Points past what was decoded keep this pattern: a decoder that writes beyond the bytes
+    // it was given overwrites them.
+    constexpr double kUntouched = -7.25;
+    std::vector<ProfilePoint> points(
+        count, ProfilePoint{kUntouched, kUntouched, kUntouched, kUntouched, kUntouched});
+    const std::size_t packet = DecodePacketPoints(image, points);
+    Require(packet <= count, "packet points beyond the count");
+    Require(packet * kPacketPointSize <= image.size(), "a packet point beyond the bytes");
+    for (std::size_t i = packet; i < count; ++i) {
+        Require(points[i][0] == kUntouched, "a packet point written beyond the bytes");
+    }
+    std::fill(points.begin(), points.end(),
+              ProfilePoint{kUntouched, kUntouched, kUntouched, kUntouched, kUntouched});
+    const std::size_t flat = DecodeFlatPoints(image, firstPoint, points);
+    Require(flat <= count, "flat points beyond the count");
+    Require(flat == 0 || firstPoint + flat <= image.size() / kFlatPointSize,
+            "a flat point beyond the bytes");
+    for (std::size_t i = flat; i < count; ++i) {
+        Require(points[i][4] == kUntouched, "a flat point written beyond the bytes");
+    }
 }
 
 void DecodeProfile(std::span<const std::uint8_t> bytes) {

@@ -255,10 +255,11 @@ class AdsConnection {
     std::uint32_t ProfilePacketCount(const ProfileVariables* variables, std::uint64_t unit);
     Orvane::Motion::ProfileData RequestProfilePacket(const ProfileVariables* variables,
                                                      std::uint64_t unit, std::uint64_t packet);
-    // Reads `count` points of `packet` from `firstPoint` on and hands point i to `store`.
+    // Reads `points.size()` points of `packet` from `firstPoint` on into `points`; those the
+    // controller did not deliver are left as they are.
     void ReadPointsLocked(const ProfileVariables& variables, std::uint64_t unit,
-                          std::uint64_t packet, std::uint64_t firstPoint, std::size_t count,
-                          const ProfilePointSink& store);
+                          std::uint64_t packet, std::uint64_t firstPoint,
+                          std::span<ProfilePoint> points);
     Recording FetchRecording(const ProfileVariables* variables, std::uint64_t unit,
                              const PacketProgress& afterPacket);
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -66,7 +67,7 @@ std::uint32_t AdsConnection::ProfilePacketCount(const ProfileVariables* variable
 
 void AdsConnection::ReadPointsLocked(const ProfileVariables& variables, std::uint64_t unit,
                                      std::uint64_t packet, std::uint64_t firstPoint,
-                                     std::size_t count, const ProfilePointSink& store) {
+                                     std::span<ProfilePoint> points) {
     const bool perUnit = UsesPerUnitProfileFormat(variables);
     const std::string listName =
         perUnit ? variables.listName + std::to_string(unit) + "][" + std::to_string(packet) + "]"
@@ -75,26 +76,26 @@ void AdsConnection::ReadPointsLocked(const ProfileVariables& variables, std::uin
     std::memcpy(nameBuffer.data(), listName.data(),
                 std::min(listName.size(), nameBuffer.size() - 1));
 
-    // Only points the controller delivered are stored; the rest stay zero.
+    // The read's buffer is not cleared first: only the bytes delivered are decoded.
     if (perUnit) {
-        std::vector<std::uint8_t> bytes(std::size_t{unitCounts_.profilePacketSize} *
-                                        kPacketPointSize);
-        const std::size_t delivered = ReadLocked(nameBuffer, bytes);
-        DecodePacketPoints(std::span<const std::uint8_t>(bytes.data(), delivered), count, store);
+        const std::size_t length = std::size_t{unitCounts_.profilePacketSize} * kPacketPointSize;
+        const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(length);
+        const std::size_t delivered = ReadLocked(nameBuffer, {bytes.get(), length});
+        DecodePacketPoints({bytes.get(), delivered}, points);
         return;
     }
     // Only up to the end of these points: the total comes from the controller and must not
     // decide how much is allocated (a shorter read succeeds on the list's first bytes).
     // Computed in 64 bits: up to 2^32 points of 64 bytes overflow a 32-bit size_t.
-    const std::uint64_t length = (firstPoint + count) * std::uint64_t{kFlatPointSize};
+    const std::uint64_t length = (firstPoint + points.size()) * std::uint64_t{kFlatPointSize};
     if (length > kMaxFlatReadLength) {
         lastAdsError_ = static_cast<std::int32_t>(kAdsErrClientInvalidParameter);
         throw AdsException(kAdsErrorMessage, lastAdsError_);
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    const std::size_t delivered = ReadLocked(nameBuffer, bytes);
-    DecodeFlatPoints(std::span<const std::uint8_t>(bytes.data(), delivered), firstPoint, count,
-                     store);
+    const auto size = static_cast<std::size_t>(length);
+    const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    const std::size_t delivered = ReadLocked(nameBuffer, {bytes.get(), size});
+    DecodeFlatPoints({bytes.get(), delivered}, firstPoint, points);
 }
 
 AdsConnection::Recording AdsConnection::FetchRecording(const ProfileVariables* variables,
@@ -118,15 +119,11 @@ AdsConnection::Recording AdsConnection::FetchRecording(const ProfileVariables* v
         throw std::length_error("the recording has more points than one fetch accepts");
     }
     recording.points.resize(total);
-    const auto storeFrom = [&](std::uint64_t first) {
-        return [&recording, first](std::size_t i, const std::array<double, 5>& values) {
-            recording.points[static_cast<std::size_t>(first) + i] = values;
-        };
-    };
+    const std::span<ProfilePoint> points(recording.points);
     if (!perUnit) {
         {
             std::lock_guard lock(linkMutex_);
-            if (total > 0) ReadPointsLocked(*variables, unit, 1, 0, total, storeFrom(0));
+            if (total > 0) ReadPointsLocked(*variables, unit, 1, 0, points);
         }
         if (afterPacket && recording.packets > 0) afterPacket(recording.packets, recording.packets);
         return recording;
@@ -138,7 +135,8 @@ AdsConnection::Recording AdsConnection::FetchRecording(const ProfileVariables* v
             {total - first, packetSize, Orvane::Motion::ProfileData::kPointsPerPacket}));
         {
             std::lock_guard lock(linkMutex_);
-            ReadPointsLocked(*variables, unit, packet, first, count, storeFrom(first));
+            ReadPointsLocked(*variables, unit, packet, first,
+                             points.subspan(static_cast<std::size_t>(first), count));
         }
         if (afterPacket) afterPacket(packet, recording.packets);
     }
@@ -172,9 +170,9 @@ Orvane::Motion::ProfileData AdsConnection::RequestProfilePacket(const ProfileVar
                   std::uint64_t{Orvane::Motion::ProfileData::kPointsPerPacket}}));
     data.dataCount = static_cast<std::uint32_t>(count);
 
-    ReadPointsLocked(
-        *variables, unit, packet, firstPoint, count,
-        [&](std::size_t i, const std::array<double, 5>& values) { SetColumns(data, i, values); });
+    std::vector<ProfilePoint> points(count);
+    ReadPointsLocked(*variables, unit, packet, firstPoint, points);
+    for (std::size_t i = 0; i < count; ++i) SetColumns(data, i, points[i]);
     return data;
 }
 

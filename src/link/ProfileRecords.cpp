@@ -1,5 +1,9 @@
 #include "link/ProfileRecords.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 #include "ads/ByteOrder.h"
 
 using Orvane::Motion::Ads::ReadLittleEndian;
@@ -34,30 +38,37 @@ std::uint32_t PacketsForPoints(std::uint32_t totalPoints, std::uint32_t packetSi
     return (totalPoints - 1) / packetSize + 1;
 }
 
-void DecodePacketPoints(std::span<const std::uint8_t> image, std::size_t count,
-                        const ProfilePointSink& store) {
-    for (std::size_t i = 0; i < count && (i + 1) * kPacketPointSize <= image.size(); ++i) {
-        std::array<double, 5> values{};
-        for (std::size_t k = 0; k < values.size(); ++k) {
-            values[k] = ReadLittleEndian<double>(image, i * kPacketPointSize + 8 * k);
+std::size_t DecodePacketPoints(std::span<const std::uint8_t> image,
+                               std::span<ProfilePoint> points) {
+    const std::size_t whole = std::min(points.size(), image.size() / kPacketPointSize);
+    if constexpr (std::endian::native == std::endian::little) {
+        // The host shares the wire's order and a point is its five f64 back to back: one
+        // copy per packet instead of 5000 loads (the whole-recording fetch is bound by it).
+        static_assert(sizeof(ProfilePoint) == kPacketPointSize);
+        if (whole > 0) std::memcpy(points.data(), image.data(), whole * kPacketPointSize);
+    } else {
+        for (std::size_t i = 0; i < whole; ++i) {
+            for (std::size_t k = 0; k < points[i].size(); ++k) {
+                points[i][k] = ReadLittleEndian<double>(image, i * kPacketPointSize + 8 * k);
+            }
         }
-        store(i, values);
     }
+    return whole;
 }
 
-void DecodeFlatPoints(std::span<const std::uint8_t> image, std::uint64_t firstPoint,
-                      std::size_t count, const ProfilePointSink& store) {
+std::size_t DecodeFlatPoints(std::span<const std::uint8_t> image, std::uint64_t firstPoint,
+                             std::span<ProfilePoint> points) {
     // Compared as point counts, so that no first point, however large, wraps around.
     const std::size_t held = image.size() / kFlatPointSize;
-    if (firstPoint >= held) return;
+    if (firstPoint >= held) return 0;
     const std::size_t first = static_cast<std::size_t>(firstPoint);
-    for (std::size_t i = 0; i < count && i < held - first; ++i) {
+    const std::size_t count = std::min(points.size(), held - first);
+    for (std::size_t i = 0; i < count; ++i) {
         const std::size_t point = first + i;
-        std::array<double, 5> values{};
-        for (std::size_t k = 0; k < values.size(); ++k) {
-            values[k] =
+        for (std::size_t k = 0; k < points[i].size(); ++k) {
+            points[i][k] =
                 ReadLittleEndian<double>(image, point * kFlatPointSize + 8 * kFlatColumnValues[k]);
         }
-        store(i, values);
     }
+    return count;
 }

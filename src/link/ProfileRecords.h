@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 
 struct ProfileHeader {
@@ -30,13 +29,14 @@ ProfileHeader DecodeUnitProfileHeader(std::span<const std::uint8_t> element);
 // Packets of `packetSize` points needed for `totalPoints`; 0 for none (or a packet size 0).
 std::uint32_t PacketsForPoints(std::uint32_t totalPoints, std::uint32_t packetSize);
 
-// Receives point i (0-based within the request) with its five column values.
-using ProfilePointSink = std::function<void(std::size_t, const std::array<double, 5>&)>;
+// A point's five column values.
+using ProfilePoint = std::array<double, 5>;
 
-// Up to `count` points of a per-unit packet, from the start of `image`.
-void DecodePacketPoints(std::span<const std::uint8_t> image, std::size_t count,
-                        const ProfilePointSink& store);
-// Points `firstPoint` to `firstPoint + count - 1` of the flat list read from its start;
-// stops at the first point `image` does not hold whole.
-void DecodeFlatPoints(std::span<const std::uint8_t> image, std::uint64_t firstPoint,
-                      std::size_t count, const ProfilePointSink& store);
+// Up to `points.size()` points of a per-unit packet, from the start of `image`, into
+// `points`; returns how many `image` holds whole (the rest of `points` is left as it is).
+std::size_t DecodePacketPoints(std::span<const std::uint8_t> image, std::span<ProfilePoint> points);
+// Points `firstPoint` onwards of the flat list read from its start, up to `points.size()`
+// of them; stops at the first point `image` does not hold whole and returns how many it
+// decoded.
+std::size_t DecodeFlatPoints(std::span<const std::uint8_t> image, std::uint64_t firstPoint,
+                             std::span<ProfilePoint> points);
