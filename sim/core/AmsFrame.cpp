@@ -21,12 +21,11 @@ std::optional<AmsHeader> DecodeAmsHeader(std::span<const std::uint8_t> bytes) {
     return header;
 }
 
-std::vector<std::uint8_t> EncodeAmsFrame(const AmsHeader& header,
-                                         std::span<const std::uint8_t> data) {
-    std::vector<std::uint8_t> frame(kAmsTcpHeaderSize + kAmsHeaderSize + data.size());
-    std::span<std::uint8_t> out(frame);
+AmsFrameHead EncodeAmsFrameHead(const AmsHeader& header, std::size_t dataLength) {
+    AmsFrameHead head{};
+    const std::span<std::uint8_t> out(head);
     PutLe<std::uint16_t>(out, 0, 0);
-    PutLe<std::uint32_t>(out, 2, static_cast<std::uint32_t>(kAmsHeaderSize + data.size()));
+    PutLe<std::uint32_t>(out, 2, static_cast<std::uint32_t>(kAmsHeaderSize + dataLength));
     std::span<std::uint8_t> ams = out.subspan(kAmsTcpHeaderSize);
     std::copy(header.targetNetId.begin(), header.targetNetId.end(), ams.begin());
     PutLe<std::uint16_t>(ams, 6, header.targetPort);
@@ -34,10 +33,18 @@ std::vector<std::uint8_t> EncodeAmsFrame(const AmsHeader& header,
     PutLe<std::uint16_t>(ams, 14, header.sourcePort);
     PutLe<std::uint16_t>(ams, 16, header.commandId);
     PutLe<std::uint16_t>(ams, 18, header.stateFlags);
-    PutLe<std::uint32_t>(ams, 20, static_cast<std::uint32_t>(data.size()));
+    PutLe<std::uint32_t>(ams, 20, static_cast<std::uint32_t>(dataLength));
     PutLe<std::uint32_t>(ams, 24, header.errorCode);
     PutLe<std::uint32_t>(ams, 28, header.invokeId);
-    std::copy(data.begin(), data.end(), ams.begin() + kAmsHeaderSize);
+    return head;
+}
+
+std::vector<std::uint8_t> EncodeAmsFrame(const AmsHeader& header,
+                                         std::span<const std::uint8_t> data) {
+    const AmsFrameHead head = EncodeAmsFrameHead(header, data.size());
+    std::vector<std::uint8_t> frame(head.size() + data.size());
+    std::copy(head.begin(), head.end(), frame.begin());
+    std::copy(data.begin(), data.end(), frame.begin() + static_cast<std::ptrdiff_t>(head.size()));
     return frame;
 }
 

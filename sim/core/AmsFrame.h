@@ -40,6 +40,12 @@ struct AmsHeader {
 // Decodes the 32-byte AMS header at the start of `bytes`; nullopt when shorter.
 std::optional<AmsHeader> DecodeAmsHeader(std::span<const std::uint8_t> bytes);
 
+inline constexpr std::size_t kAmsFrameHeadSize = kAmsTcpHeaderSize + kAmsHeaderSize;
+using AmsFrameHead = std::array<std::uint8_t, kAmsFrameHeadSize>;
+
+// The AMS/TCP and AMS headers of a frame with `dataLength` bytes of data (the header's own
+// data length is ignored).
+AmsFrameHead EncodeAmsFrameHead(const AmsHeader& header, std::size_t dataLength);
 // A whole frame: AMS/TCP header, AMS header (its data length set from `data`), data.
 std::vector<std::uint8_t> EncodeAmsFrame(const AmsHeader& header,
                                          std::span<const std::uint8_t> data);

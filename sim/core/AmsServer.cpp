@@ -15,9 +15,9 @@ using asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-// Answers gathered into one write at most (well below any system's limit on buffers per
-// send).
-constexpr std::size_t kMaxAnswersPerWrite = 64;
+// Buffers gathered into one write at most, two per answer (well below any system's limit
+// on buffers per send).
+constexpr std::size_t kMaxBuffersPerWrite = 128;
 }  // namespace
 
 class AmsServer::Session : public std::enable_shared_from_this<Session> {
@@ -58,10 +58,17 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     std::size_t BufferedInput() const { return parser_.Buffered(); }
 
   private:
+    // An answer goes out as its frame head and its ADS data, gathered into the write, so
+    // that a 40 kB read's data is not copied once more behind a head. A spoilt answer is
+    // all in `bytes` (no head).
     struct Outgoing {
         Clock::time_point due;
+        std::size_t headSize = 0;
+        AmsFrameHead head{};
         std::vector<std::uint8_t> bytes;
         bool closeAfter = false;
+
+        std::size_t Size() const { return headSize + bytes.size(); }
     };
 
     void Read() {
@@ -112,9 +119,12 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
         Sim::Answer answer = server_.core_.Handle(request, id_);
         if (!answer.send || server_.stalled_) return;
         const auto misbehaviour = server_.TakeMisbehaviour(answer);
-        Outgoing out{Clock::now() + std::chrono::milliseconds(server_.delayMs_.load()), {}, false};
+        Outgoing out;
+        out.due = Clock::now() + std::chrono::milliseconds(server_.delayMs_.load());
         if (!misbehaviour) {
-            out.bytes = EncodeAmsFrame(answer.header, answer.payload);
+            out.head = EncodeAmsFrameHead(answer.header, answer.payload.size());
+            out.headSize = out.head.size();
+            out.bytes = std::move(answer.payload);
         } else {
             switch (*misbehaviour) {
                 case Misbehaviour::MalformedFrame:
@@ -148,8 +158,8 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
                     return;
             }
         }
-        pendingBytes_ += out.bytes.size();
-        server_.outputHeld_ += out.bytes.size();
+        pendingBytes_ += out.Size();
+        server_.outputHeld_ += out.Size();
         if (pendingBytes_ > kMaxPendingOutput) {
             Close();
             return;
@@ -174,16 +184,20 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
         // Every answer already due goes out in one write: a client with several requests in
         // flight then takes several answers per read.
         const auto now = Clock::now();
+        // The heads live in the queue's elements, which stay in place while more are added.
         std::vector<asio::const_buffer> buffers;
+        std::size_t answers = 0;
         for (const Outgoing& out : outgoing_) {
-            if (out.due > now || buffers.size() == kMaxAnswersPerWrite) break;
+            if (out.due > now || buffers.size() + 2 > kMaxBuffersPerWrite) break;
+            if (out.headSize > 0) buffers.push_back(asio::buffer(out.head.data(), out.headSize));
             buffers.push_back(asio::buffer(out.bytes));
+            ++answers;
             if (out.closeAfter) break;
         }
         writing_ = true;
         writeBegun_ = now;
         asio::async_write(socket_, buffers,
-                          [self, count = buffers.size()](asio::error_code error, std::size_t) {
+                          [self, count = answers](asio::error_code error, std::size_t) {
                               self->Written(error, count);
                           });
     }
@@ -199,8 +213,8 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
         bool closeAfter = false;
         for (std::size_t i = 0; i < count; ++i) {
             closeAfter = outgoing_.front().closeAfter;
-            pendingBytes_ -= outgoing_.front().bytes.size();
-            server_.outputHeld_ -= outgoing_.front().bytes.size();
+            pendingBytes_ -= outgoing_.front().Size();
+            server_.outputHeld_ -= outgoing_.front().Size();
             outgoing_.pop_front();
         }
         if (closeAfter) {

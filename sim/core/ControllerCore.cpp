@@ -28,6 +28,7 @@ std::vector<std::uint8_t> ResultOnly(std::uint32_t result) {
 // Read and ReadWrite answers: Result, length, data; the head is sent on errors too.
 std::vector<std::uint8_t> DataAnswer(std::uint32_t result, std::span<const std::uint8_t> data) {
     std::vector<std::uint8_t> payload;
+    payload.reserve(8 + data.size());
     AppendLe<std::uint32_t>(payload, result);
     AppendLe<std::uint32_t>(payload, static_cast<std::uint32_t>(data.size()));
     payload.insert(payload.end(), data.begin(), data.end());
@@ -366,13 +367,14 @@ std::vector<std::uint8_t> ControllerCore::ReadByHandle(const AdsCall& call, bool
         }
         length = open.target.size;
     }
-    const auto& bytes = symbols_.At(open.target.symbol).bytes;
-    const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(open.target.offset);
-    std::vector<std::uint8_t> data(begin, begin + static_cast<std::ptrdiff_t>(length));
+    // Straight from the image into the answer and into the journal's copy.
+    const std::span<const std::uint8_t> data =
+        std::span<const std::uint8_t>(symbols_.At(open.target.symbol).bytes)
+            .subspan(open.target.offset, length);
     auto payload = DataAnswer(0, data);
     carriesReadData = !data.empty();
-    Note(JournalEntry::Kind::Read, open.spelled, open.target.canonicalName, std::move(data),
-         call.readLength, 0);
+    Note(JournalEntry::Kind::Read, open.spelled, open.target.canonicalName,
+         {data.begin(), data.end()}, call.readLength, 0);
     return payload;
 }
 
