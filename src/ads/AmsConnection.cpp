@@ -47,6 +47,7 @@ constexpr std::chrono::milliseconds kIdleBeforeCheck{1};
 
 AmsConnection::AmsConnection(Endpoint endpoint) : endpoint_(std::move(endpoint)), socket_(io_) {
     slots_.reserve(kInitialSlots);
+    answered_.reserve(kInitialSlots);
     freeSlots_.reserve(kInitialSlots);
     for (std::size_t i = 0; i < kInitialSlots; ++i) slots_.push_back(std::make_unique<Pending>());
     // Taken from the back: slot 0 first.
@@ -307,19 +308,25 @@ void AmsConnection::Read(Pending* own, Clock::time_point deadline, ReadMode mode
             Break(kAdsErrNoMemory);
             return;
         }
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         lastActive_ = now;
         AmsFrame frame;
         AmsFrameReader::Status status;
+        wakeLater_ = true;
         while ((status = frameReader_.Next(frame)) == AmsFrameReader::Status::Frame) {
             DispatchLocked(frame);
         }
+        wakeLater_ = false;
         if (status == AmsFrameReader::Status::Malformed) {
             TransportStats::Instance().brokenStreams++;
             BreakLocked(kAdsErrInvalidResponse);
-            return;
         }
-        if (ReadDoneLocked(own)) return;
+        const bool done = ReadDoneLocked(own);
+        lock.unlock();
+        // Woken once the lock is free, so that they do not wake only to wait for it.
+        for (Pending* answered : answered_) answered->wake.notify_one();
+        answered_.clear();
+        if (done) return;
     }
 }
 
@@ -362,7 +369,11 @@ void AmsConnection::DispatchLocked(const AmsFrame& frame) {
 void AmsConnection::CompleteLocked(Pending& pending, long result) {
     pending.result = result;
     pending.done = true;
-    pending.wake.notify_one();
+    if (wakeLater_) {
+        answered_.push_back(&pending);
+    } else {
+        pending.wake.notify_one();
+    }
 }
 
 void AmsConnection::Abandon(std::uint16_t sourcePort, long code) {
@@ -397,6 +408,7 @@ AmsConnection::Pending* AmsConnection::AcquireSlotLocked() {
     if (freeSlots_.empty()) {
         if (slots_.size() >= kMaxSlots) return nullptr;
         slots_.push_back(std::make_unique<Pending>());
+        answered_.reserve(slots_.size());  // so that handing out answers never allocates
         freeSlots_.push_back(static_cast<std::uint16_t>(slots_.size() - 1));
     }
     const std::uint16_t index = freeSlots_.back();

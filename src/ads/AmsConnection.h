@@ -126,6 +126,10 @@ class AmsConnection {
     std::uint16_t sequence_ = 0;
     std::uint64_t issued_ = 0;
     bool readerActive_ = false;
+    // While the reader hands out answers, the requests it answers are woken only after it
+    // lets go of mutex_; answered_ (as many places as slots) is the reader's own.
+    bool wakeLater_ = false;
+    std::vector<Pending*> answered_;
     // When the socket was last found without unread data; an idle connection is looked at
     // before a send, since the peer may have closed it meanwhile.
     Clock::time_point lastActive_{};
