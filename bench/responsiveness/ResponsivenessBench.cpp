@@ -18,6 +18,7 @@
 #include "bench/support/CpuTime.h"
 #include "bench/support/DelayProxy.h"
 #include "bench/support/EchoServer.h"
+#include "bench/support/RawAmsClient.h"
 #include "bench/support/SyscallMarker.h"
 #include "bench/support/TimedLines.h"
 #include "link/AdsConnection.h"
@@ -222,6 +223,36 @@ double RawTriplesPerSecond(int count) {
     return count / Seconds(Clock::now() - begin).count();
 }
 
+// The virtual controller's cost per request: a bare client's read triples to a fresh one
+// (no models) against the same round trips to a fresh trivial responder, alternating.
+void ControllerCost(Row& cost) {
+    constexpr int kRuns = 4;
+    constexpr int kPerRun = 800;
+    Orvane::Sim::ControllerConfig config;
+    config.listenPort = 0;
+    Orvane::Sim::VirtualController controller(config);
+    controller.Start();
+    OrvBench::EchoServer server;
+    OrvBench::EchoClient echo(server.Port());
+    OrvBench::RawAmsClient client(controller.Port(), config.netId);
+    Clock::duration echoTook{};
+    Clock::duration controllerTook{};
+    for (int run = 0; run < kRuns; ++run) {
+        auto begin = Clock::now();
+        for (int i = 0; i < kPerRun; ++i) {
+            echo.RoundTrip(38 + 16 + sizeof kStatus, 38 + 12);
+            echo.RoundTrip(38 + 12, 38 + 8 + 440);
+            echo.RoundTrip(38 + 16, 38 + 4);
+        }
+        echoTook += Clock::now() - begin;
+        begin = Clock::now();
+        for (int i = 0; i < kPerRun; ++i) client.ReadTriple(kStatus, 440);
+        controllerTook += Clock::now() - begin;
+    }
+    cost.values.push_back(Seconds(controllerTook) / Seconds(echoTook));
+    controller.Stop();
+}
+
 // Triples per second of `threads` threads sharing the connection, `count` triples in all.
 double SharedTriplesPerSecond(AmsAddr address, int threads, int count) {
     const auto begin = Clock::now();
@@ -349,6 +380,7 @@ int main(int argc, char** argv) {
     Row commandRatio{"one command against the 2 ms settle time", "x", "<= 1.05"};
     Row commandCpu{"  CPU of back-to-back commands", "% core", "< 5"};
     Row tripleRatio{"read triple against raw TCP (quiet)", "x", "<= 1.15"};
+    Row controllerCost{"virtual controller against a trivial responder", "x", "<= 1.10"};
     Row worstScaling{"2-16 threads on one connection against 1, worst", "x", ">= 1.00"};
     Row scaling{"  16 threads against 1", "x", ">= 1.00"};
     Row switches{"  context switches per triple, 16 threads", "", "-"};
@@ -365,6 +397,7 @@ int main(int argc, char** argv) {
         StatusCpu(cpuOne, cpuTimed, cpuEight, cpuRatio);
         SettlePause(sleepRatio, pauseRatio, commandRatio, commandCpu);
         Triples(address, tripleRatio, worstScaling, scaling, switches);
+        ControllerCost(controllerCost);
         ProfilePackets(packet, whole, wholeFloor);
 #if defined(ORVMOTION_TOOL_PATH)
         SlowNetworkTool(controller->Port(), 25ms, status, frame);
@@ -374,11 +407,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
     }
     std::printf("%-52s %10s %19s  %-9s %s\n", "what", "median", "spread", "unit", "target");
-    const Row* rows[] = {&soloLatency, &latency,     &rate,         &cpuOne,     &cpuTimed,
-                         &cpuEight,    &cpuRatio,    &sleepRatio,   &pauseRatio, &commandRatio,
-                         &commandCpu,  &tripleRatio, &worstScaling, &scaling,    &switches,
-                         &packet,      &whole,       &wholeFloor,   &status,     &frame,
-                         &slowStatus,  &slowFrame,   &idle};
+    const Row* rows[] = {&soloLatency, &latency,     &rate,           &cpuOne,       &cpuTimed,
+                         &cpuEight,    &cpuRatio,    &sleepRatio,     &pauseRatio,   &commandRatio,
+                         &commandCpu,  &tripleRatio, &controllerCost, &worstScaling, &scaling,
+                         &switches,    &packet,      &whole,          &wholeFloor,   &status,
+                         &frame,       &slowStatus,  &slowFrame,      &idle};
     for (const Row* row : rows) {
         if (row->values.empty()) continue;  // not measured in this build
         const auto [low, high] = std::minmax_element(row->values.begin(), row->values.end());
