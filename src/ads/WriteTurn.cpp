@@ -6,8 +6,9 @@ namespace Orvane::Motion::Ads {
 
 namespace {
 
-// About one send of a request on loopback, the common case of a turn taken by another.
-constexpr std::chrono::microseconds kSpin{20};
+// Under one send of a request on loopback: longer spins, measured up to 50 us, took more
+// CPU per request and saved no sleep.
+constexpr std::chrono::microseconds kSpin{5};
 
 }  // namespace
 
