@@ -65,12 +65,38 @@ void Journal::Add(JournalEntry entry) {
         file_.flush();
     }
     if (limit_ == 0) return;
-    bytesHeld_ += Cost(entry);
-    entries_.push_back(std::move(entry));
+    Kept kept;
+    kept.cost = Cost(entry);
+    if (!entry.bytes.empty()) {
+        kept.bytes =
+            entry.kind == JournalEntry::Kind::Read && !entry.declared.empty()
+                ? ShareReadBytes(entry.declared, std::move(entry.bytes))
+                : std::make_shared<const std::vector<std::uint8_t>>(std::move(entry.bytes));
+        entry.bytes = {};
+    }
+    kept.entry = std::move(entry);
+    // The bound counts every entry's bytes in full, shared or not.
+    bytesHeld_ += kept.cost;
+    entries_.push_back(std::move(kept));
     while (entries_.size() > limit_ || (bytesHeld_ > kMaxBytesHeld && entries_.size() > 1)) {
-        bytesHeld_ -= Cost(entries_.front());
+        bytesHeld_ -= entries_.front().cost;
         entries_.pop_front();
     }
+}
+
+Journal::SharedBytes Journal::ShareReadBytes(const std::string& declared,
+                                             std::vector<std::uint8_t> bytes) {
+    auto& last = lastReads_[declared];
+    if (SharedBytes earlier = last.lock(); earlier && *earlier == bytes) return earlier;
+    auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    last = shared;
+    return shared;
+}
+
+JournalEntry Journal::Unpacked(const Kept& kept) {
+    JournalEntry entry = kept.entry;
+    if (kept.bytes) entry.bytes = *kept.bytes;
+    return entry;
 }
 
 std::size_t Journal::Cost(const JournalEntry& entry) {
@@ -80,16 +106,20 @@ std::size_t Journal::Cost(const JournalEntry& entry) {
 
 std::vector<JournalEntry> Journal::Entries() const {
     std::lock_guard lock(mutex_);
-    return {entries_.begin(), entries_.end()};
+    std::vector<JournalEntry> entries;
+    entries.reserve(entries_.size());
+    for (const Kept& kept : entries_) entries.push_back(Unpacked(kept));
+    return entries;
 }
 
 std::vector<JournalEntry> Journal::WritesTo(const std::string& declared) const {
     std::lock_guard lock(mutex_);
     std::vector<JournalEntry> writes;
-    for (const auto& entry : entries_) {
+    for (const Kept& kept : entries_) {
+        const JournalEntry& entry = kept.entry;
         if (entry.kind != JournalEntry::Kind::Write || entry.result != 0) continue;
         if (entry.declared == declared || BaseName(entry.declared) == declared) {
-            writes.push_back(entry);
+            writes.push_back(Unpacked(kept));
         }
     }
     return writes;
@@ -106,6 +136,7 @@ void Journal::Clear() {
     entries_.clear();
     bytesHeld_ = 0;
     readCounts_.clear();
+    lastReads_.clear();
 }
 
 std::string Journal::ToJsonLine(const JournalEntry& entry,

@@ -9,6 +9,7 @@
 #include <deque>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -43,10 +44,25 @@ class Journal {
                                   std::chrono::steady_clock::time_point start);
 
   private:
+    // An entry as kept: its bytes are shared with earlier reads that answered the same bytes
+    // for the same variable, as a polled variable mostly does. A fresh 40 kB copy per read
+    // would land on fresh pages every time, which costs a virtual machine dearly.
+    struct Kept {
+        JournalEntry entry;  // without its bytes
+        std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+        std::size_t cost = 0;  // Cost of the entry as it came
+    };
+    using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+    SharedBytes ShareReadBytes(const std::string& declared, std::vector<std::uint8_t> bytes);
+    static JournalEntry Unpacked(const Kept& kept);
+
     mutable std::mutex mutex_;
     std::size_t limit_;
     std::chrono::steady_clock::time_point start_;
-    std::deque<JournalEntry> entries_;
+    std::deque<Kept> entries_;
+    // The last read's bytes of each declared variable, while an entry still holds them.
+    std::map<std::string, std::weak_ptr<const std::vector<std::uint8_t>>> lastReads_;
     std::size_t bytesHeld_ = 0;
     std::map<std::string, std::size_t> readCounts_;
     std::ofstream file_;

@@ -77,6 +77,29 @@ TEST_F(JournalTest, KeepsOnlyTheNewestEntriesWithinItsLimit) {
     EXPECT_EQ(Controller().ReadCount("Main.machine.systemInfo"), 5u);
 }
 
+// Reads that answered the same bytes share them in the journal; each entry must still show
+// what its own read answered, whatever was read before and after it.
+TEST_F(JournalTest, EachReadKeepsTheBytesItAnswered) {
+    StartController();
+    const std::string name = "Main.machine.axisCompCommand";
+    const std::uint32_t handle = Client().Handle(name);
+    const std::vector<std::uint8_t> first(16, 0x11);
+    const std::vector<std::uint8_t> second(16, 0x22);
+    const std::vector<std::vector<std::uint8_t>> answered{first, first, second, first};
+    for (const auto& bytes : answered) {
+        Client().Write(0xF005, handle, bytes);
+        Client().Read(0xF005, handle, 16);
+    }
+    Client().Read(0xF005, handle, 8);
+    std::vector<std::vector<std::uint8_t>> reads;
+    for (const auto& entry : Controller().Journal()) {
+        if (entry.kind == JournalEntry::Kind::Read) reads.push_back(entry.bytes);
+    }
+    const std::vector<std::vector<std::uint8_t>> expected{
+        first, first, second, first, {first.begin(), first.begin() + 8}};
+    EXPECT_EQ(reads, expected);
+}
+
 TEST_F(JournalTest, RecordFileHoldsOneJsonObjectPerLine) {
     const auto path = std::filesystem::temp_directory_path() /
                       ("orvmotion-sim-journal-" + std::to_string(::getpid()) + ".jsonl");
