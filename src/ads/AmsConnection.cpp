@@ -312,6 +312,9 @@ void AmsConnection::Read(Pending* own, Clock::time_point deadline, ReadMode mode
         lastActive_ = now;
         AmsFrame frame;
         AmsFrameReader::Status status;
+        // Grown here, by the reader alone: the reader walks answered_ after letting go of
+        // mutex_, so a request that adds a slot meanwhile must not move it. Mostly no-op.
+        answered_.reserve(slots_.size());
         wakeLater_ = true;
         while ((status = frameReader_.Next(frame)) == AmsFrameReader::Status::Frame) {
             DispatchLocked(frame);
@@ -408,7 +411,6 @@ AmsConnection::Pending* AmsConnection::AcquireSlotLocked() {
     if (freeSlots_.empty()) {
         if (slots_.size() >= kMaxSlots) return nullptr;
         slots_.push_back(std::make_unique<Pending>());
-        answered_.reserve(slots_.size());  // so that handing out answers never allocates
         freeSlots_.push_back(static_cast<std::uint16_t>(slots_.size() - 1));
     }
     const std::uint16_t index = freeSlots_.back();

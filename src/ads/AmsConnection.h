@@ -127,7 +127,8 @@ class AmsConnection {
     std::uint64_t issued_ = 0;
     bool readerActive_ = false;
     // While the reader hands out answers, the requests it answers are woken only after it
-    // lets go of mutex_; answered_ (as many places as slots) is the reader's own.
+    // lets go of mutex_; answered_ (as many places as slots) is the reader's own: no other
+    // thread touches it, not even to reserve room.
     bool wakeLater_ = false;
     std::vector<Pending*> answered_;
     // When the socket was last found without unread data; an idle connection is looked at
