@@ -221,6 +221,9 @@ TEST_F(StatusTest, AnswersTheLastSnapshotWhileTheControllerIsGone) {
 TEST_F(StatusTest, LostLinkReadsTheStatusOnlyInTheNextAttempts) {
     Controller().Modify([](ControllerState& state) { state.axes[0].position = 2.75; });
     ASSERT_TRUE(WaitUntil([&] { return Link().GetAxisState(1).actualPosition == 2.75; }));
+    // A loss logged while the fixture connected (a slow first attempt on a loaded machine)
+    // is not this test's.
+    const std::size_t linesBefore = OrvTest::ReadLines(LogFile()).size();
     Controller().ClearJournal();
     Controller().FailSymbol(OrvTest::kAggregateStatus, 0x710);
 
@@ -258,7 +261,8 @@ TEST_F(StatusTest, LostLinkReadsTheStatusOnlyInTheNextAttempts) {
             infoRead = nullptr;
         }
     }
-    EXPECT_EQ(OrvTest::ReadLines(LogFile()).size(), 1u);
+    const auto lines = OrvTest::ReadLines(LogFile());
+    EXPECT_EQ(lines.size(), linesBefore + 1) << ::testing::PrintToString(lines);
 
     Controller().ClearSymbolFailures();
     EXPECT_TRUE(WaitUntil([] { return System::GetInstance().IsConnected(); }));
