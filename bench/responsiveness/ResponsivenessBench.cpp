@@ -58,30 +58,34 @@ struct QueryRun {
     double cpuNsPerCall = 0;
 };
 
+// Runs body(t) on threads t = 0 .. threads - 1 and waits for all of them.
+template <class Body>
+void OnThreads(int threads, const Body& body) {
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) workers.emplace_back([&body, t] { body(t); });
+    for (auto& worker : workers) worker.join();
+}
+
 QueryRun RunQueries(int threads, Clock::duration duration, const std::function<void()>& call) {
     std::vector<QueryRun> runs(static_cast<std::size_t>(threads));
     std::vector<long> calls(runs.size());
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([&, t] {
-            const auto cpuBegin = OrvBench::CpuTime(false);
-            const auto begin = Clock::now();
-            const auto end = begin + duration;
-            Clock::duration worst{};
-            long count = 0;
-            for (auto now = begin; now < end; ++count) {
-                call();
-                const auto after = Clock::now();
-                worst = std::max(worst, after - now);
-                now = after;
-            }
-            const double cpu = static_cast<double>((OrvBench::CpuTime(false) - cpuBegin).count());
-            runs[t] = {count / Seconds(duration).count(),
-                       std::chrono::duration<double, std::milli>(worst).count(), cpu / count};
-            calls[t] = count;
-        });
-    }
-    for (auto& worker : workers) worker.join();
+    OnThreads(threads, [&](int t) {
+        const auto cpuBegin = OrvBench::CpuTime(false);
+        const auto begin = Clock::now();
+        const auto end = begin + duration;
+        Clock::duration worst{};
+        long count = 0;
+        for (auto now = begin; now < end; ++count) {
+            call();
+            const auto after = Clock::now();
+            worst = std::max(worst, after - now);
+            now = after;
+        }
+        const double cpu = static_cast<double>((OrvBench::CpuTime(false) - cpuBegin).count());
+        runs[t] = {count / Seconds(duration).count(),
+                   std::chrono::duration<double, std::milli>(worst).count(), cpu / count};
+        calls[t] = count;
+    });
     QueryRun total = runs[0];
     double cpu = 0;
     long all = 0;
@@ -119,21 +123,17 @@ double CpuNsPerCall(int threads, Clock::duration duration, const Call& call) {
     constexpr int kBatch = 256;
     std::vector<double> cpu(static_cast<std::size_t>(threads));
     std::vector<long> calls(cpu.size());
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([&, t] {
-            const auto cpuBegin = OrvBench::CpuTime(false);
-            const auto end = Clock::now() + duration;
-            long count = 0;
-            do {
-                for (int i = 0; i < kBatch; ++i) call();
-                count += kBatch;
-            } while (Clock::now() < end);
-            cpu[t] = static_cast<double>((OrvBench::CpuTime(false) - cpuBegin).count());
-            calls[t] = count;
-        });
-    }
-    for (auto& worker : workers) worker.join();
+    OnThreads(threads, [&](int t) {
+        const auto cpuBegin = OrvBench::CpuTime(false);
+        const auto end = Clock::now() + duration;
+        long count = 0;
+        do {
+            for (int i = 0; i < kBatch; ++i) call();
+            count += kBatch;
+        } while (Clock::now() < end);
+        cpu[t] = static_cast<double>((OrvBench::CpuTime(false) - cpuBegin).count());
+        calls[t] = count;
+    });
     double allCpu = 0;
     long allCalls = 0;
     for (std::size_t t = 0; t < cpu.size(); ++t) {
@@ -256,11 +256,7 @@ void ControllerCost(Row& cost) {
 // Triples per second of `threads` threads sharing the connection, `count` triples in all.
 double SharedTriplesPerSecond(AmsAddr address, int threads, int count) {
     const auto begin = Clock::now();
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([&] { ReadTriples(address, count / threads); });
-    }
-    for (auto& worker : workers) worker.join();
+    OnThreads(threads, [&](int) { ReadTriples(address, count / threads); });
     return count / Seconds(Clock::now() - begin).count();
 }
 
