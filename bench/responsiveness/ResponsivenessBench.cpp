@@ -1,6 +1,7 @@
 // The responsiveness table in one run: each row measured against its baseline (solo call
 // rate, a plain sleep_for, a single thread, a raw socket pair), rounds interleaved, median
-// and spread printed beside the target. Run: responsiveness_bench [rounds] (default 5).
+// and spread printed beside the target. Run: responsiveness_bench [rounds] [--pin apart|together]
+// (default 5 rounds, threads placed by the scheduler).
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "bench/support/CpuTime.h"
 #include "bench/support/DelayProxy.h"
 #include "bench/support/EchoServer.h"
+#include "bench/support/Placement.h"
 #include "bench/support/RawAmsClient.h"
 #include "bench/support/SyscallMarker.h"
 #include "bench/support/TimedLines.h"
@@ -154,7 +157,9 @@ void StatusCpu(Row& one, Row& timedOne, Row& eight, Row& ratio) {
     ratio.values.push_back(many / single);
 }
 
-void SettlePause(Row& sleepRatio, Row& pauseRatio, Row& commandRatio, Row& cpu) {
+void SettlePause(const OrvBench::Placement& placement, Row& sleepRatio, Row& pauseRatio,
+                 Row& commandRatio, Row& cpu) {
+    const auto pinned = placement.Client();
     auto& link = AdsConnection::GetInstance();
     const auto settle = std::chrono::milliseconds(link.GetSettleTime());
     constexpr int kCount = 200;
@@ -211,9 +216,10 @@ int MarkedTriples(AmsAddr address, int count) {
     return failures == 0 ? 0 : 1;
 }
 
-double RawTriplesPerSecond(int count) {
-    OrvBench::EchoServer server;
-    OrvBench::EchoClient client(server.Port());
+double RawTriplesPerSecond(const OrvBench::Placement& placement, int count) {
+    const auto server = placement.Servers([] { return std::make_unique<OrvBench::EchoServer>(); });
+    const auto pinned = placement.Client();
+    OrvBench::EchoClient client(server->Port());
     const auto begin = Clock::now();
     for (int i = 0; i < count; ++i) {
         client.RoundTrip(38 + 16 + sizeof kStatus, 38 + 12);
@@ -225,15 +231,16 @@ double RawTriplesPerSecond(int count) {
 
 // The virtual controller's cost per request: a bare client's read triples to a fresh one
 // (no models) against the same round trips to a fresh trivial responder, alternating.
-void ControllerCost(Row& cost) {
+void ControllerCost(const OrvBench::Placement& placement, Row& cost) {
     constexpr int kRuns = 4;
     constexpr int kPerRun = 800;
     Orvane::Sim::ControllerConfig config;
     config.listenPort = 0;
     Orvane::Sim::VirtualController controller(config);
-    controller.Start();
-    OrvBench::EchoServer server;
-    OrvBench::EchoClient echo(server.Port());
+    placement.Servers([&] { controller.Start(); });
+    const auto server = placement.Servers([] { return std::make_unique<OrvBench::EchoServer>(); });
+    const auto pinned = placement.Client();
+    OrvBench::EchoClient echo(server->Port());
     OrvBench::RawAmsClient client(controller.Port(), config.netId);
     Clock::duration echoTook{};
     Clock::duration controllerTook{};
@@ -260,13 +267,23 @@ double SharedTriplesPerSecond(AmsAddr address, int threads, int count) {
     return count / Seconds(Clock::now() - begin).count();
 }
 
-void Triples(AmsAddr address, Row& ratio, Row& worstScaling, Row& scaling, Row& switches) {
+void Triples(const OrvBench::Placement& placement, AmsAddr address, Row& ratio, Row& worstScaling,
+             Row& scaling, Row& switches) {
     constexpr int kCount = 3200;
-    const double raw = RawTriplesPerSecond(kCount);
-    auto begin = Clock::now();
-    ReadTriples(address, kCount);
-    const double single = kCount / Seconds(Clock::now() - begin).count();
-    ratio.values.push_back(raw / single);
+    const double raw = RawTriplesPerSecond(placement, kCount);
+    const auto triplesPerSecond = [&] {
+        const auto begin = Clock::now();
+        ReadTriples(address, kCount);
+        return kCount / Seconds(Clock::now() - begin).count();
+    };
+    double placedSingle = 0;
+    {
+        const auto pinned = placement.Client();
+        placedSingle = triplesPerSecond();
+    }
+    ratio.values.push_back(raw / placedSingle);
+    // The threads below run where the scheduler puts them, and so does their baseline.
+    const double single = placement.Pinned() ? triplesPerSecond() : placedSingle;
 
     double worst = 0;
     for (const int threads : {2, 4, 8}) {
@@ -281,10 +298,12 @@ void Triples(AmsAddr address, Row& ratio, Row& worstScaling, Row& scaling, Row& 
     worstScaling.values.push_back(std::min(worst, sixteen));
 }
 
-void ProfilePackets(Row& packet, Row& whole, Row& wholeFloor) {
+void ProfilePackets(const OrvBench::Placement& placement, Row& packet, Row& whole,
+                    Row& wholeFloor) {
     constexpr int kCount = 40;
-    OrvBench::EchoServer server;
-    OrvBench::EchoClient client(server.Port());
+    const auto server = placement.Servers([] { return std::make_unique<OrvBench::EchoServer>(); });
+    const auto pinned = placement.Client();
+    OrvBench::EchoClient client(server->Port());
     auto begin = Clock::now();
     for (int i = 0; i < kCount; ++i) client.RoundTrip(50, 40000);
     const Seconds raw = (Clock::now() - begin) / kCount;
@@ -351,8 +370,19 @@ void IdleController(Row& idle) {
 
 int main(int argc, char** argv) {
     const bool syscalls = argc > 1 && std::strcmp(argv[1], "--syscalls") == 0;
-    const int rounds = argc > 1 && !syscalls ? std::max(1, std::atoi(argv[1])) : 5;
-    auto controller = OrvBench::StartConnectedController();
+    int rounds = 5;
+    auto pinning = OrvBench::Pinning::Free;
+    for (int i = 1; i < argc && !syscalls; ++i) {
+        if (std::strcmp(argv[i], "--pin") == 0 && i + 1 < argc) {
+            pinning = OrvBench::PinningNamed(argv[++i]);
+        } else {
+            rounds = std::max(1, std::atoi(argv[i]));
+        }
+    }
+    const OrvBench::Placement placement(pinning);
+    // The controller's threads on the server core; the link's own thread stays free.
+    auto controller = placement.Servers([] { return OrvBench::StartController(); });
+    OrvBench::ConnectLink(*controller);
     OrvBench::SetCountingProfile(*controller, 1, 10000);
     AmsAddr address{};
     std::memcpy(address.netId.b, controller->Config().netId.data(), 6);
@@ -391,16 +421,22 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         QueryUnderCommands(soloLatency, latency, rate);
         StatusCpu(cpuOne, cpuTimed, cpuEight, cpuRatio);
-        SettlePause(sleepRatio, pauseRatio, commandRatio, commandCpu);
-        Triples(address, tripleRatio, worstScaling, scaling, switches);
-        ControllerCost(controllerCost);
-        ProfilePackets(packet, whole, wholeFloor);
+        SettlePause(placement, sleepRatio, pauseRatio, commandRatio, commandCpu);
+        Triples(placement, address, tripleRatio, worstScaling, scaling, switches);
+        ControllerCost(placement, controllerCost);
+        ProfilePackets(placement, packet, whole, wholeFloor);
 #if defined(ORVMOTION_TOOL_PATH)
         SlowNetworkTool(controller->Port(), 25ms, status, frame);
         SlowNetworkTool(controller->Port(), 50ms, slowStatus, slowFrame);
 #endif
         IdleController(idle);
         std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
+    }
+    if (placement.Pinned()) {
+        std::printf("one-thread rows: client on core %d; controllers and responders on core %d\n",
+                    placement.ClientCore(), placement.ServerCore());
+    } else {
+        std::printf("every thread placed by the scheduler\n");
     }
     std::printf("%-52s %10s %19s  %-9s %s\n", "what", "median", "spread", "unit", "target");
     const Row* rows[] = {&soloLatency, &latency,     &rate,           &cpuOne,       &cpuTimed,

@@ -16,20 +16,30 @@
 
 namespace OrvBench {
 
-inline std::unique_ptr<Orvane::Sim::VirtualController> StartConnectedController() {
-    using namespace std::chrono_literals;
+inline std::unique_ptr<Orvane::Sim::VirtualController> StartController() {
     Orvane::Sim::ControllerConfig config;
     config.strictNames = true;
     auto controller = std::make_unique<Orvane::Sim::VirtualController>(config);
     controller->Start();
-    auto netId = config.netId;
-    Orvane::Motion::Ads::AddRoute(netId.data(), "127.0.0.1", controller->Port());
+    return controller;
+}
+
+// Connects the process's link to `controller`.
+inline void ConnectLink(const Orvane::Sim::VirtualController& controller) {
+    using namespace std::chrono_literals;
+    auto netId = controller.Config().netId;
+    Orvane::Motion::Ads::AddRoute(netId.data(), "127.0.0.1", controller.Port());
     Orvane::Motion::System::GetInstance().SetAddress(netId.data());
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     while (!Orvane::Motion::System::GetInstance().IsConnected() &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(2ms);
     }
+}
+
+inline std::unique_ptr<Orvane::Sim::VirtualController> StartConnectedController() {
+    auto controller = StartController();
+    ConnectLink(*controller);
     return controller;
 }
 
