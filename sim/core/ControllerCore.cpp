@@ -220,17 +220,16 @@ void ControllerCore::PublishChange() {
 }
 
 void ControllerCore::Note(JournalEntry::Kind kind, std::string symbol, std::string declared,
-                          std::vector<std::uint8_t> bytes, std::uint32_t length,
+                          std::span<const std::uint8_t> bytes, std::uint32_t length,
                           std::uint32_t result) {
     JournalEntry entry;
     entry.kind = kind;
     entry.time = std::chrono::steady_clock::now();
     entry.symbol = std::move(symbol);
-    entry.bytes = std::move(bytes);
     entry.length = length;
     entry.result = result;
     entry.declared = std::move(declared);
-    journal_.Add(std::move(entry));
+    journal_.Add(std::move(entry), bytes);
 }
 
 Answer ControllerCore::Handle(const AmsRequest& request, ConnectionId connection) {
@@ -367,14 +366,15 @@ std::vector<std::uint8_t> ControllerCore::ReadByHandle(const AdsCall& call, bool
         }
         length = open.target.size;
     }
-    // Straight from the image into the answer and into the journal's copy.
+    // Straight from the image into the answer; the journal copies it only when it differs
+    // from the last read of the variable.
     const std::span<const std::uint8_t> data =
         std::span<const std::uint8_t>(symbols_.At(open.target.symbol).bytes)
             .subspan(open.target.offset, length);
     auto payload = DataAnswer(0, data);
     carriesReadData = !data.empty();
-    Note(JournalEntry::Kind::Read, open.spelled, open.target.canonicalName,
-         {data.begin(), data.end()}, call.readLength, 0);
+    Note(JournalEntry::Kind::Read, open.spelled, open.target.canonicalName, data, call.readLength,
+         0);
     return payload;
 }
 

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -128,7 +129,7 @@ class ControllerCore final : public SimContext {
     void Publish();
     void PublishChange();  // Publish, then tell the change listener
     void Note(JournalEntry::Kind kind, std::string symbol, std::string declared,
-              std::vector<std::uint8_t> bytes, std::uint32_t length, std::uint32_t result);
+              std::span<const std::uint8_t> bytes, std::uint32_t length, std::uint32_t result);
 
     mutable std::mutex mutex_;
     const ControllerConfig config_;

@@ -1,5 +1,6 @@
 #include "sim/core/Journal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -53,7 +54,7 @@ Journal::Journal(std::size_t limit, const std::string& recordFile,
     }
 }
 
-void Journal::Add(JournalEntry entry) {
+void Journal::Add(JournalEntry entry, std::span<const std::uint8_t> bytes) {
     std::lock_guard lock(mutex_);
     if (entry.kind == JournalEntry::Kind::Read && !entry.declared.empty()) {
         ++readCounts_[entry.declared];
@@ -61,18 +62,19 @@ void Journal::Add(JournalEntry entry) {
         if (base != entry.declared) ++readCounts_[base];
     }
     if (file_.is_open()) {
-        file_ << ToJsonLine(entry, start_) << '\n';
+        JournalEntry written = entry;
+        written.bytes.assign(bytes.begin(), bytes.end());
+        file_ << ToJsonLine(written, start_) << '\n';
         file_.flush();
     }
     if (limit_ == 0) return;
     Kept kept;
-    kept.cost = Cost(entry);
-    if (!entry.bytes.empty()) {
+    kept.cost = Cost(entry) + bytes.size();
+    if (!bytes.empty()) {
         kept.bytes =
             entry.kind == JournalEntry::Kind::Read && !entry.declared.empty()
-                ? ShareReadBytes(entry.declared, std::move(entry.bytes))
-                : std::make_shared<const std::vector<std::uint8_t>>(std::move(entry.bytes));
-        entry.bytes = {};
+                ? ShareReadBytes(entry.declared, bytes)
+                : std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
     }
     kept.entry = std::move(entry);
     // The bound counts every entry's bytes in full, shared or not.
@@ -85,10 +87,13 @@ void Journal::Add(JournalEntry entry) {
 }
 
 Journal::SharedBytes Journal::ShareReadBytes(const std::string& declared,
-                                             std::vector<std::uint8_t> bytes) {
+                                             std::span<const std::uint8_t> bytes) {
     auto& last = lastReads_[declared];
-    if (SharedBytes earlier = last.lock(); earlier && *earlier == bytes) return earlier;
-    auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    if (SharedBytes earlier = last.lock();
+        earlier && std::equal(earlier->begin(), earlier->end(), bytes.begin(), bytes.end())) {
+        return earlier;
+    }
+    auto shared = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
     last = shared;
     return shared;
 }

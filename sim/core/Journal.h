@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,8 @@ class Journal {
     Journal(std::size_t limit, const std::string& recordFile,
             std::chrono::steady_clock::time_point start);
 
-    void Add(JournalEntry entry);
+    // `entry` without its bytes; `bytes` are copied only when no earlier read shares them.
+    void Add(JournalEntry entry, std::span<const std::uint8_t> bytes);
     std::vector<JournalEntry> Entries() const;
     // Value writes whose declared symbol (or its array) is `declared`.
     std::vector<JournalEntry> WritesTo(const std::string& declared) const;
@@ -54,7 +56,7 @@ class Journal {
     };
     using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
-    SharedBytes ShareReadBytes(const std::string& declared, std::vector<std::uint8_t> bytes);
+    SharedBytes ShareReadBytes(const std::string& declared, std::span<const std::uint8_t> bytes);
     static JournalEntry Unpacked(const Kept& kept);
 
     mutable std::mutex mutex_;
