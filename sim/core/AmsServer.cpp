@@ -87,6 +87,9 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     }
 
     void Received(std::span<const std::uint8_t> bytes) {
+        // One clock read for what arrived together: the answers' due times, the idle and
+        // the frame time-outs.
+        const auto now = Clock::now();
         const std::size_t bufferedBefore = parser_.Buffered();
         parser_.Append(bytes);
         server_.inputHeld_ += parser_.Buffered();
@@ -94,14 +97,13 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
         bool complete = false;
         while (auto request = parser_.Next()) {
             complete = true;
-            Answer(*request);
+            Answer(*request, now);
             if (closed_) return;
         }
         if (parser_.Broken()) {
             Close();
             return;
         }
-        const auto now = Clock::now();
         if (complete) lastRequest_ = now;
         if (parser_.Buffered() == 0) {
             frameBegun_.reset();
@@ -111,7 +113,7 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
         server_.EnforceBudgets();
     }
 
-    void Answer(const AmsRequest& request) {
+    void Answer(const AmsRequest& request, Clock::time_point received) {
         if (server_.admit_ && !server_.admit_(request.header.sourceNetId)) {
             Close();
             return;
@@ -120,7 +122,7 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
         if (!answer.send || server_.stalled_) return;
         const auto misbehaviour = server_.TakeMisbehaviour(answer);
         Outgoing out;
-        out.due = Clock::now() + std::chrono::milliseconds(server_.delayMs_.load());
+        out.due = received + std::chrono::milliseconds(server_.delayMs_.load());
         if (!misbehaviour) {
             out.head = EncodeAmsFrameHead(answer.header, answer.payload.size());
             out.headSize = out.head.size();
@@ -165,38 +167,41 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
             return;
         }
         outgoing_.push_back(std::move(out));
-        Pump();
+        Pump(received);
         server_.EnforceBudgets();
     }
 
-    void Pump() {
+    // `now`: the time of the call, as far as the answers' due times go.
+    void Pump(Clock::time_point now) {
         if (closed_ || writing_ || waiting_ || outgoing_.empty()) return;
         auto self = shared_from_this();
-        if (outgoing_.front().due > Clock::now()) {
+        if (outgoing_.front().due > now) {
             waiting_ = true;
             timer_.expires_at(outgoing_.front().due);
             timer_.async_wait([self](asio::error_code) {
                 self->waiting_ = false;
-                self->Pump();
+                self->Pump(Clock::now());
             });
             return;
         }
         // Every answer already due goes out in one write: a client with several requests in
-        // flight then takes several answers per read.
-        const auto now = Clock::now();
-        // The heads live in the queue's elements, which stay in place while more are added.
-        std::vector<asio::const_buffer> buffers;
+        // flight then takes several answers per read. The heads live in the queue's
+        // elements, which stay in place while more are added; the list of buffers is kept
+        // for the next write and untouched while this one runs.
+        writeBuffers_.clear();
         std::size_t answers = 0;
         for (const Outgoing& out : outgoing_) {
-            if (out.due > now || buffers.size() + 2 > kMaxBuffersPerWrite) break;
-            if (out.headSize > 0) buffers.push_back(asio::buffer(out.head.data(), out.headSize));
-            buffers.push_back(asio::buffer(out.bytes));
+            if (out.due > now || writeBuffers_.size() + 2 > kMaxBuffersPerWrite) break;
+            if (out.headSize > 0) {
+                writeBuffers_.push_back(asio::buffer(out.head.data(), out.headSize));
+            }
+            writeBuffers_.push_back(asio::buffer(out.bytes));
             ++answers;
             if (out.closeAfter) break;
         }
         writing_ = true;
         writeBegun_ = now;
-        asio::async_write(socket_, buffers,
+        asio::async_write(socket_, std::span<const asio::const_buffer>(writeBuffers_),
                           [self, count = answers](asio::error_code error, std::size_t) {
                               self->Written(error, count);
                           });
@@ -221,7 +226,7 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
             Close();
             return;
         }
-        Pump();
+        Pump(Clock::now());
     }
 
     AmsServer& server_;
@@ -231,6 +236,7 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     std::array<std::uint8_t, 64 * 1024> buffer_{};
     RequestParser parser_;
     std::deque<Outgoing> outgoing_;
+    std::vector<asio::const_buffer> writeBuffers_;
     std::size_t pendingBytes_ = 0;
     Clock::time_point lastRequest_;
     std::optional<Clock::time_point> frameBegun_;
@@ -413,12 +419,15 @@ void AmsServer::GoOnline() {
 void AmsServer::MisbehaveOnce(Misbehaviour what) {
     std::lock_guard lock(misbehaviourMutex_);
     misbehaviour_ = what;
+    misbehaving_.store(true, std::memory_order_release);
 }
 
 std::optional<Misbehaviour> AmsServer::TakeMisbehaviour(const Answer& answer) {
+    if (!misbehaving_.load(std::memory_order_acquire)) return std::nullopt;
     std::lock_guard lock(misbehaviourMutex_);
     if (!misbehaviour_) return std::nullopt;
     if (*misbehaviour_ == Misbehaviour::ShortData && !answer.carriesReadData) return std::nullopt;
+    misbehaving_.store(false, std::memory_order_relaxed);
     return std::exchange(misbehaviour_, std::nullopt);
 }
 

@@ -95,6 +95,7 @@ class AmsServer {
     std::atomic<bool> stalled_{false};
     std::mutex misbehaviourMutex_;
     std::optional<Misbehaviour> misbehaviour_;
+    std::atomic<bool> misbehaving_{false};  // misbehaviour_ is set: answers skip the lock
     std::function<bool(const NetId&)> admit_;
 };
 

@@ -58,8 +58,10 @@ void Journal::Add(JournalEntry entry, std::span<const std::uint8_t> bytes) {
     std::lock_guard lock(mutex_);
     if (entry.kind == JournalEntry::Kind::Read && !entry.declared.empty()) {
         ++readCounts_[entry.declared];
-        const std::string base = BaseName(entry.declared);
-        if (base != entry.declared) ++readCounts_[base];
+        // An element counts for its array too.
+        if (const auto bracket = entry.declared.find('['); bracket != std::string::npos) {
+            ++readCounts_[entry.declared.substr(0, bracket)];
+        }
     }
     if (file_.is_open()) {
         JournalEntry written = entry;
