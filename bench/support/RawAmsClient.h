@@ -1,8 +1,9 @@
 #pragma once
 
-// A bare AMS/TCP client for one virtual controller: prebuilt frames, one write per request
-// and one read of the answer's known size, Nagle off, the same calls as EchoClient. What the
-// controller costs per request is measured with it against the trivial responder.
+// A bare AMS/TCP client for one virtual controller: frames built once, one write per request
+// and one read of the answer's known size, Nagle off, no allocation per request: the same
+// calls as EchoClient. What the controller costs per request is measured with it against the
+// trivial responder.
 
 #include <array>
 #include <asio.hpp>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,11 +28,12 @@ class RawAmsClient {
 
     // Handle by name, `length` bytes read by handle, release: the link's read triple.
     void ReadTriple(std::string_view symbol, std::uint32_t length) {
-        std::vector<std::uint8_t> name(symbol.begin(), symbol.end());
-        name.push_back(0);
-        const std::uint32_t handle = RequestHandle(name);
-        Exchange(kRead, Words({kValueByHandle, handle, length}), 8 + length);
-        Exchange(kWrite, Words({kReleaseHandle, 0, 4, handle}), 4);
+        if (symbol != symbol_ || length != length_) Prepare(symbol, length);
+        const std::uint32_t handle = Word(Exchange(handleRequest_, 12), kHeadSize + 8);
+        Patch(read_, kHeadSize + 4, handle);
+        Exchange(read_, 8 + length);
+        Patch(release_, kHeadSize + 12, handle);
+        Exchange(release_, 4);
     }
 
   private:
@@ -41,53 +44,62 @@ class RawAmsClient {
     static constexpr std::uint32_t kValueByHandle = 0xF005;
     static constexpr std::uint32_t kReleaseHandle = 0xF006;
     static constexpr std::size_t kHeadSize = 38;  // AMS/TCP header and AMS header
+    static constexpr std::size_t kInvokeIdAt = 34;
 
-    static std::vector<std::uint8_t> Words(std::initializer_list<std::uint32_t> words) {
-        std::vector<std::uint8_t> bytes(words.size() * 4);
-        std::size_t at = 0;
-        for (const std::uint32_t word : words) {
-            std::memcpy(bytes.data() + at, &word, 4);
-            at += 4;
-        }
-        return bytes;
+    static void Patch(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+        std::memcpy(bytes.data() + at, &value, 4);
+    }
+    static std::uint32_t Word(std::span<const std::uint8_t> bytes, std::size_t at) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, bytes.data() + at, 4);
+        return value;
     }
 
-    std::uint32_t RequestHandle(const std::vector<std::uint8_t>& name) {
-        auto data = Words({kHandleByName, 0, 4, static_cast<std::uint32_t>(name.size())});
-        data.insert(data.end(), name.begin(), name.end());
-        const auto answer = Exchange(kReadWrite, data, 12);
-        std::uint32_t handle = 0;
-        std::memcpy(&handle, answer.data() + kHeadSize + 8, 4);
-        return handle;
+    // A request frame of `command` whose ADS data starts with `words`, then `tail`.
+    std::vector<std::uint8_t> Frame(std::uint16_t command,
+                                    std::initializer_list<std::uint32_t> words,
+                                    std::string_view tail = {}) const {
+        const std::size_t data = words.size() * 4 + tail.size();
+        std::vector<std::uint8_t> frame(kHeadSize + data);
+        Patch(frame, 2, static_cast<std::uint32_t>(32 + data));
+        std::memcpy(frame.data() + 6, netId_.data(), 6);
+        const std::uint16_t plcPort = 851;
+        std::memcpy(frame.data() + 12, &plcPort, 2);
+        const std::array<std::uint8_t, 6> source{127, 0, 0, 1, 9, 9};
+        std::memcpy(frame.data() + 14, source.data(), 6);
+        const std::uint16_t sourcePort = 32999;
+        std::memcpy(frame.data() + 20, &sourcePort, 2);
+        std::memcpy(frame.data() + 22, &command, 2);
+        frame[24] = 4;  // a request
+        Patch(frame, 26, static_cast<std::uint32_t>(data));
+        std::size_t at = kHeadSize;
+        for (const std::uint32_t word : words) {
+            Patch(frame, at, word);
+            at += 4;
+        }
+        std::memcpy(frame.data() + at, tail.data(), tail.size());
+        return frame;
+    }
+
+    void Prepare(std::string_view symbol, std::uint32_t length) {
+        symbol_ = symbol;
+        length_ = length;
+        const std::string name = symbol_ + '\0';
+        handleRequest_ =
+            Frame(kReadWrite, {kHandleByName, 0, 4, static_cast<std::uint32_t>(name.size())}, name);
+        read_ = Frame(kRead, {kValueByHandle, 0, length});
+        release_ = Frame(kWrite, {kReleaseHandle, 0, 4, 0});
     }
 
     // Sends one request and reads its answer of `answerData` data bytes.
-    std::span<const std::uint8_t> Exchange(std::uint16_t command,
-                                           const std::vector<std::uint8_t>& data,
+    std::span<const std::uint8_t> Exchange(std::vector<std::uint8_t>& request,
                                            std::size_t answerData) {
-        std::array<std::uint8_t, kHeadSize> head{};
-        const auto amsLength = static_cast<std::uint32_t>(32 + data.size());
-        std::memcpy(head.data() + 2, &amsLength, 4);
-        std::memcpy(head.data() + 6, netId_.data(), 6);
-        const std::uint16_t plcPort = 851;
-        std::memcpy(head.data() + 12, &plcPort, 2);
-        const std::array<std::uint8_t, 6> source{127, 0, 0, 1, 9, 9};
-        std::memcpy(head.data() + 14, source.data(), 6);
-        const std::uint16_t sourcePort = 32999;
-        std::memcpy(head.data() + 20, &sourcePort, 2);
-        std::memcpy(head.data() + 22, &command, 2);
-        head[24] = 4;  // a request
-        const auto dataLength = static_cast<std::uint32_t>(data.size());
-        std::memcpy(head.data() + 26, &dataLength, 4);
-        ++invokeId_;
-        std::memcpy(head.data() + 34, &invokeId_, 4);
-        const std::array<asio::const_buffer, 2> request{asio::buffer(head), asio::buffer(data)};
-        asio::write(socket_, request);
+        Patch(request, kInvokeIdAt, ++invokeId_);
+        asio::write(socket_, asio::buffer(request));
         const std::size_t answer = kHeadSize + answerData;
         asio::read(socket_, asio::buffer(answer_.data(), answer));
-        std::uint32_t result = 0;
-        std::memcpy(&result, answer_.data() + kHeadSize, 4);
-        if (result != 0) throw std::runtime_error("the controller refused a request");
+        if (Word(answer_, kHeadSize) != 0)
+            throw std::runtime_error("the controller refused a request");
         return {answer_.data(), answer};
     }
 
@@ -96,6 +108,11 @@ class RawAmsClient {
     std::array<std::uint8_t, 6> netId_;
     std::vector<std::uint8_t> answer_;
     std::uint32_t invokeId_ = 0;
+    std::string symbol_;
+    std::uint32_t length_ = 0;
+    std::vector<std::uint8_t> handleRequest_;
+    std::vector<std::uint8_t> read_;
+    std::vector<std::uint8_t> release_;
 };
 
 }  // namespace OrvBench
