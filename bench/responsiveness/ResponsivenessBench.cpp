@@ -216,8 +216,13 @@ int MarkedTriples(AmsAddr address, int count) {
     return failures == 0 ? 0 : 1;
 }
 
+// A trivial responder whose thread runs on the placement's server core.
+std::unique_ptr<OrvBench::EchoServer> StartEchoServer(const OrvBench::Placement& placement) {
+    return placement.Servers([] { return std::make_unique<OrvBench::EchoServer>(); });
+}
+
 double RawTriplesPerSecond(const OrvBench::Placement& placement, int count) {
-    const auto server = placement.Servers([] { return std::make_unique<OrvBench::EchoServer>(); });
+    const auto server = StartEchoServer(placement);
     const auto pinned = placement.Client();
     OrvBench::EchoClient client(server->Port());
     const auto begin = Clock::now();
@@ -238,7 +243,7 @@ void ControllerCost(const OrvBench::Placement& placement, Row& cost) {
     config.listenPort = 0;
     Orvane::Sim::VirtualController controller(config);
     placement.Servers([&] { controller.Start(); });
-    const auto server = placement.Servers([] { return std::make_unique<OrvBench::EchoServer>(); });
+    const auto server = StartEchoServer(placement);
     const auto pinned = placement.Client();
     OrvBench::EchoClient echo(server->Port());
     OrvBench::RawAmsClient client(controller.Port(), config.netId);
@@ -301,7 +306,7 @@ void Triples(const OrvBench::Placement& placement, AmsAddr address, Row& ratio, 
 void ProfilePackets(const OrvBench::Placement& placement, Row& packet, Row& whole,
                     Row& wholeFloor) {
     constexpr int kCount = 40;
-    const auto server = placement.Servers([] { return std::make_unique<OrvBench::EchoServer>(); });
+    const auto server = StartEchoServer(placement);
     const auto pinned = placement.Client();
     OrvBench::EchoClient client(server->Port());
     auto begin = Clock::now();

@@ -59,9 +59,7 @@ void Journal::Add(JournalEntry entry, std::span<const std::uint8_t> bytes) {
     if (entry.kind == JournalEntry::Kind::Read && !entry.declared.empty()) {
         ++readCounts_[entry.declared];
         // An element counts for its array too.
-        if (const auto bracket = entry.declared.find('['); bracket != std::string::npos) {
-            ++readCounts_[entry.declared.substr(0, bracket)];
-        }
+        if (entry.declared.find('[') != std::string::npos) ++readCounts_[BaseName(entry.declared)];
     }
     if (file_.is_open()) {
         JournalEntry written = entry;
