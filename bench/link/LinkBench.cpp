@@ -1,5 +1,5 @@
 // The link against the virtual controller over loopback: a state query on a fresh
-// snapshot, one command write, one profile packet.
+// snapshot, one command write, one profile packet, one whole recording.
 
 #include <benchmark/benchmark.h>
 
@@ -77,6 +77,15 @@ void BM_ProfilePacket(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 40000);
 }
 BENCHMARK(BM_ProfilePacket)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// One header read, then the ten packets of 40,000 bytes each by handle.
+void BM_FetchRecording(benchmark::State& state) {
+    Controller();
+    auto& link = AdsConnection::GetInstance();
+    for (auto _ : state) benchmark::DoNotOptimize(link.FetchProfileRecording(1));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 400000);
+}
+BENCHMARK(BM_FetchRecording)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
