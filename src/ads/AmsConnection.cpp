@@ -40,6 +40,8 @@ std::vector<tcp::endpoint> ResolveEndpoint(asio::io_context& io, const Endpoint&
 constexpr std::size_t kInitialSlots = 64;
 constexpr std::size_t kMaxSlots = std::size_t{1} << 16;
 constexpr std::uint32_t kSlotMask = 0xFFFF;
+// The least room a receive is given: a whole profile packet's answer at once.
+constexpr std::size_t kReceiveChunk = 64 * 1024;
 // A connection unused for this long is looked at before a write is sent on it.
 constexpr std::chrono::milliseconds kIdleBeforeCheck{1};
 
@@ -274,11 +276,18 @@ void AmsConnection::Read(Pending* own, Clock::time_point deadline, ReadMode mode
         // its deadline.
         const auto now = Clock::now();
         if (now >= deadline) return;
+        std::span<std::uint8_t> space;
+        try {
+            space = frameReader_.Space(kReceiveChunk);
+        } catch (const std::bad_alloc&) {
+            Break(kAdsErrNoMemory);
+            return;
+        }
         IoResult received;
         if (mode == ReadMode::WhatHasArrived) {
-            received = ReceiveSome(socket, receiveBuffer_, false);
+            received = ReceiveSome(socket, space, false);
         } else if (deadline - now >= kReceiveSlice) {
-            received = ReceiveSome(socket, receiveBuffer_, true);
+            received = ReceiveSome(socket, space, true);
         } else {
             const auto ready = WaitSocket(socket, SocketWaitFor::Read, deadline);
             if (ready == SocketWaitResult::Timeout) return;
@@ -286,7 +295,7 @@ void AmsConnection::Read(Pending* own, Clock::time_point deadline, ReadMode mode
                 Break(kAdsErrTcpSend);
                 return;
             }
-            received = ReceiveSome(socket, receiveBuffer_, false);
+            received = ReceiveSome(socket, space, false);
         }
         if (received.status == IoStatus::WouldBlock) {
             std::lock_guard lock(mutex_);
@@ -302,12 +311,7 @@ void AmsConnection::Read(Pending* own, Clock::time_point deadline, ReadMode mode
             Break(kAdsErrTcpSend);
             return;
         }
-        try {
-            frameReader_.Feed(std::span<const std::uint8_t>(receiveBuffer_.data(), received.bytes));
-        } catch (const std::bad_alloc&) {
-            Break(kAdsErrNoMemory);
-            return;
-        }
+        frameReader_.Commit(received.bytes);
         std::unique_lock lock(mutex_);
         lastActive_ = now;
         AmsFrame frame;

@@ -17,9 +17,8 @@
 //
 // Locks: mutex_ guards the state, the slots and readerActive_; the write turn keeps frames
 // whole on the wire and is never waited for while mutex_ is held. Only the reader of the
-// moment touches frameReader_ and receiveBuffer_.
+// moment touches frameReader_, which the socket receives into.
 
-#include <array>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <atomic>
@@ -138,7 +137,6 @@ class AmsConnection {
     WriteTurn writeTurn_;
 
     AmsFrameReader frameReader_;
-    std::array<std::uint8_t, 64 * 1024> receiveBuffer_{};
 };
 
 }  // namespace Orvane::Motion::Ads

@@ -103,18 +103,31 @@ RequestHead EncodeRequestHead(const AmsAddress& target, const AmsAddress& source
     return head;
 }
 
-void AmsFrameReader::Feed(std::span<const std::uint8_t> bytes) {
-    if (failed_) return;
+std::span<std::uint8_t> AmsFrameReader::Space(std::size_t atLeast) {
     if (start_ > 0) {
-        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start_));
+        std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(start_),
+                  buffer_.begin() + static_cast<std::ptrdiff_t>(end_), buffer_.begin());
+        end_ -= start_;
         start_ = 0;
     }
-    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    if (buffer_.size() - end_ < atLeast) buffer_.resize(end_ + atLeast);
+    return std::span<std::uint8_t>(buffer_).subspan(end_);
+}
+
+void AmsFrameReader::Commit(std::size_t count) {
+    if (failed_) return;
+    end_ += std::min(count, buffer_.size() - end_);
+}
+
+void AmsFrameReader::Feed(std::span<const std::uint8_t> bytes) {
+    if (failed_) return;
+    std::copy(bytes.begin(), bytes.end(), Space(bytes.size()).begin());
+    Commit(bytes.size());
 }
 
 AmsFrameReader::Status AmsFrameReader::Next(AmsFrame& frame) {
     if (failed_) return Status::Malformed;
-    const std::size_t available = buffer_.size() - start_;
+    const std::size_t available = end_ - start_;
     if (available < kAmsTcpHeaderSize) return Status::NeedMore;
     const std::uint8_t* at = buffer_.data() + start_;
     const std::uint32_t length = ReadU32(at + 2);

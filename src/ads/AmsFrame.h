@@ -108,7 +108,7 @@ RequestHead EncodeRequestHead(const AmsAddress& target, const AmsAddress& source
                               std::span<const std::uint8_t> fields, std::uint32_t dataLength);
 
 // One frame as the reader hands it out; `data` points into the reader's buffer and stays
-// valid until the next Feed.
+// valid until the next Space or Feed.
 struct AmsFrame {
     AmsHeader header;
     std::span<const std::uint8_t> data;
@@ -119,20 +119,31 @@ struct AmsFrame {
 // AMS/TCP length means the stream lost step: the reader fails for good (without buffering
 // the announced length) and the connection must be closed. One reader per stream; not
 // thread-safe by itself (the connection lets one thread at a time read).
+//
+// The socket receives straight into the reader's buffer (Space, then Commit), so that a
+// frame's bytes are not copied on their way in; Feed is the same for bytes already in memory.
 class AmsFrameReader {
   public:
     enum class Status { Frame, NeedMore, Malformed };
 
+    // Room for at least `atLeast` bytes after those buffered, to receive into; moves the
+    // unread bytes to the front of the buffer first. May throw std::bad_alloc.
+    std::span<std::uint8_t> Space(std::size_t atLeast);
+    // Takes the first `count` bytes of the last Space as received; ignored once the reader
+    // has failed.
+    void Commit(std::size_t count);
     // Appends received bytes; ignored once the reader has failed.
     void Feed(std::span<const std::uint8_t> bytes);
-    // The next complete frame, if any. Frames from earlier calls stay valid until Feed.
+    // The next complete frame, if any. Frames from earlier calls stay valid until Space or
+    // Feed.
     Status Next(AmsFrame& frame);
     bool Failed() const { return failed_; }
-    std::size_t Buffered() const { return buffer_.size() - start_; }
+    std::size_t Buffered() const { return end_ - start_; }
 
   private:
-    std::vector<std::uint8_t> buffer_;
+    std::vector<std::uint8_t> buffer_;  // unread bytes in [start_, end_)
     std::size_t start_ = 0;
+    std::size_t end_ = 0;
     bool failed_ = false;
 };
 

@@ -255,8 +255,8 @@ class AdsConnection {
     std::uint32_t ProfilePacketCount(const ProfileVariables* variables, std::uint64_t unit);
     Orvane::Motion::ProfileData RequestProfilePacket(const ProfileVariables* variables,
                                                      std::uint64_t unit, std::uint64_t packet);
-    // Reads `points.size()` points of `packet` from `firstPoint` on into `points`; those the
-    // controller did not deliver are left as they are.
+    // Reads `points.size()` points of `packet` from `firstPoint` on into `points`, which hold
+    // zeros: those the controller did not deliver whole stay zero.
     void ReadPointsLocked(const ProfileVariables& variables, std::uint64_t unit,
                           std::uint64_t packet, std::uint64_t firstPoint,
                           std::span<ProfilePoint> points);

@@ -79,6 +79,12 @@ void AdsConnection::ReadPointsLocked(const ProfileVariables& variables, std::uin
     // The read's buffer is not cleared first: only the bytes delivered are decoded.
     if (perUnit) {
         const std::size_t length = std::size_t{unitCounts_.profilePacketSize} * kPacketPointSize;
+        // A packet that fills `points` goes straight into them where their memory is its
+        // image; a shorter one (the last) needs a buffer of the length read.
+        if (const auto image = PacketImageOf(points); image.size() == length) {
+            ClearPointHeldInPart(points, ReadLocked(nameBuffer, image));
+            return;
+        }
         const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(length);
         const std::size_t delivered = ReadLocked(nameBuffer, {bytes.get(), length});
         DecodePacketPoints({bytes.get(), delivered}, points);

@@ -43,7 +43,7 @@ std::size_t DecodePacketPoints(std::span<const std::uint8_t> image,
     const std::size_t whole = std::min(points.size(), image.size() / kPacketPointSize);
     if constexpr (std::endian::native == std::endian::little) {
         // The host shares the wire's order and a point is its five f64 back to back: one
-        // copy per packet instead of 5000 loads (the whole-recording fetch is bound by it).
+        // copy per packet instead of 5000 loads.
         static_assert(sizeof(ProfilePoint) == kPacketPointSize);
         if (whole > 0) std::memcpy(points.data(), image.data(), whole * kPacketPointSize);
     } else {
@@ -54,6 +54,20 @@ std::size_t DecodePacketPoints(std::span<const std::uint8_t> image,
         }
     }
     return whole;
+}
+
+std::span<std::uint8_t> PacketImageOf(std::span<ProfilePoint> points) {
+    if constexpr (std::endian::native == std::endian::little) {
+        static_assert(sizeof(ProfilePoint) == kPacketPointSize);
+        return {reinterpret_cast<std::uint8_t*>(points.data()), points.size_bytes()};
+    } else {
+        return {};
+    }
+}
+
+void ClearPointHeldInPart(std::span<ProfilePoint> points, std::size_t delivered) {
+    const std::size_t whole = delivered / kPacketPointSize;
+    if (whole < points.size() && delivered % kPacketPointSize != 0) points[whole] = {};
 }
 
 std::size_t DecodeFlatPoints(std::span<const std::uint8_t> image, std::uint64_t firstPoint,

@@ -35,6 +35,12 @@ using ProfilePoint = std::array<double, 5>;
 // Up to `points.size()` points of a per-unit packet, from the start of `image`, into
 // `points`; returns how many `image` holds whole (the rest of `points` is left as it is).
 std::size_t DecodePacketPoints(std::span<const std::uint8_t> image, std::span<ProfilePoint> points);
+// The bytes of `points` as a per-unit packet's image, so that a packet can be read straight
+// into them; empty where a point in memory is not its five f64 in the wire's order.
+std::span<std::uint8_t> PacketImageOf(std::span<ProfilePoint> points);
+// After `delivered` bytes of a packet were read into PacketImageOf(points): zeroes the point
+// they hold only in part, as DecodePacketPoints decodes whole points only.
+void ClearPointHeldInPart(std::span<ProfilePoint> points, std::size_t delivered);
 // Points `firstPoint` onwards of the flat list read from its start, up to `points.size()`
 // of them; stops at the first point `image` does not hold whole and returns how many it
 // decoded.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -137,6 +138,47 @@ TEST(AmsFrameTest, ReaderCutsFramesFedByteByByteAndBackToBack) {
     EXPECT_EQ(frames, 2);
 }
 
+// The socket receives into the reader's own space, often less than the room it was given:
+// frames must come out whole however the receives cut them, and a frame left half received
+// must keep its place when the reader makes room for the next receive.
+TEST(AmsFrameTest, ReaderCutsFramesReceivedIntoItsOwnSpace) {
+    Bytes packet(40000);
+    for (std::size_t i = 0; i < packet.size(); ++i) packet[i] = std::uint8_t(i * 7 + i / 256);
+    const Bytes payloads[] = {Concat(U32s({0, 3}), Bytes{0xAA, 0xBB, 0xCC}),
+                              Concat(U32s({0, 40000}), packet), U32s({0x710}),
+                              Concat(U32s({0, 40000}), packet)};
+    Bytes stream;
+    for (std::uint32_t id = 0; id < std::size(payloads); ++id) {
+        const Bytes frame = AnswerFrame(kCommandRead, id + 1, payloads[id]);
+        stream.insert(stream.end(), frame.begin(), frame.end());
+    }
+    struct Case {
+        std::size_t room;     // asked of Space
+        std::size_t receive;  // taken by each receive, at most what Space gave
+    };
+    for (const Case c : {Case{1, 1}, Case{64, 37}, Case{38, 38}, Case{4096, 4096},
+                         Case{65536, 1000}, Case{65536, 65536}}) {
+        SCOPED_TRACE(testing::Message() << "room " << c.room << ", receive " << c.receive);
+        AmsFrameReader reader;
+        std::vector<Bytes> got;
+        for (std::size_t at = 0; at < stream.size();) {
+            const std::span<std::uint8_t> space = reader.Space(c.room);
+            ASSERT_GE(space.size(), c.room);
+            const std::size_t count = std::min({c.receive, space.size(), stream.size() - at});
+            std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(at), count, space.begin());
+            reader.Commit(count);
+            at += count;
+            AmsFrame frame;
+            while (reader.Next(frame) == AmsFrameReader::Status::Frame) {
+                EXPECT_EQ(frame.header.invokeId, got.size() + 1);
+                got.emplace_back(frame.data.begin(), frame.data.end());
+            }
+        }
+        EXPECT_EQ(got, std::vector<Bytes>(std::begin(payloads), std::end(payloads)));
+        EXPECT_EQ(reader.Buffered(), 0u);
+    }
+}
+
 TEST(AmsFrameTest, ReaderFailsForGoodOnAFrameThatLostStep) {
     const Bytes good = AnswerFrame(kCommandWrite, 1, U32s({0}));
     struct Case {
@@ -171,6 +213,11 @@ TEST(AmsFrameTest, ReaderFailsForGoodOnAFrameThatLostStep) {
         EXPECT_TRUE(reader.Failed());
         EXPECT_LE(reader.Buffered(), c.bytes.size());  // nothing allocated for the claim
         reader.Feed(good);
+        EXPECT_EQ(reader.Next(frame), AmsFrameReader::Status::Malformed);
+        const std::size_t buffered = reader.Buffered();
+        reader.Space(good.size());
+        reader.Commit(good.size());
+        EXPECT_EQ(reader.Buffered(), buffered);
         EXPECT_EQ(reader.Next(frame), AmsFrameReader::Status::Malformed);
     }
 }
