@@ -1,8 +1,8 @@
 #include "sim/core/AmsServer.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
-#include <future>
 #include <stdexcept>
 #include <vector>
 
@@ -15,52 +15,43 @@ using asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-// Buffers gathered into one write at most, two per answer (well below any system's limit
-// on buffers per send).
+// Buffers gathered into one send at most, two per answer (well below any system's limit on
+// buffers per send).
 constexpr std::size_t kMaxBuffersPerWrite = 128;
 }  // namespace
 
+// One connection, served by its own thread from Serve to its end. Other threads only read
+// its counters and ask it to close.
 class AmsServer::Session : public std::enable_shared_from_this<Session> {
   public:
-    Session(AmsServer& server, tcp::socket socket, ConnectionId id)
-        : server_(server),
-          socket_(std::move(socket)),
-          timer_(server.io_),
-          id_(id),
-          lastRequest_(Clock::now()) {}
-
-    void Begin() { Read(); }
-
-    void Close() {
-        if (closed_) return;
-        closed_ = true;
-        asio::error_code ignored;
-        socket_.shutdown(tcp::socket::shutdown_both, ignored);
-        socket_.close(ignored);
-        timer_.cancel();
-        outgoing_.clear();
-        server_.outputHeld_ -= pendingBytes_;
-        server_.inputHeld_ -= parser_.Buffered();
-        pendingBytes_ = 0;
-        server_.core_.ConnectionClosed(id_);
-        server_.Forget(shared_from_this());
+    Session(AmsServer& server, NativeSocket socket, ConnectionId id)
+        : server_(server), socket_(socket, kSweepPeriod), id_(id) {
+        lastRequest_ = Clock::now().time_since_epoch().count();
     }
 
-    // Idle, a request begun and not finished, or an answer the client does not take, each
-    // for longer than the configuration allows.
-    bool Expired(Clock::time_point now, const ControllerConfig& config) const {
-        if (now - lastRequest_ > config.idleTimeout) return true;
-        if (frameBegun_ && now - *frameBegun_ > config.frameTimeout) return true;
-        return writeBegun_ && now - *writeBegun_ > config.writeTimeout;
+    void Serve() {
+        while (!closeRequested_ && Step()) {
+        }
+        Finish();
     }
-    Clock::duration IdleFor(Clock::time_point now) const { return now - lastRequest_; }
+
+    // From any thread: the connection's thread ends it within a moment.
+    void RequestClose() {
+        closeRequested_ = true;
+        socket_.Interrupt();
+    }
+    bool Closing() const { return closeRequested_; }
+
+    Clock::duration IdleFor(Clock::time_point now) const {
+        return now.time_since_epoch() - Clock::duration(lastRequest_.load());
+    }
     std::size_t QueuedOutput() const { return pendingBytes_; }
-    std::size_t BufferedInput() const { return parser_.Buffered(); }
+    std::size_t BufferedInput() const { return buffered_; }
 
   private:
-    // An answer goes out as its frame head and its ADS data, gathered into the write, so
-    // that a 40 kB read's data is not copied once more behind a head. A spoilt answer is
-    // all in `bytes` (no head).
+    // An answer goes out as its frame head and its ADS data, gathered into the send, so that
+    // a 40 kB read's data is not copied once more behind a head. A spoilt answer is all in
+    // `bytes` (no head).
     struct Outgoing {
         Clock::time_point due;
         std::size_t headSize = 0;
@@ -71,55 +62,68 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
         std::size_t Size() const { return headSize + bytes.size(); }
     };
 
-    void Read() {
-        auto self = shared_from_this();
-        socket_.async_read_some(asio::buffer(buffer_),
-                                [self](asio::error_code error, std::size_t received) {
-                                    if (self->closed_) return;
-                                    if (error) {
-                                        self->Close();
-                                        return;
-                                    }
-                                    self->Received(std::span(self->buffer_.data(), received));
-                                    if (self->closed_) return;
-                                    self->Read();
-                                });
+    // One turn: answers that are due go out, then the thread waits for a request, for the
+    // next due time or for the client to take its answers. False once the connection ends.
+    bool Step() {
+        const auto now = Clock::now();
+        if (Expired(now) || !SendDue(now)) return false;
+        if (outgoing_.empty()) return ReceiveOnce();
+        const bool due = outgoing_.front().due <= now;
+        const auto untilDue =
+            std::chrono::ceil<std::chrono::milliseconds>(outgoing_.front().due - now);
+        const auto ready = socket_.Wait(due, due ? kSweepPeriod : std::min(untilDue, kSweepPeriod));
+        return !ready.readable || ReceiveOnce();
     }
 
-    void Received(std::span<const std::uint8_t> bytes) {
+    bool ReceiveOnce() {
+        const auto received = socket_.Receive(buffer_);
+        if (!received) return false;
+        return *received == 0 || Received(std::span(buffer_.data(), *received));
+    }
+
+    // Idle, a request begun and not finished, or an answer the client does not take, each
+    // for longer than the configuration allows.
+    bool Expired(Clock::time_point now) const {
+        const ControllerConfig& config = server_.config_;
+        if (IdleFor(now) > config.idleTimeout) return true;
+        if (frameBegun_ && now - *frameBegun_ > config.frameTimeout) return true;
+        return writeBegun_ && now - *writeBegun_ > config.writeTimeout;
+    }
+
+    bool Received(std::span<const std::uint8_t> bytes) {
         // One clock read for what arrived together: the answers' due times, the idle and
         // the frame time-outs.
         const auto now = Clock::now();
-        const std::size_t bufferedBefore = parser_.Buffered();
         parser_.Append(bytes);
-        server_.inputHeld_ += parser_.Buffered();
-        server_.inputHeld_ -= bufferedBefore;
+        UpdateBuffered();
         bool complete = false;
         while (auto request = parser_.Next()) {
             complete = true;
-            Answer(*request, now);
-            if (closed_) return;
+            if (!Answer(*request, now)) return false;
         }
-        if (parser_.Broken()) {
-            Close();
-            return;
-        }
-        if (complete) lastRequest_ = now;
+        if (parser_.Broken()) return false;
+        if (complete) lastRequest_ = now.time_since_epoch().count();
         if (parser_.Buffered() == 0) {
             frameBegun_.reset();
         } else if (complete || !frameBegun_) {
             frameBegun_ = now;
         }
         server_.EnforceBudgets();
+        return true;
     }
 
-    void Answer(const AmsRequest& request, Clock::time_point received) {
-        if (server_.admit_ && !server_.admit_(request.header.sourceNetId)) {
-            Close();
-            return;
-        }
+    void UpdateBuffered() {
+        const std::size_t now = parser_.Buffered();
+        server_.inputHeld_ += now;
+        server_.inputHeld_ -= buffered_;
+        buffered_ = now;
+    }
+
+    // False when the connection is to end instead.
+    bool Answer(const AmsRequest& request, Clock::time_point received) {
+        if (server_.admit_ && !server_.admit_(request.header.sourceNetId)) return false;
         Sim::Answer answer = server_.core_.Handle(request, id_);
-        if (!answer.send || server_.stalled_) return;
+        if (!answer.send || server_.stalled_) return true;
         const auto misbehaviour = server_.TakeMisbehaviour(answer);
         Outgoing out;
         out.due = received + std::chrono::milliseconds(server_.delayMs_.load());
@@ -156,98 +160,98 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
                     break;
                 }
                 case Misbehaviour::DropConnection:
-                    Close();
-                    return;
+                    return false;
             }
         }
+        if (pendingBytes_ + out.Size() > kMaxPendingOutput) return false;
         pendingBytes_ += out.Size();
         server_.outputHeld_ += out.Size();
-        if (pendingBytes_ > kMaxPendingOutput) {
-            Close();
-            return;
-        }
         outgoing_.push_back(std::move(out));
-        Pump(received);
-        server_.EnforceBudgets();
+        return true;
     }
 
-    // `now`: the time of the call, as far as the answers' due times go.
-    void Pump(Clock::time_point now) {
-        if (closed_ || writing_ || waiting_ || outgoing_.empty()) return;
-        auto self = shared_from_this();
-        if (outgoing_.front().due > now) {
-            waiting_ = true;
-            timer_.expires_at(outgoing_.front().due);
-            timer_.async_wait([self](asio::error_code) {
-                self->waiting_ = false;
-                self->Pump(Clock::now());
-            });
-            return;
-        }
-        // Every answer already due goes out in one write: a client with several requests in
-        // flight then takes several answers per read. The heads live in the queue's
-        // elements, which stay in place while more are added; the list of buffers is kept
-        // for the next write and untouched while this one runs.
-        writeBuffers_.clear();
-        std::size_t answers = 0;
-        for (const Outgoing& out : outgoing_) {
-            if (out.due > now || writeBuffers_.size() + 2 > kMaxBuffersPerWrite) break;
-            if (out.headSize > 0) {
-                writeBuffers_.push_back(asio::buffer(out.head.data(), out.headSize));
+    // Sends every answer already due, as far as the socket takes them: a client with several
+    // requests in flight then takes several answers per read. False on a failed send and
+    // after an answer that ends the connection.
+    bool SendDue(Clock::time_point now) {
+        while (!outgoing_.empty() && outgoing_.front().due <= now) {
+            buffers_.clear();
+            std::size_t answers = 0;
+            std::size_t skip = sentOfFront_;
+            for (const Outgoing& out : outgoing_) {
+                if (out.due > now || buffers_.size() + 2 > kMaxBuffersPerWrite) break;
+                AddBuffer(ConstBytes(out.head.data(), out.headSize), skip);
+                AddBuffer(out.bytes, skip);
+                ++answers;
+                if (out.closeAfter) break;
             }
-            writeBuffers_.push_back(asio::buffer(out.bytes));
-            ++answers;
-            if (out.closeAfter) break;
+            const auto sent = socket_.SendSome(buffers_);
+            if (!sent) return false;
+            if (!Consume(*sent, answers)) return false;
+            if (*sent == 0 || (!outgoing_.empty() && sentOfFront_ > 0)) {
+                // The client does not take its answers as fast as they come.
+                if (!writeBegun_) writeBegun_ = now;
+                return true;
+            }
         }
-        writing_ = true;
-        writeBegun_ = now;
-        asio::async_write(socket_, std::span<const asio::const_buffer>(writeBuffers_),
-                          [self, count = answers](asio::error_code error, std::size_t) {
-                              self->Written(error, count);
-                          });
+        writeBegun_.reset();
+        return true;
     }
 
-    void Written(asio::error_code error, std::size_t count) {
-        writing_ = false;
-        writeBegun_.reset();
-        if (closed_) return;
-        if (error) {
-            Close();
-            return;
-        }
-        bool closeAfter = false;
-        for (std::size_t i = 0; i < count; ++i) {
-            closeAfter = outgoing_.front().closeAfter;
-            pendingBytes_ -= outgoing_.front().Size();
-            server_.outputHeld_ -= outgoing_.front().Size();
+    // Adds `bytes` to the send, less what of them went out in an earlier send.
+    void AddBuffer(ConstBytes bytes, std::size_t& skip) {
+        const std::size_t skipped = std::min(skip, bytes.size());
+        skip -= skipped;
+        if (bytes.size() > skipped) buffers_.push_back(bytes.subspan(skipped));
+    }
+
+    // Drops the answers that `sent` bytes completed; false after one that ends the
+    // connection.
+    bool Consume(std::size_t sent, std::size_t answers) {
+        std::size_t done = sentOfFront_ + sent;
+        for (std::size_t i = 0; i < answers && done >= outgoing_.front().Size(); ++i) {
+            const Outgoing& out = outgoing_.front();
+            done -= out.Size();
+            pendingBytes_ -= out.Size();
+            server_.outputHeld_ -= out.Size();
+            const bool closeAfter = out.closeAfter;
             outgoing_.pop_front();
+            if (closeAfter) return false;
         }
-        if (closeAfter) {
-            Close();
-            return;
-        }
-        Pump(Clock::now());
+        sentOfFront_ = done;
+        return true;
+    }
+
+    void Finish() {
+        socket_.Interrupt();
+        server_.outputHeld_ -= pendingBytes_;
+        pendingBytes_ = 0;
+        outgoing_.clear();
+        server_.inputHeld_ -= buffered_;
+        buffered_ = 0;
+        server_.core_.ConnectionClosed(id_);
+        server_.Forget(shared_from_this());
     }
 
     AmsServer& server_;
-    tcp::socket socket_;
-    asio::steady_timer timer_;
+    BlockingSocket socket_;
     const ConnectionId id_;
+    std::atomic<bool> closeRequested_{false};
     std::array<std::uint8_t, 64 * 1024> buffer_{};
     RequestParser parser_;
     std::deque<Outgoing> outgoing_;
-    std::vector<asio::const_buffer> writeBuffers_;
-    std::size_t pendingBytes_ = 0;
-    Clock::time_point lastRequest_;
+    std::size_t sentOfFront_ = 0;  // bytes of the first answer already sent
+    std::vector<ConstBytes> buffers_;
+    // Read by other threads for the budgets and the eviction.
+    std::atomic<std::size_t> pendingBytes_{0};
+    std::atomic<std::size_t> buffered_{0};
+    std::atomic<Clock::rep> lastRequest_{0};
     std::optional<Clock::time_point> frameBegun_;
     std::optional<Clock::time_point> writeBegun_;
-    bool writing_ = false;
-    bool waiting_ = false;
-    bool closed_ = false;
 };
 
 AmsServer::AmsServer(ControllerCore& core, const ControllerConfig& config)
-    : core_(core), config_(config), acceptor_(io_), sweepTimer_(io_) {}
+    : core_(core), config_(config), acceptor_(io_) {}
 
 AmsServer::~AmsServer() {
     Stop();
@@ -264,156 +268,134 @@ void AmsServer::Listen(std::uint16_t port) {
     if (!error) acceptor.set_option(tcp::acceptor::reuse_address(true), error);
     if (!error) acceptor.bind(endpoint, error);
     if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+    // A connection that goes between the wait and the accept must not block the accept.
+    if (!error) acceptor.non_blocking(true, error);
     if (error) {
         throw std::runtime_error("cannot listen on " + config_.listenHost + ":" +
                                  std::to_string(port) + ": " + error.message());
     }
     port_ = acceptor.local_endpoint().port();
     acceptor_ = std::move(acceptor);
-    Accept();
+    accepting_ = true;
+    acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
 
 void AmsServer::Start() {
     std::lock_guard lock(lifecycle_);
     if (running_) return;
-    io_.restart();
     Listen(config_.listenPort);
     running_ = true;
-    work_.emplace(io_.get_executor());
-    sweeping_ = true;
-    Sweep();
-    thread_ = std::thread([this] { io_.run(); });
 }
 
 void AmsServer::Stop() {
     std::lock_guard lock(lifecycle_);
     if (!running_) return;
-    RunOnIoThread([this] {
-        CloseAll();
-        // A sweep already due runs after the cancel: the flag keeps it from re-arming, so
-        // the io thread runs out of work and ends.
-        sweeping_ = false;
-        sweepTimer_.cancel();
-        // The io thread ends once the aborted operations have run, so a connection accepted
-        // but not yet handed over is closed too.
-        work_.reset();
-    });
-    thread_.join();
+    CloseAll();
     running_ = false;
 }
 
-void AmsServer::Accept() {
-    acceptor_.async_accept([this](asio::error_code error, tcp::socket socket) {
-        if (!acceptor_.is_open()) {
-            asio::error_code ignored;
-            socket.close(ignored);
-            return;
-        }
-        if (error) {
-            if (error == asio::error::operation_aborted || !acceptor_.is_open()) return;
-            Accept();
-            return;
-        }
-        if (sessions_.size() >= kMaxConnections) EvictLongestIdle();
-        if (sessions_.size() >= kMaxConnections) {
-            asio::error_code ignored;
-            socket.close(ignored);
-        } else {
-            SetCloseOnExec(socket.native_handle());
-            asio::error_code ignored;
-            socket.set_option(tcp::no_delay(true), ignored);
-            auto session = std::make_shared<Session>(*this, std::move(socket), nextConnection_++);
-            sessions_.insert(session);
-            connectionCount_ = sessions_.size();
-            session->Begin();
-        }
-        Accept();
-    });
+void AmsServer::AcceptLoop() {
+    const auto listener = static_cast<NativeSocket>(acceptor_.native_handle());
+    while (accepting_) {
+        Reap();
+        if (const auto accepted = AcceptWithin(listener, kSweepPeriod)) Admit(*accepted);
+    }
 }
 
-void AmsServer::Sweep() {
-    sweepTimer_.expires_after(kSweepPeriod);
-    sweepTimer_.async_wait([this](asio::error_code error) {
-        if (error || !sweeping_) return;
-        const auto now = Clock::now();
-        std::vector<std::shared_ptr<Session>> expired;
-        for (const auto& session : sessions_) {
-            if (session->Expired(now, config_)) expired.push_back(session);
-        }
-        for (const auto& session : expired) session->Close();
-        Sweep();
-    });
+void AmsServer::Admit(NativeSocket accepted) {
+    std::lock_guard lock(sessionsMutex_);
+    const auto live = [this] {
+        return std::count_if(sessions_.begin(), sessions_.end(),
+                             [](const auto& session) { return !session->Closing(); });
+    };
+    if (static_cast<std::size_t>(live()) >= kMaxConnections) EvictLongestIdle();
+    auto session = std::make_shared<Session>(*this, accepted, nextConnection_++);
+    if (static_cast<std::size_t>(live()) >= kMaxConnections) return;  // closes it
+    sessions_.insert(session);
+    connectionCount_ = sessions_.size();
+    workers_.push_back({session, std::thread([session] { session->Serve(); })});
 }
 
+// With sessionsMutex_ held.
 void AmsServer::EvictLongestIdle() {
     const auto now = Clock::now();
     std::shared_ptr<Session> longest;
     for (const auto& session : sessions_) {
+        if (session->Closing()) continue;
         if (!longest || session->IdleFor(now) > longest->IdleFor(now)) longest = session;
     }
-    if (longest && longest->IdleFor(now) >= kEvictableIdle) longest->Close();
+    if (longest && longest->IdleFor(now) >= kEvictableIdle) longest->RequestClose();
 }
 
 // Over a budget, the connection that holds the most of it goes: the one that does not read
 // its answers or does not finish its requests, not the client that asked last.
 void AmsServer::EnforceBudgets() {
-    const auto largest = [this](auto held) {
-        std::shared_ptr<Session> found;
+    if (outputHeld_ <= kMaxQueuedOutput && inputHeld_ <= kMaxBufferedInput) return;
+    std::lock_guard lock(sessionsMutex_);
+    // What a connection already asked to close still holds goes with it.
+    const auto shed = [this](std::size_t budget, auto heldBy) {
+        std::size_t held = 0;
         for (const auto& session : sessions_) {
-            if (!found || held(*session) > held(*found)) found = session;
+            if (!session->Closing()) held += heldBy(*session);
         }
-        return found;
+        while (held > budget) {
+            std::shared_ptr<Session> found;
+            for (const auto& session : sessions_) {
+                if (session->Closing()) continue;
+                if (!found || heldBy(*session) > heldBy(*found)) found = session;
+            }
+            if (!found) return;
+            held -= std::min(held, heldBy(*found));
+            found->RequestClose();
+        }
     };
-    while (outputHeld_ > kMaxQueuedOutput && !sessions_.empty()) {
-        largest([](const Session& session) { return session.QueuedOutput(); })->Close();
-    }
-    while (inputHeld_ > kMaxBufferedInput && !sessions_.empty()) {
-        largest([](const Session& session) { return session.BufferedInput(); })->Close();
-    }
+    shed(kMaxQueuedOutput, [](const Session& session) { return session.QueuedOutput(); });
+    shed(kMaxBufferedInput, [](const Session& session) { return session.BufferedInput(); });
 }
 
 void AmsServer::CloseAll() {
+    accepting_ = false;
+    if (acceptThread_.joinable()) acceptThread_.join();
     asio::error_code ignored;
     acceptor_.close(ignored);
-    auto sessions = sessions_;  // each Close forgets its session
-    for (const auto& session : sessions) session->Close();
+    std::vector<Worker> workers;
+    {
+        std::lock_guard lock(sessionsMutex_);
+        for (const auto& session : sessions_) session->RequestClose();
+        workers.swap(workers_);
+    }
+    for (auto& worker : workers) worker.thread.join();
 }
 
 void AmsServer::Forget(const std::shared_ptr<Session>& session) {
+    std::lock_guard lock(sessionsMutex_);
     sessions_.erase(session);
     connectionCount_ = sessions_.size();
 }
 
-void AmsServer::RunOnIoThread(const std::function<void()>& action) {
-    if (io_.get_executor().running_in_this_thread()) {
-        action();
-        return;
+void AmsServer::Reap() {
+    std::vector<Worker> ended;
+    {
+        std::lock_guard lock(sessionsMutex_);
+        const auto running = std::partition(
+            workers_.begin(), workers_.end(),
+            [this](const Worker& worker) { return sessions_.count(worker.session) != 0; });
+        std::move(running, workers_.end(), std::back_inserter(ended));
+        workers_.erase(running, workers_.end());
     }
-    std::promise<void> done;
-    auto finished = done.get_future();
-    asio::post(io_, [&] {
-        try {
-            action();
-            done.set_value();
-        } catch (...) {
-            done.set_exception(std::current_exception());
-        }
-    });
-    finished.get();
+    for (auto& worker : ended) worker.thread.join();
 }
 
 void AmsServer::GoOffline() {
     std::lock_guard lock(lifecycle_);
     if (!running_) return;
-    RunOnIoThread([this] { CloseAll(); });
+    CloseAll();
 }
 
 void AmsServer::GoOnline() {
     std::lock_guard lock(lifecycle_);
-    if (!running_) return;
-    RunOnIoThread([this] {
-        if (!acceptor_.is_open()) Listen(port_);
-    });
+    if (!running_ || accepting_) return;
+    Listen(port_);
 }
 
 void AmsServer::MisbehaveOnce(Misbehaviour what) {

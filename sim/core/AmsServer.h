@@ -2,21 +2,27 @@
 
 // The AMS/TCP side of the virtual controller: accepts connections on the configured host,
 // cuts each stream into requests, has the core answer them and sends the answers back,
-// delayed, swallowed or spoilt as the test asked. One io thread; the controller's lock is
-// taken only inside ControllerCore::Handle, never around socket I/O. Thread-safe.
+// delayed, swallowed or spoilt as the test asked. One thread accepts, and each connection
+// has a thread of its own that sleeps in its receive, so that a request wakes the thread
+// that answers it and nothing else (a reactor's wake-up costs a round trip some 15 %). The
+// controller's lock is taken only inside ControllerCore::Handle, never around socket I/O.
+// Thread-safe.
 
 #include <asio.hpp>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "sim/VirtualController.h"
+#include "sim/core/BlockingSocket.h"
 #include "sim/core/ControllerCore.h"
 
 namespace Orvane::Sim {
@@ -32,7 +38,8 @@ inline constexpr std::size_t kMaxPendingOutput = 16 * 1024 * 1024;
 // complete. Beyond it the connection that holds the most is dropped.
 inline constexpr std::size_t kMaxQueuedOutput = 48 * 1024 * 1024;
 inline constexpr std::size_t kMaxBufferedInput = 32 * 1024 * 1024;
-// How often connections are checked against the configured time-outs.
+// How often a connection's thread looks at its time-outs and close requests while it waits,
+// and how soon the accepting thread notices a stop.
 inline constexpr std::chrono::milliseconds kSweepPeriod{100};
 
 class AmsServer {
@@ -40,7 +47,7 @@ class AmsServer {
     AmsServer(ControllerCore& core, const ControllerConfig& config);
     ~AmsServer();
 
-    // Binds and listens, then serves on its own thread. Throws std::runtime_error when the
+    // Binds and listens, then accepts on its own thread. Throws std::runtime_error when the
     // address cannot be bound.
     void Start();
     void Stop();
@@ -62,35 +69,40 @@ class AmsServer {
     friend class Session;
 
     void Listen(std::uint16_t port);
-    void Accept();
-    // Stops listening and closes every connection; io thread only.
+    void AcceptLoop();
+    void Admit(NativeSocket accepted);
+    // Stops accepting and closes every connection, waiting for their threads.
     void CloseAll();
-    void RunOnIoThread(const std::function<void()>& action);
     void Forget(const std::shared_ptr<Session>& session);
-    // Closes the connections past their time-outs, every kSweepPeriod; io thread only.
-    void Sweep();
+    // Joins the threads of the connections that ended.
+    void Reap();
     void EvictLongestIdle();
     void EnforceBudgets();
     // The pending misbehaviour if it applies to this answer (consumed then).
     std::optional<Misbehaviour> TakeMisbehaviour(const Answer& answer);
 
+    struct Worker {
+        std::shared_ptr<Session> session;
+        std::thread thread;
+    };
+
     ControllerCore& core_;
     const ControllerConfig& config_;
-    asio::io_context io_;
-    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
+    asio::io_context io_;  // for the listening socket's set-up only
     asio::ip::tcp::acceptor acceptor_;
-    std::thread thread_;
+    std::thread acceptThread_;
+    std::atomic<bool> accepting_{false};
     std::atomic<std::uint16_t> port_{0};
-    // Start, Stop, GoOffline and GoOnline one at a time, so none waits on a stopped io thread.
+    // Start, Stop, GoOffline and GoOnline one at a time.
     std::mutex lifecycle_;
     bool running_ = false;
-    std::set<std::shared_ptr<Session>> sessions_;  // io thread only
-    ConnectionId nextConnection_ = 1;              // io thread only
+    std::mutex sessionsMutex_;  // guards sessions_, workers_ and nextConnection_
+    std::set<std::shared_ptr<Session>> sessions_;
+    std::vector<Worker> workers_;
+    ConnectionId nextConnection_ = 1;
     std::atomic<std::size_t> connectionCount_{0};
-    asio::steady_timer sweepTimer_;
-    bool sweeping_ = false;       // io thread only, once started
-    std::size_t outputHeld_ = 0;  // io thread only: answers queued on every connection
-    std::size_t inputHeld_ = 0;   // io thread only: incomplete requests of every connection
+    std::atomic<std::size_t> outputHeld_{0};  // answers queued on every connection
+    std::atomic<std::size_t> inputHeld_{0};   // incomplete requests of every connection
     std::atomic<std::int64_t> delayMs_{0};
     std::atomic<bool> stalled_{false};
     std::mutex misbehaviourMutex_;
