@@ -24,8 +24,14 @@ void Require(bool condition, const char* what) {
     std::abort();
 }
 
+// A request kept past the parser's next Append: its data copied.
+struct KeptRequest {
+    AmsRequest request;
+    std::vector<std::uint8_t> data;
+};
+
 struct Outcome {
-    std::vector<AmsRequest> requests;
+    std::vector<KeptRequest> requests;
     bool broken = false;
 };
 
@@ -45,7 +51,7 @@ void Drain(RequestParser& parser, std::size_t bound, Outcome& outcome) {
         Require(request->data.size() == request->header.dataLength, "data length as announced");
         Require(request->data.size() + kAmsHeaderSize <= bound, "request within bound");
         CheckCalls(*request);
-        outcome.requests.push_back(std::move(*request));
+        outcome.requests.push_back({*request, {request->data.begin(), request->data.end()}});
     }
     outcome.broken = parser.Broken();
     Require(parser.Buffered() < kAmsTcpHeaderSize + bound, "at most one unfinished frame");
@@ -82,13 +88,14 @@ Outcome ParseInPieces(std::span<const std::uint8_t> stream, std::size_t bound) {
 bool SameRequests(const Outcome& a, const Outcome& b) {
     if (a.broken != b.broken || a.requests.size() != b.requests.size()) return false;
     for (std::size_t i = 0; i < a.requests.size(); ++i) {
-        const AmsRequest& x = a.requests[i];
-        const AmsRequest& y = b.requests[i];
+        const AmsRequest& x = a.requests[i].request;
+        const AmsRequest& y = b.requests[i].request;
         if (x.tcpCommand != y.tcpCommand || x.header.invokeId != y.header.invokeId ||
             x.header.commandId != y.header.commandId ||
             x.header.stateFlags != y.header.stateFlags ||
             x.header.targetNetId != y.header.targetNetId ||
-            x.header.sourceNetId != y.header.sourceNetId || x.data != y.data) {
+            x.header.sourceNetId != y.header.sourceNetId ||
+            a.requests[i].data != b.requests[i].data) {
             return false;
         }
     }

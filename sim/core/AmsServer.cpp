@@ -101,6 +101,7 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
             complete = true;
             if (!Answer(*request, now)) return false;
         }
+        parser_.DropTaken();
         if (parser_.Broken()) return false;
         if (complete) lastRequest_ = now.time_since_epoch().count();
         if (parser_.Buffered() == 0) {

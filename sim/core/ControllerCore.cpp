@@ -55,9 +55,14 @@ std::vector<std::uint8_t> ErrorAnswer(std::uint16_t commandId, std::uint32_t res
     return payload;
 }
 
-std::string NameUpToNul(const std::vector<std::uint8_t>& bytes) {
+std::string_view NameUpToNul(std::span<const std::uint8_t> bytes) {
     const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
-    return std::string(bytes.begin(), end);
+    return {reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::size_t>(end - bytes.begin())};
+}
+
+SharedName Named(std::string_view name) {
+    return name.empty() ? Journal::NoName() : std::make_shared<const std::string>(name);
 }
 
 void Report(const char* where, const std::exception& error) {
@@ -219,19 +224,6 @@ void ControllerCore::PublishChange() {
     if (changeListener_) changeListener_();
 }
 
-void ControllerCore::Note(JournalEntry::Kind kind, std::string symbol, std::string declared,
-                          std::span<const std::uint8_t> bytes, std::uint32_t length,
-                          std::uint32_t result) {
-    JournalEntry entry;
-    entry.kind = kind;
-    entry.time = std::chrono::steady_clock::now();
-    entry.symbol = std::move(symbol);
-    entry.length = length;
-    entry.result = result;
-    entry.declared = std::move(declared);
-    journal_.Add(std::move(entry), bytes);
-}
-
 Answer ControllerCore::Handle(const AmsRequest& request, ConnectionId connection) {
     Answer answer;
     const AmsHeader& header = request.header;
@@ -260,7 +252,7 @@ Answer ControllerCore::Handle(const AmsRequest& request, ConnectionId connection
 }
 
 std::vector<std::uint8_t> ControllerCore::Serve(const AmsHeader& header,
-                                                const std::vector<std::uint8_t>& data,
+                                                std::span<const std::uint8_t> data,
                                                 ConnectionId connection, bool& carriesReadData) {
     const AdsCall call = DecodeAdsCall(header.commandId, data);
     switch (header.commandId) {
@@ -325,13 +317,14 @@ std::uint32_t ControllerCore::NextHandle() {
 
 std::vector<std::uint8_t> ControllerCore::HandleByName(const AdsCall& call,
                                                        ConnectionId connection) {
-    const std::string spelled = NameUpToNul(call.writeData);
-    const auto ref =
-        spelled.empty() ? std::nullopt : symbols_.Resolve(spelled, config_.strictNames);
+    using Kind = JournalEntry::Kind;
+    const std::string_view spelled = NameUpToNul(call.writeData);
+    auto ref = spelled.empty() ? std::nullopt : symbols_.Resolve(spelled, config_.strictNames);
     const auto length = static_cast<std::uint32_t>(call.writeData.size());
     auto fail = [&](std::uint32_t code) {
-        Note(JournalEntry::Kind::HandleRequest, spelled, ref ? ref->canonicalName : "", {}, length,
-             code);
+        journal_.Add({Kind::HandleRequest, Named(spelled), Named(ref ? ref->canonicalName : ""),
+                      length, code},
+                     {});
         return DataAnswer(code, {});
     };
     if (call.readLength < 4) return fail(AdsResult::InvalidSize);
@@ -342,26 +335,33 @@ std::vector<std::uint8_t> ControllerCore::HandleByName(const AdsCall& call,
         return fail(AdsResult::NoMemory);
     }
     const std::uint32_t handle = NextHandle();
-    handles_.emplace(handle, OpenHandle{*ref, spelled, connection});
+    SharedName declared = std::make_shared<const std::string>(std::move(ref->canonicalName));
+    const OpenHandle& open =
+        handles_.emplace(handle, OpenHandle{*ref, Named(spelled), std::move(declared), connection})
+            .first->second;
     ++handlesPerConnection_[connection];
-    std::vector<std::uint8_t> handleBytes;
-    AppendLe<std::uint32_t>(handleBytes, handle);
-    Note(JournalEntry::Kind::HandleRequest, spelled, ref->canonicalName, handleBytes, length, 0);
+    std::array<std::uint8_t, 4> handleBytes{};
+    PutLe<std::uint32_t>(handleBytes, 0, handle);
+    journal_.Add({Kind::HandleRequest, open.spelled, open.declared, length, 0}, handleBytes);
     return DataAnswer(0, handleBytes);
 }
 
 std::vector<std::uint8_t> ControllerCore::ReadByHandle(const AdsCall& call, bool& carriesReadData) {
+    using Kind = JournalEntry::Kind;
     const auto found = handles_.find(call.indexOffset);
     if (found == handles_.end()) {
-        Note(JournalEntry::Kind::Read, "", "", {}, call.readLength, AdsResult::SymbolNotFound);
+        journal_.Add({Kind::Read, Journal::NoName(), Journal::NoName(), call.readLength,
+                      AdsResult::SymbolNotFound},
+                     {});
         return DataAnswer(AdsResult::SymbolNotFound, {});
     }
     const OpenHandle& open = found->second;
     std::size_t length = call.readLength;
     if (length > open.target.size) {
         if (!config_.shortReadOnOverlong) {
-            Note(JournalEntry::Kind::Read, open.spelled, open.target.canonicalName, {},
-                 call.readLength, AdsResult::InvalidSize);
+            journal_.Add(
+                {Kind::Read, open.spelled, open.declared, call.readLength, AdsResult::InvalidSize},
+                {});
             return DataAnswer(AdsResult::InvalidSize, {});
         }
         length = open.target.size;
@@ -373,29 +373,31 @@ std::vector<std::uint8_t> ControllerCore::ReadByHandle(const AdsCall& call, bool
             .subspan(open.target.offset, length);
     auto payload = DataAnswer(0, data);
     carriesReadData = !data.empty();
-    Note(JournalEntry::Kind::Read, open.spelled, open.target.canonicalName, data, call.readLength,
-         0);
+    journal_.Add({Kind::Read, open.spelled, open.declared, call.readLength, 0}, data);
     return payload;
 }
 
 std::vector<std::uint8_t> ControllerCore::WriteByHandle(const AdsCall& call) {
+    using Kind = JournalEntry::Kind;
     const auto length = static_cast<std::uint32_t>(call.writeData.size());
     const auto found = handles_.find(call.indexOffset);
     if (found == handles_.end()) {
-        Note(JournalEntry::Kind::Write, "", "", call.writeData, length, AdsResult::SymbolNotFound);
+        journal_.Add(
+            {Kind::Write, Journal::NoName(), Journal::NoName(), length, AdsResult::SymbolNotFound},
+            call.writeData);
         return ResultOnly(AdsResult::SymbolNotFound);
     }
+    // A copy: a write hook may open or release handles.
     const OpenHandle open = found->second;
     if (call.writeData.size() > open.target.size) {
-        Note(JournalEntry::Kind::Write, open.spelled, open.target.canonicalName, call.writeData,
-             length, AdsResult::InvalidSize);
+        journal_.Add({Kind::Write, open.spelled, open.declared, length, AdsResult::InvalidSize},
+                     call.writeData);
         return ResultOnly(AdsResult::InvalidSize);
     }
     auto& bytes = symbols_.At(open.target.symbol).bytes;
     std::copy(call.writeData.begin(), call.writeData.end(),
               bytes.begin() + static_cast<std::ptrdiff_t>(open.target.offset));
-    Note(JournalEntry::Kind::Write, open.spelled, open.target.canonicalName, call.writeData, length,
-         0);
+    journal_.Add({Kind::Write, open.spelled, open.declared, length, 0}, call.writeData);
     // Hooks belong to whole variables; a write into one array element is just data.
     if (open.target.offset == 0 && open.target.size == bytes.size()) {
         RunHooks(open.target.symbol, call.writeData);
@@ -404,20 +406,19 @@ std::vector<std::uint8_t> ControllerCore::WriteByHandle(const AdsCall& call) {
 }
 
 std::vector<std::uint8_t> ControllerCore::Release(const AdsCall& call) {
+    using Kind = JournalEntry::Kind;
     const auto length = static_cast<std::uint32_t>(call.writeData.size());
-    if (call.writeData.size() != 4) {
-        Note(JournalEntry::Kind::Release, "", "", call.writeData, length, AdsResult::InvalidSize);
-        return ResultOnly(AdsResult::InvalidSize);
-    }
+    const auto refused = [&](std::uint32_t code) {
+        journal_.Add({Kind::Release, Journal::NoName(), Journal::NoName(), length, code},
+                     call.writeData);
+        return ResultOnly(code);
+    };
+    if (call.writeData.size() != 4) return refused(AdsResult::InvalidSize);
     const auto handle = GetLe<std::uint32_t>(call.writeData, 0);
     const auto found = handles_.find(handle);
-    if (found == handles_.end()) {
-        Note(JournalEntry::Kind::Release, "", "", call.writeData, length,
-             AdsResult::SymbolNotFound);
-        return ResultOnly(AdsResult::SymbolNotFound);
-    }
-    Note(JournalEntry::Kind::Release, "", found->second.target.canonicalName, call.writeData,
-         length, 0);
+    if (found == handles_.end()) return refused(AdsResult::SymbolNotFound);
+    journal_.Add({Kind::Release, Journal::NoName(), found->second.declared, length, 0},
+                 call.writeData);
     auto count = handlesPerConnection_.find(found->second.connection);
     if (count != handlesPerConnection_.end() && --count->second == 0) {
         handlesPerConnection_.erase(count);

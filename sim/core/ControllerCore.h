@@ -110,13 +110,15 @@ class ControllerCore final : public SimContext {
     std::size_t RecordingCapacity() const override;
 
   private:
+    // `target.canonicalName` is moved into `declared`.
     struct OpenHandle {
         SymbolRef target;
-        std::string spelled;
+        SharedName spelled;
+        SharedName declared;
         ConnectionId connection = 0;
     };
 
-    std::vector<std::uint8_t> Serve(const AmsHeader& header, const std::vector<std::uint8_t>& data,
+    std::vector<std::uint8_t> Serve(const AmsHeader& header, std::span<const std::uint8_t> data,
                                     ConnectionId connection, bool& carriesReadData);
     std::vector<std::uint8_t> HandleByName(const AdsCall& call, ConnectionId connection);
     std::vector<std::uint8_t> ReadByHandle(const AdsCall& call, bool& carriesReadData);
@@ -128,8 +130,7 @@ class ControllerCore final : public SimContext {
     void RunHooks(std::size_t symbol, std::span<const std::uint8_t> bytes);
     void Publish();
     void PublishChange();  // Publish, then tell the change listener
-    void Note(JournalEntry::Kind kind, std::string symbol, std::string declared,
-              std::span<const std::uint8_t> bytes, std::uint32_t length, std::uint32_t result);
+    void Note(JournalNote note, std::span<const std::uint8_t> bytes = {});
 
     mutable std::mutex mutex_;
     const ControllerConfig config_;

@@ -54,29 +54,34 @@ Journal::Journal(std::size_t limit, const std::string& recordFile,
     }
 }
 
-void Journal::Add(JournalEntry entry, std::span<const std::uint8_t> bytes) {
+const SharedName& Journal::NoName() {
+    static const SharedName none = std::make_shared<const std::string>();
+    return none;
+}
+
+void Journal::Add(JournalNote note, std::span<const std::uint8_t> bytes) {
+    const auto time = std::chrono::steady_clock::now();
     std::lock_guard lock(mutex_);
-    if (entry.kind == JournalEntry::Kind::Read && !entry.declared.empty()) {
-        ++readCounts_[entry.declared];
+    const std::string& declared = *note.declared;
+    const bool namedRead = note.kind == JournalEntry::Kind::Read && !declared.empty();
+    if (namedRead) {
+        ++readCounts_[declared];
         // An element counts for its array too.
-        if (entry.declared.find('[') != std::string::npos) ++readCounts_[BaseName(entry.declared)];
+        if (declared.find('[') != std::string::npos) ++readCounts_[BaseName(declared)];
+    }
+    if (limit_ == 0 && !file_.is_open()) return;
+    Kept kept{std::move(note), time, nullptr, 0};
+    kept.cost = Cost(kept.note, bytes.size());
+    if (!bytes.empty()) {
+        kept.bytes = namedRead ? ShareReadBytes(declared, bytes)
+                               : std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(),
+                                                                                   bytes.end());
     }
     if (file_.is_open()) {
-        JournalEntry written = entry;
-        written.bytes.assign(bytes.begin(), bytes.end());
-        file_ << ToJsonLine(written, start_) << '\n';
+        file_ << ToJsonLine(Unpacked(kept), start_) << '\n';
         file_.flush();
     }
     if (limit_ == 0) return;
-    Kept kept;
-    kept.cost = Cost(entry) + bytes.size();
-    if (!bytes.empty()) {
-        kept.bytes =
-            entry.kind == JournalEntry::Kind::Read && !entry.declared.empty()
-                ? ShareReadBytes(entry.declared, bytes)
-                : std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
-    }
-    kept.entry = std::move(entry);
     // The bound counts every entry's bytes in full, shared or not.
     bytesHeld_ += kept.cost;
     entries_.push_back(std::move(kept));
@@ -99,14 +104,19 @@ Journal::SharedBytes Journal::ShareReadBytes(const std::string& declared,
 }
 
 JournalEntry Journal::Unpacked(const Kept& kept) {
-    JournalEntry entry = kept.entry;
+    JournalEntry entry;
+    entry.kind = kept.note.kind;
+    entry.time = kept.time;
+    entry.symbol = *kept.note.symbol;
     if (kept.bytes) entry.bytes = *kept.bytes;
+    entry.length = kept.note.length;
+    entry.result = kept.note.result;
+    entry.declared = *kept.note.declared;
     return entry;
 }
 
-std::size_t Journal::Cost(const JournalEntry& entry) {
-    return sizeof entry + entry.bytes.capacity() + entry.symbol.capacity() +
-           entry.declared.capacity();
+std::size_t Journal::Cost(const JournalNote& note, std::size_t bytes) {
+    return sizeof(Kept) + bytes + note.symbol->capacity() + note.declared->capacity();
 }
 
 std::vector<JournalEntry> Journal::Entries() const {
@@ -121,9 +131,9 @@ std::vector<JournalEntry> Journal::WritesTo(const std::string& declared) const {
     std::lock_guard lock(mutex_);
     std::vector<JournalEntry> writes;
     for (const Kept& kept : entries_) {
-        const JournalEntry& entry = kept.entry;
-        if (entry.kind != JournalEntry::Kind::Write || entry.result != 0) continue;
-        if (entry.declared == declared || BaseName(entry.declared) == declared) {
+        const JournalNote& note = kept.note;
+        if (note.kind != JournalEntry::Kind::Write || note.result != 0) continue;
+        if (*note.declared == declared || BaseName(*note.declared) == declared) {
             writes.push_back(Unpacked(kept));
         }
     }

@@ -19,21 +19,38 @@
 
 namespace Orvane::Sim {
 
+// A name as journal entries and open handles share it: a handle's names are copied once,
+// not once per request.
+using SharedName = std::shared_ptr<const std::string>;
+
+// What one request adds to the journal, its bytes aside.
+struct JournalNote {
+    JournalEntry::Kind kind;
+    SharedName symbol;    // as the client spelled it
+    SharedName declared;  // declared name it resolved to, with the indexes for an element
+    std::uint32_t length = 0;
+    std::uint32_t result = 0;
+};
+
 class Journal {
   public:
     // Memory the journal's entries take at most (data, names and the entry itself),
     // whatever its entry limit: clients choose the names and the data sizes.
     static constexpr std::size_t kMaxBytesHeld = 64 * 1024 * 1024;
 
-    // What one entry costs towards that bound.
-    static std::size_t Cost(const JournalEntry& entry);
+    // What one entry costs towards that bound: its names count in full, shared or not.
+    static std::size_t Cost(const JournalNote& note, std::size_t bytes);
+
+    // The empty name, shared.
+    static const SharedName& NoName();
 
     // `recordFile` empty: no file. Throws std::runtime_error when the file cannot be opened.
     Journal(std::size_t limit, const std::string& recordFile,
             std::chrono::steady_clock::time_point start);
 
-    // `entry` without its bytes; `bytes` are copied only when no earlier read shares them.
-    void Add(JournalEntry entry, std::span<const std::uint8_t> bytes);
+    // Stamps the note with the time; `bytes` are copied only when no earlier read shares
+    // them.
+    void Add(JournalNote note, std::span<const std::uint8_t> bytes);
     std::vector<JournalEntry> Entries() const;
     // Value writes whose declared symbol (or its array) is `declared`.
     std::vector<JournalEntry> WritesTo(const std::string& declared) const;
@@ -50,9 +67,10 @@ class Journal {
     // for the same variable, as a polled variable mostly does. A fresh 40 kB copy per read
     // would land on fresh pages every time, which costs a virtual machine dearly.
     struct Kept {
-        JournalEntry entry;  // without its bytes
+        JournalNote note;
+        std::chrono::steady_clock::time_point time;
         std::shared_ptr<const std::vector<std::uint8_t>> bytes;
-        std::size_t cost = 0;  // Cost of the entry as it came
+        std::size_t cost = 0;
     };
     using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 

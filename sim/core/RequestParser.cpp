@@ -13,47 +13,50 @@ RequestParser::RequestParser(std::size_t maxAmsLength) : maxAmsLength_(maxAmsLen
 
 void RequestParser::Append(std::span<const std::uint8_t> bytes) {
     if (broken_) return;
+    DropTaken();
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-    CutFrames();
+    FindFrames();
 }
 
-void RequestParser::CutFrames() {
-    std::size_t start = 0;
-    while (!broken_ && buffer_.size() - start >= kAmsTcpHeaderSize) {
-        const std::span<const std::uint8_t> rest(buffer_.data() + start, buffer_.size() - start);
+void RequestParser::FindFrames() {
+    while (buffer_.size() - complete_ >= kAmsTcpHeaderSize) {
+        const std::span<const std::uint8_t> rest(buffer_.data() + complete_,
+                                                 buffer_.size() - complete_);
         const auto amsLength = GetLe<std::uint32_t>(rest, 2);
-        if (amsLength < kAmsHeaderSize || amsLength > maxAmsLength_) {
+        const bool lengthFits = amsLength >= kAmsHeaderSize && amsLength <= maxAmsLength_;
+        if (lengthFits && rest.size() < kAmsTcpHeaderSize + amsLength) return;
+        if (!lengthFits || DecodeAmsHeader(rest.subspan(kAmsTcpHeaderSize))->dataLength !=
+                               amsLength - kAmsHeaderSize) {
             broken_ = true;
-            break;
+            // What follows the break is never served.
+            buffer_.resize(complete_);
+            buffer_.shrink_to_fit();
+            return;
         }
-        if (rest.size() < kAmsTcpHeaderSize + amsLength) break;
-        const auto ams = rest.subspan(kAmsTcpHeaderSize, amsLength);
-        AmsRequest request;
-        request.tcpCommand = GetLe<std::uint16_t>(rest, 0);
-        request.header = *DecodeAmsHeader(ams);
-        if (request.header.dataLength != amsLength - kAmsHeaderSize) {
-            broken_ = true;
-            break;
-        }
-        request.data.assign(ams.begin() + kAmsHeaderSize, ams.end());
-        ready_.push_back(std::move(request));
-        start += kAmsTcpHeaderSize + amsLength;
-    }
-    if (broken_) {
-        buffer_.clear();
-        buffer_.shrink_to_fit();
-    } else {
-        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start));
-        // A large request leaves no large buffer behind on a connection that goes quiet.
-        if (buffer_.empty() && buffer_.capacity() > kKeptCapacity) buffer_.shrink_to_fit();
+        complete_ += kAmsTcpHeaderSize + amsLength;
     }
 }
 
 std::optional<AmsRequest> RequestParser::Next() {
-    if (ready_.empty()) return std::nullopt;
-    AmsRequest request = std::move(ready_.front());
-    ready_.pop_front();
+    if (taken_ == complete_) return std::nullopt;
+    const std::span<const std::uint8_t> frame(buffer_.data() + taken_, complete_ - taken_);
+    const auto amsLength = GetLe<std::uint32_t>(frame, 2);
+    const auto ams = frame.subspan(kAmsTcpHeaderSize, amsLength);
+    AmsRequest request;
+    request.tcpCommand = GetLe<std::uint16_t>(frame, 0);
+    request.header = *DecodeAmsHeader(ams);
+    request.data = ams.subspan(kAmsHeaderSize);
+    taken_ += kAmsTcpHeaderSize + amsLength;
     return request;
+}
+
+void RequestParser::DropTaken() {
+    if (taken_ == 0) return;
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(taken_));
+    complete_ -= taken_;
+    taken_ = 0;
+    // A large request leaves no large buffer behind on a connection that goes quiet.
+    if (buffer_.empty() && buffer_.capacity() > kKeptCapacity) buffer_.shrink_to_fit();
 }
 
 AdsCall DecodeAdsCall(std::uint16_t commandId, std::span<const std::uint8_t> data) {
@@ -73,7 +76,7 @@ AdsCall DecodeAdsCall(std::uint16_t commandId, std::span<const std::uint8_t> dat
             call.indexOffset = field(1);
             const std::uint32_t length = field(2);
             if (length > data.size() - 12) return call;
-            call.writeData.assign(data.begin() + 12, data.begin() + 12 + length);
+            call.writeData = data.subspan(12, length);
             call.wellFormed = true;
             return call;
         }
@@ -84,7 +87,7 @@ AdsCall DecodeAdsCall(std::uint16_t commandId, std::span<const std::uint8_t> dat
             call.readLength = field(2);
             const std::uint32_t length = field(3);
             if (length > data.size() - 16) return call;
-            call.writeData.assign(data.begin() + 16, data.begin() + 16 + length);
+            call.writeData = data.subspan(16, length);
             call.wellFormed = true;
             return call;
         }

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <vector>
@@ -30,32 +29,38 @@ inline constexpr std::uint16_t DeleteDeviceNotification = 7;
 inline constexpr std::uint16_t ReadWrite = 9;
 }  // namespace AdsCommand
 
+// A request as the parser hands it out: its data is a view into the parser's buffer.
 struct AmsRequest {
     std::uint16_t tcpCommand = 0;  // AMS/TCP reserved word: 0 for ADS, else a router command
     AmsHeader header;
-    std::vector<std::uint8_t> data;  // the header's data length of bytes
+    std::span<const std::uint8_t> data;  // the header's data length of bytes
 };
 
 class RequestParser {
   public:
     explicit RequestParser(std::size_t maxAmsLength = kMaxAmsLength);
 
-    // Appends received bytes and cuts every complete frame off the stream. Once the stream
+    // Appends received bytes and finds every complete frame in the stream. Once the stream
     // is broken (a length below 32 or above the maximum, or a header whose data length does
-    // not match its frame), further bytes are ignored.
+    // not match its frame), further bytes are ignored; the frames before the break are
+    // still handed out.
     void Append(std::span<const std::uint8_t> bytes);
-    // The next complete request, in arrival order.
+    // The next complete request, in arrival order. Its data stays valid until the next
+    // Append or DropTaken: requests are served from the received bytes, not copied.
     std::optional<AmsRequest> Next();
+    // Lets go of the requests handed out so far.
+    void DropTaken();
     bool Broken() const { return broken_; }
     // Bytes held for an incomplete frame (bounded by the maximum frame).
-    std::size_t Buffered() const { return buffer_.size(); }
+    std::size_t Buffered() const { return buffer_.size() - complete_; }
 
   private:
-    void CutFrames();
+    void FindFrames();
 
     std::size_t maxAmsLength_;
     std::vector<std::uint8_t> buffer_;
-    std::deque<AmsRequest> ready_;
+    std::size_t taken_ = 0;     // bytes of the frames handed out
+    std::size_t complete_ = 0;  // bytes of the complete frames found
     bool broken_ = false;
 };
 
@@ -69,7 +74,7 @@ struct AdsCall {
     std::uint32_t indexGroup = 0;
     std::uint32_t indexOffset = 0;
     std::uint32_t readLength = 0;
-    std::vector<std::uint8_t> writeData;
+    std::span<const std::uint8_t> writeData;  // a view into the request's data
 };
 
 AdsCall DecodeAdsCall(std::uint16_t commandId, std::span<const std::uint8_t> data);

@@ -1,5 +1,6 @@
 #include "sim/core/SymbolTable.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Orvane::Sim {
@@ -40,23 +41,40 @@ std::optional<std::vector<std::int64_t>> ParseIndexes(std::string_view text) {
     return indexes;
 }
 
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 }  // namespace
 
 std::string ToLowerAscii(std::string_view text) {
     std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    for (char& c : lower) c = LowerAscii(c);
     return lower;
 }
 
+// FNV-1a over the lower-case bytes.
+std::size_t SymbolTable::CaseFoldHash::operator()(std::string_view name) const {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(LowerAscii(c));
+        hash *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
+bool SymbolTable::CaseFoldEqual::operator()(std::string_view a, std::string_view b) const {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return LowerAscii(x) == LowerAscii(y);
+           });
+}
+
 std::size_t SymbolTable::Add(Symbol symbol) {
-    const std::string key = ToLowerAscii(symbol.name);
-    if (symbol.name.empty() || byLowerName_.count(key) != 0) {
+    if (symbol.name.empty() || byName_.find(std::string_view(symbol.name)) != byName_.end()) {
         throw std::invalid_argument("symbol declared twice or unnamed: " + symbol.name);
     }
     symbols_.push_back(std::move(symbol));
-    byLowerName_.emplace(key, symbols_.size() - 1);
+    byName_.emplace(symbols_.back().name, symbols_.size() - 1);
     return symbols_.size() - 1;
 }
 
@@ -80,8 +98,8 @@ void SymbolTable::DeclareArray(std::string name, std::size_t elementSize,
 }
 
 std::optional<std::size_t> SymbolTable::Find(std::string_view name) const {
-    const auto found = byLowerName_.find(ToLowerAscii(name));
-    if (found == byLowerName_.end()) return std::nullopt;
+    const auto found = byName_.find(name);
+    if (found == byName_.end()) return std::nullopt;
     return found->second;
 }
 
@@ -107,7 +125,9 @@ std::optional<SymbolRef> SymbolTable::Resolve(std::string_view spelled, bool str
             return std::nullopt;
         }
         element = element * dimension.count + static_cast<std::size_t>(relative);
-        ref.canonicalName += "[" + std::to_string((*indexes)[d]) + "]";
+        ref.canonicalName += '[';
+        ref.canonicalName += std::to_string((*indexes)[d]);
+        ref.canonicalName += ']';
     }
     ref.offset = element * symbol.elementSize;
     ref.size = symbol.elementSize;

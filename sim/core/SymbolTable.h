@@ -59,10 +59,21 @@ class SymbolTable {
     std::span<const std::uint8_t> Bytes(std::string_view name) const;
 
   private:
+    // Names compared as the PLC does, ignoring ASCII case, without a lower-case copy of the
+    // name looked up.
+    struct CaseFoldHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct CaseFoldEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+
     std::size_t Add(Symbol symbol);
 
     std::vector<Symbol> symbols_;
-    std::unordered_map<std::string, std::size_t> byLowerName_;
+    std::unordered_map<std::string, std::size_t, CaseFoldHash, CaseFoldEqual> byName_;
 };
 
 std::string ToLowerAscii(std::string_view text);

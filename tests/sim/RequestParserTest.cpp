@@ -30,6 +30,10 @@ std::vector<std::uint8_t> Frame(std::uint32_t invokeId, std::vector<std::uint8_t
     return frame;
 }
 
+std::vector<std::uint8_t> Bytes(std::span<const std::uint8_t> view) {
+    return {view.begin(), view.end()};
+}
+
 TEST(RequestParser, CutsFramesWhereverTheStreamIsSplit) {
     std::vector<std::uint8_t> stream = Frame(1, {1, 2, 3});
     const auto second = Frame(2);
@@ -46,7 +50,7 @@ TEST(RequestParser, CutsFramesWhereverTheStreamIsSplit) {
             while (auto request = parser.Next()) {
                 invokeIds.push_back(request->header.invokeId);
                 if (request->header.invokeId == 1) {
-                    EXPECT_EQ(request->data, (std::vector<std::uint8_t>{1, 2, 3}));
+                    EXPECT_EQ(Bytes(request->data), (std::vector<std::uint8_t>{1, 2, 3}));
                     EXPECT_EQ(request->header.commandId, 9);
                     EXPECT_EQ(request->header.targetPort, 0x0706);
                 }
@@ -110,7 +114,7 @@ TEST(DecodeAdsCall, ReadsTheFieldsOfEachCommand) {
     data.insert(data.end(), {1, 2, 3, 4, 5, 6, 7});
     call = DecodeAdsCall(Write, data);
     EXPECT_TRUE(call.wellFormed);
-    EXPECT_EQ(call.writeData, (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(Bytes(call.writeData), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));
 
     std::vector<std::uint8_t> readWrite;
     for (std::uint32_t v : {0xF003u, 0u, 4u, 3u}) OrvTest::PutU32(readWrite, v);
@@ -118,7 +122,7 @@ TEST(DecodeAdsCall, ReadsTheFieldsOfEachCommand) {
     call = DecodeAdsCall(ReadWrite, readWrite);
     EXPECT_TRUE(call.wellFormed);
     EXPECT_EQ(call.readLength, 4u);
-    EXPECT_EQ(call.writeData, (std::vector<std::uint8_t>{'a', 'b', 0}));
+    EXPECT_EQ(Bytes(call.writeData), (std::vector<std::uint8_t>{'a', 'b', 0}));
 }
 
 TEST(DecodeAdsCall, TruncatedDataIsNotWellFormed) {
@@ -159,7 +163,7 @@ TEST(ControllerCore, AnswersArbitraryRequestsSoundly) {
         request.header.stateFlags = 4;
         request.header.commandId = static_cast<std::uint16_t>(random() % 11);
         request.header.invokeId = static_cast<std::uint32_t>(i);
-        auto& data = request.data;
+        std::vector<std::uint8_t> data;
         OrvTest::PutU32(data, groups[random() % std::size(groups)]);
         OrvTest::PutU32(data, handles[random() % handles.size()]);
         const std::uint32_t readLength = random() % 3 == 0 ? random() : random() % 200;
@@ -178,6 +182,7 @@ TEST(ControllerCore, AnswersArbitraryRequestsSoundly) {
         data.insert(data.end(), payload.begin(), payload.end());
         data.resize(random() % 5 == 0 ? random() % (data.size() + 1) : data.size());
         request.header.dataLength = static_cast<std::uint32_t>(data.size());
+        request.data = data;
 
         const auto answer = core.Handle(request, 1 + i % 3);
         ASSERT_EQ(answer.send, request.header.commandId != 8);  // notifications get none
