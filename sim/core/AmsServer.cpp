@@ -15,8 +15,8 @@ using asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-// Buffers gathered into one send at most, two per answer (well below any system's limit on
-// buffers per send).
+// Buffers gathered into one send at most, up to three per answer (well below any system's
+// limit on buffers per send).
 constexpr std::size_t kMaxBuffersPerWrite = 128;
 }  // namespace
 
@@ -49,17 +49,20 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     std::size_t BufferedInput() const { return buffered_; }
 
   private:
-    // An answer goes out as its frame head and its ADS data, gathered into the send, so that
-    // a 40 kB read's data is not copied once more behind a head. A spoilt answer is all in
-    // `bytes` (no head).
+    // An answer goes out as its frame head, its ADS data and a read's data, gathered into the
+    // send, so that a 40 kB read's data is not copied once more behind a head. A spoilt
+    // answer is all in `bytes` (no head).
     struct Outgoing {
         Clock::time_point due;
         std::size_t headSize = 0;
         AmsFrameHead head{};
         std::vector<std::uint8_t> bytes;
+        std::shared_ptr<const std::vector<std::uint8_t>> readData;  // after `bytes`
         bool closeAfter = false;
 
-        std::size_t Size() const { return headSize + bytes.size(); }
+        std::size_t Size() const {
+            return headSize + bytes.size() + (readData ? readData->size() : 0);
+        }
     };
 
     // One turn: answers that are due go out, then the thread waits for a request, for the
@@ -129,10 +132,12 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
         Outgoing out;
         out.due = received + std::chrono::milliseconds(server_.delayMs_.load());
         if (!misbehaviour) {
-            out.head = EncodeAmsFrameHead(answer.header, answer.payload.size());
+            out.head = EncodeAmsFrameHead(answer.header, answer.Size());
             out.headSize = out.head.size();
             out.bytes = std::move(answer.payload);
+            out.readData = std::move(answer.readData);
         } else {
+            answer.JoinReadData();
             switch (*misbehaviour) {
                 case Misbehaviour::MalformedFrame:
                     out.bytes.assign(kAmsTcpHeaderSize + 8, 0);
@@ -180,9 +185,10 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
             std::size_t answers = 0;
             std::size_t skip = sentOfFront_;
             for (const Outgoing& out : outgoing_) {
-                if (out.due > now || buffers_.size() + 2 > kMaxBuffersPerWrite) break;
+                if (out.due > now || buffers_.size() + 3 > kMaxBuffersPerWrite) break;
                 AddBuffer(ConstBytes(out.head.data(), out.headSize), skip);
                 AddBuffer(out.bytes, skip);
+                if (out.readData) AddBuffer(*out.readData, skip);
                 ++answers;
                 if (out.closeAfter) break;
             }

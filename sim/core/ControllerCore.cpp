@@ -245,15 +245,19 @@ Answer ControllerCore::Handle(const AmsRequest& request, ConnectionId connection
     }
     answer.header = AnswerHeaderFor(header);
     std::lock_guard lock(mutex_);
-    bool carriesReadData = false;
-    answer.payload = Serve(header, request.data, connection, carriesReadData);
-    answer.carriesReadData = carriesReadData && answer.payload.size() > 8;
+    answer.payload = Serve(header, request.data, connection, answer);
     return answer;
+}
+
+void Answer::JoinReadData() {
+    if (!readData) return;
+    payload.insert(payload.end(), readData->begin(), readData->end());
+    readData.reset();
 }
 
 std::vector<std::uint8_t> ControllerCore::Serve(const AmsHeader& header,
                                                 std::span<const std::uint8_t> data,
-                                                ConnectionId connection, bool& carriesReadData) {
+                                                ConnectionId connection, Answer& answer) {
     const AdsCall call = DecodeAdsCall(header.commandId, data);
     switch (header.commandId) {
         case AdsCommand::ReadDeviceInfo: {
@@ -273,7 +277,7 @@ std::vector<std::uint8_t> ControllerCore::Serve(const AmsHeader& header,
         case AdsCommand::Read:
             if (!call.wellFormed) return DataAnswer(AdsResult::InvalidSize, {});
             if (call.indexGroup == IndexGroup::ValueByHandle) {
-                return ReadByHandle(call, carriesReadData);
+                return ReadByHandle(call, answer);
             }
             return DataAnswer(AdsResult::ServiceNotSupported, {});
         case AdsCommand::Write:
@@ -346,7 +350,7 @@ std::vector<std::uint8_t> ControllerCore::HandleByName(const AdsCall& call,
     return DataAnswer(0, handleBytes);
 }
 
-std::vector<std::uint8_t> ControllerCore::ReadByHandle(const AdsCall& call, bool& carriesReadData) {
+std::vector<std::uint8_t> ControllerCore::ReadByHandle(const AdsCall& call, Answer& answer) {
     using Kind = JournalEntry::Kind;
     const auto found = handles_.find(call.indexOffset);
     if (found == handles_.end()) {
@@ -366,15 +370,19 @@ std::vector<std::uint8_t> ControllerCore::ReadByHandle(const AdsCall& call, bool
         }
         length = open.target.size;
     }
-    // Straight from the image into the answer; the journal copies it only when it differs
-    // from the last read of the variable.
+    // The journal copies the data only when it differs from the last read of the variable,
+    // and the answer is sent from the journal's copy; without one, from a copy of its own.
     const std::span<const std::uint8_t> data =
         std::span<const std::uint8_t>(symbols_.At(open.target.symbol).bytes)
             .subspan(open.target.offset, length);
-    auto payload = DataAnswer(0, data);
-    carriesReadData = !data.empty();
-    journal_.Add({Kind::Read, open.spelled, open.declared, call.readLength, 0}, data);
-    return payload;
+    answer.carriesReadData = !data.empty();
+    answer.readData =
+        journal_.Add({Kind::Read, open.spelled, open.declared, call.readLength, 0}, data);
+    if (!answer.readData) return DataAnswer(0, data);
+    std::vector<std::uint8_t> head;
+    AppendLe<std::uint32_t>(head, 0);
+    AppendLe<std::uint32_t>(head, static_cast<std::uint32_t>(data.size()));
+    return head;
 }
 
 std::vector<std::uint8_t> ControllerCore::WriteByHandle(const AdsCall& call) {

@@ -55,7 +55,14 @@ struct Answer {
     bool send = false;  // false: the frame gets no answer (not an ADS request)
     AmsHeader header;
     std::vector<std::uint8_t> payload;
+    // A read's data, when the journal keeps it: it follows `payload` on the wire, sent from
+    // the journal's copy instead of a copy of its own.
+    std::shared_ptr<const std::vector<std::uint8_t>> readData;
     bool carriesReadData = false;  // a Read answer with data after its head
+
+    std::size_t Size() const { return payload.size() + (readData ? readData->size() : 0); }
+    // Puts the read's data into `payload`, for an answer to be spoilt.
+    void JoinReadData();
 };
 
 class ControllerCore final : public SimContext {
@@ -119,9 +126,9 @@ class ControllerCore final : public SimContext {
     };
 
     std::vector<std::uint8_t> Serve(const AmsHeader& header, std::span<const std::uint8_t> data,
-                                    ConnectionId connection, bool& carriesReadData);
+                                    ConnectionId connection, Answer& answer);
     std::vector<std::uint8_t> HandleByName(const AdsCall& call, ConnectionId connection);
-    std::vector<std::uint8_t> ReadByHandle(const AdsCall& call, bool& carriesReadData);
+    std::vector<std::uint8_t> ReadByHandle(const AdsCall& call, Answer& answer);
     std::vector<std::uint8_t> WriteByHandle(const AdsCall& call);
     std::vector<std::uint8_t> Release(const AdsCall& call);
     std::optional<std::uint32_t> InjectedFailure(std::string_view spelled,

@@ -59,7 +59,7 @@ const SharedName& Journal::NoName() {
     return none;
 }
 
-void Journal::Add(JournalNote note, std::span<const std::uint8_t> bytes) {
+Journal::SharedBytes Journal::Add(JournalNote note, std::span<const std::uint8_t> bytes) {
     const auto time = std::chrono::steady_clock::now();
     std::lock_guard lock(mutex_);
     const std::string& declared = *note.declared;
@@ -69,7 +69,7 @@ void Journal::Add(JournalNote note, std::span<const std::uint8_t> bytes) {
         // An element counts for its array too.
         if (declared.find('[') != std::string::npos) ++readCounts_[BaseName(declared)];
     }
-    if (limit_ == 0 && !file_.is_open()) return;
+    if (limit_ == 0 && !file_.is_open()) return nullptr;
     Kept kept{std::move(note), time, nullptr, 0};
     kept.cost = Cost(kept.note, bytes.size());
     if (!bytes.empty()) {
@@ -81,7 +81,8 @@ void Journal::Add(JournalNote note, std::span<const std::uint8_t> bytes) {
         file_ << ToJsonLine(Unpacked(kept), start_) << '\n';
         file_.flush();
     }
-    if (limit_ == 0) return;
+    SharedBytes keptBytes = kept.bytes;
+    if (limit_ == 0) return keptBytes;
     // The bound counts every entry's bytes in full, shared or not.
     bytesHeld_ += kept.cost;
     entries_.push_back(std::move(kept));
@@ -89,6 +90,7 @@ void Journal::Add(JournalNote note, std::span<const std::uint8_t> bytes) {
         bytesHeld_ -= entries_.front().cost;
         entries_.pop_front();
     }
+    return keptBytes;
 }
 
 Journal::SharedBytes Journal::ShareReadBytes(const std::string& declared,

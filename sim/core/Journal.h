@@ -48,9 +48,11 @@ class Journal {
     Journal(std::size_t limit, const std::string& recordFile,
             std::chrono::steady_clock::time_point start);
 
+    using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
     // Stamps the note with the time; `bytes` are copied only when no earlier read shares
-    // them.
-    void Add(JournalNote note, std::span<const std::uint8_t> bytes);
+    // them. Returns the entry's bytes (null when it has none or nothing is kept).
+    SharedBytes Add(JournalNote note, std::span<const std::uint8_t> bytes);
     std::vector<JournalEntry> Entries() const;
     // Value writes whose declared symbol (or its array) is `declared`.
     std::vector<JournalEntry> WritesTo(const std::string& declared) const;
@@ -72,8 +74,6 @@ class Journal {
         std::shared_ptr<const std::vector<std::uint8_t>> bytes;
         std::size_t cost = 0;
     };
-    using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
-
     SharedBytes ShareReadBytes(const std::string& declared, std::span<const std::uint8_t> bytes);
     static JournalEntry Unpacked(const Kept& kept);
 

@@ -100,6 +100,25 @@ TEST_F(JournalTest, EachReadKeepsTheBytesItAnswered) {
     EXPECT_EQ(reads, expected);
 }
 
+// A read is answered from the journal's copy of its bytes when the journal keeps one, else
+// from a copy of its own: either way with what the variable held when it was read.
+TEST_F(JournalTest, ReadsAnswerTheVariablesBytesWhetherOrNotTheJournalKeepsThem) {
+    for (const std::size_t limit : {std::size_t{0}, std::size_t{2}, std::size_t{200000}}) {
+        ControllerConfig config;
+        config.journalLimit = limit;
+        StartController(config);
+        const std::uint32_t handle = Client().Handle("Main.machine.axisCompCommand");
+        for (const std::uint8_t fill : {0x11, 0x11, 0x22, 0x11}) {
+            const std::vector<std::uint8_t> bytes(16, fill);
+            Client().Write(0xF005, handle, bytes);
+            const auto reply = Client().Read(0xF005, handle, 16);
+            EXPECT_EQ(reply.Result(), 0u);
+            EXPECT_EQ(reply.ReadData(), bytes) << "journal limit " << limit;
+        }
+        EndController();
+    }
+}
+
 TEST_F(JournalTest, RecordFileHoldsOneJsonObjectPerLine) {
     const auto path = std::filesystem::temp_directory_path() /
                       ("orvmotion-sim-journal-" + std::to_string(::getpid()) + ".jsonl");
