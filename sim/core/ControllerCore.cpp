@@ -297,13 +297,26 @@ std::vector<std::uint8_t> ControllerCore::Serve(const AmsHeader& header,
     }
 }
 
+std::optional<ControllerCore::Resolved> ControllerCore::Resolve(std::string_view spelled) {
+    if (const auto found = resolved_.find(spelled); found != resolved_.end()) return found->second;
+    auto ref = symbols_.Resolve(spelled, config_.strictNames);
+    if (!ref) return std::nullopt;
+    SharedName declared = std::make_shared<const std::string>(std::move(ref->canonicalName));
+    Resolved resolved{std::move(*ref), Named(spelled), std::move(declared)};
+    // Clients choose the names: only short ones are kept, and only so many.
+    if (spelled.size() <= kMaxKeptNameLength && resolved_.size() < kMaxKeptNames) {
+        resolved_.emplace(spelled, resolved);
+    }
+    return resolved;
+}
+
 std::optional<std::uint32_t> ControllerCore::InjectedFailure(
-    std::string_view spelled, const std::optional<SymbolRef>& ref) const {
+    std::string_view spelled, const std::optional<Resolved>& name) const {
     if (failures_.empty()) return std::nullopt;
     std::vector<std::string> keys{ToLowerAscii(spelled)};
-    if (ref) {
-        keys.push_back(ToLowerAscii(ref->canonicalName));
-        keys.push_back(ToLowerAscii(symbols_.At(ref->symbol).name));
+    if (name) {
+        keys.push_back(ToLowerAscii(*name->declared));
+        keys.push_back(ToLowerAscii(symbols_.At(name->target.symbol).name));
     }
     for (const auto& key : keys) {
         const auto found = failures_.find(key);
@@ -323,30 +336,27 @@ std::vector<std::uint8_t> ControllerCore::HandleByName(const AdsCall& call,
                                                        ConnectionId connection) {
     using Kind = JournalEntry::Kind;
     const std::string_view spelled = NameUpToNul(call.writeData);
-    auto ref = spelled.empty() ? std::nullopt : symbols_.Resolve(spelled, config_.strictNames);
+    const auto name = spelled.empty() ? std::nullopt : Resolve(spelled);
     const auto length = static_cast<std::uint32_t>(call.writeData.size());
     auto fail = [&](std::uint32_t code) {
-        journal_.Add({Kind::HandleRequest, Named(spelled), Named(ref ? ref->canonicalName : ""),
-                      length, code},
+        journal_.Add({Kind::HandleRequest, name ? name->spelled : Named(spelled),
+                      name ? name->declared : Journal::NoName(), length, code},
                      {});
         return DataAnswer(code, {});
     };
     if (call.readLength < 4) return fail(AdsResult::InvalidSize);
-    if (const auto injected = InjectedFailure(spelled, ref)) return fail(*injected);
-    if (!ref) return fail(AdsResult::SymbolNotFound);
+    if (const auto injected = InjectedFailure(spelled, name)) return fail(*injected);
+    if (!name) return fail(AdsResult::SymbolNotFound);
     if (handles_.size() >= kMaxHandles ||
         handlesPerConnection_[connection] >= kMaxHandlesPerConnection) {
         return fail(AdsResult::NoMemory);
     }
     const std::uint32_t handle = NextHandle();
-    SharedName declared = std::make_shared<const std::string>(std::move(ref->canonicalName));
-    const OpenHandle& open =
-        handles_.emplace(handle, OpenHandle{*ref, Named(spelled), std::move(declared), connection})
-            .first->second;
+    handles_.emplace(handle, OpenHandle{*name, connection});
     ++handlesPerConnection_[connection];
     std::array<std::uint8_t, 4> handleBytes{};
     PutLe<std::uint32_t>(handleBytes, 0, handle);
-    journal_.Add({Kind::HandleRequest, open.spelled, open.declared, length, 0}, handleBytes);
+    journal_.Add({Kind::HandleRequest, name->spelled, name->declared, length, 0}, handleBytes);
     return DataAnswer(0, handleBytes);
 }
 
@@ -361,23 +371,23 @@ std::vector<std::uint8_t> ControllerCore::ReadByHandle(const AdsCall& call, Answ
     }
     const OpenHandle& open = found->second;
     std::size_t length = call.readLength;
-    if (length > open.target.size) {
+    if (length > open.name.target.size) {
         if (!config_.shortReadOnOverlong) {
-            journal_.Add(
-                {Kind::Read, open.spelled, open.declared, call.readLength, AdsResult::InvalidSize},
-                {});
+            journal_.Add({Kind::Read, open.name.spelled, open.name.declared, call.readLength,
+                          AdsResult::InvalidSize},
+                         {});
             return DataAnswer(AdsResult::InvalidSize, {});
         }
-        length = open.target.size;
+        length = open.name.target.size;
     }
     // The journal copies the data only when it differs from the last read of the variable,
     // and the answer is sent from the journal's copy; without one, from a copy of its own.
     const std::span<const std::uint8_t> data =
-        std::span<const std::uint8_t>(symbols_.At(open.target.symbol).bytes)
-            .subspan(open.target.offset, length);
+        std::span<const std::uint8_t>(symbols_.At(open.name.target.symbol).bytes)
+            .subspan(open.name.target.offset, length);
     answer.carriesReadData = !data.empty();
     answer.readData =
-        journal_.Add({Kind::Read, open.spelled, open.declared, call.readLength, 0}, data);
+        journal_.Add({Kind::Read, open.name.spelled, open.name.declared, call.readLength, 0}, data);
     if (!answer.readData) return DataAnswer(0, data);
     std::vector<std::uint8_t> head;
     AppendLe<std::uint32_t>(head, 0);
@@ -397,18 +407,19 @@ std::vector<std::uint8_t> ControllerCore::WriteByHandle(const AdsCall& call) {
     }
     // A copy: a write hook may open or release handles.
     const OpenHandle open = found->second;
-    if (call.writeData.size() > open.target.size) {
-        journal_.Add({Kind::Write, open.spelled, open.declared, length, AdsResult::InvalidSize},
-                     call.writeData);
+    if (call.writeData.size() > open.name.target.size) {
+        journal_.Add(
+            {Kind::Write, open.name.spelled, open.name.declared, length, AdsResult::InvalidSize},
+            call.writeData);
         return ResultOnly(AdsResult::InvalidSize);
     }
-    auto& bytes = symbols_.At(open.target.symbol).bytes;
+    auto& bytes = symbols_.At(open.name.target.symbol).bytes;
     std::copy(call.writeData.begin(), call.writeData.end(),
-              bytes.begin() + static_cast<std::ptrdiff_t>(open.target.offset));
-    journal_.Add({Kind::Write, open.spelled, open.declared, length, 0}, call.writeData);
+              bytes.begin() + static_cast<std::ptrdiff_t>(open.name.target.offset));
+    journal_.Add({Kind::Write, open.name.spelled, open.name.declared, length, 0}, call.writeData);
     // Hooks belong to whole variables; a write into one array element is just data.
-    if (open.target.offset == 0 && open.target.size == bytes.size()) {
-        RunHooks(open.target.symbol, call.writeData);
+    if (open.name.target.offset == 0 && open.name.target.size == bytes.size()) {
+        RunHooks(open.name.target.symbol, call.writeData);
     }
     return ResultOnly(0);
 }
@@ -425,7 +436,7 @@ std::vector<std::uint8_t> ControllerCore::Release(const AdsCall& call) {
     const auto handle = GetLe<std::uint32_t>(call.writeData, 0);
     const auto found = handles_.find(handle);
     if (found == handles_.end()) return refused(AdsResult::SymbolNotFound);
-    journal_.Add({Kind::Release, Journal::NoName(), found->second.declared, length, 0},
+    journal_.Add({Kind::Release, Journal::NoName(), found->second.name.declared, length, 0},
                  call.writeData);
     auto count = handlesPerConnection_.find(found->second.connection);
     if (count != handlesPerConnection_.end() && --count->second == 0) {

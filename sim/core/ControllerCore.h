@@ -49,6 +49,9 @@ inline constexpr std::uint32_t ReleaseHandle = 0xF006;
 // take the handles another one needs.
 inline constexpr std::size_t kMaxHandlesPerConnection = 256;
 inline constexpr std::size_t kMaxHandles = 65536;
+// Resolved spellings kept for the next handle request of the same name: a few MiB at most.
+inline constexpr std::size_t kMaxKeptNames = 4096;
+inline constexpr std::size_t kMaxKeptNameLength = 256;
 
 // What goes back for one request.
 struct Answer {
@@ -117,12 +120,22 @@ class ControllerCore final : public SimContext {
     std::size_t RecordingCapacity() const override;
 
   private:
-    // `target.canonicalName` is moved into `declared`.
-    struct OpenHandle {
+    // A client's spelling resolved, with its names ready to share; `target.canonicalName` is
+    // moved into `declared`.
+    struct Resolved {
         SymbolRef target;
         SharedName spelled;
         SharedName declared;
+    };
+    struct OpenHandle {
+        Resolved name;
         ConnectionId connection = 0;
+    };
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
     };
 
     std::vector<std::uint8_t> Serve(const AmsHeader& header, std::span<const std::uint8_t> data,
@@ -131,8 +144,11 @@ class ControllerCore final : public SimContext {
     std::vector<std::uint8_t> ReadByHandle(const AdsCall& call, Answer& answer);
     std::vector<std::uint8_t> WriteByHandle(const AdsCall& call);
     std::vector<std::uint8_t> Release(const AdsCall& call);
+    // What `spelled` addresses; the library asks for the same few names over and over, so
+    // resolutions are kept, within bounds.
+    std::optional<Resolved> Resolve(std::string_view spelled);
     std::optional<std::uint32_t> InjectedFailure(std::string_view spelled,
-                                                 const std::optional<SymbolRef>& ref) const;
+                                                 const std::optional<Resolved>& name) const;
     std::uint32_t NextHandle();
     void RunHooks(std::size_t symbol, std::span<const std::uint8_t> bytes);
     void Publish();
@@ -151,6 +167,7 @@ class ControllerCore final : public SimContext {
     std::set<std::size_t> failedTicks_;  // models whose tick failure was reported
     std::function<void()> changeListener_;
     std::unordered_map<std::size_t, std::vector<WriteHook>> hooks_;
+    std::unordered_map<std::string, Resolved, NameHash, std::equal_to<>> resolved_;
     std::unordered_map<std::uint32_t, OpenHandle> handles_;
     std::unordered_map<ConnectionId, std::size_t> handlesPerConnection_;
     std::uint32_t lastHandle_ = 0;

@@ -70,12 +70,17 @@ Journal::SharedBytes Journal::Add(JournalNote note, std::span<const std::uint8_t
         if (declared.find('[') != std::string::npos) ++readCounts_[BaseName(declared)];
     }
     if (limit_ == 0 && !file_.is_open()) return nullptr;
-    Kept kept{std::move(note), time, nullptr, 0};
+    Kept kept;
+    kept.note = std::move(note);
+    kept.time = time;
     kept.cost = Cost(kept.note, bytes.size());
-    if (!bytes.empty()) {
-        kept.bytes = namedRead ? ShareReadBytes(declared, bytes)
-                               : std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(),
-                                                                                   bytes.end());
+    if (namedRead && !bytes.empty()) {
+        kept.bytes = ShareReadBytes(declared, bytes);
+    } else if (bytes.size() <= kInlineBytes) {
+        std::copy(bytes.begin(), bytes.end(), kept.inlineBytes.begin());
+        kept.inlineSize = static_cast<std::uint8_t>(bytes.size());
+    } else {
+        kept.bytes = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
     }
     if (file_.is_open()) {
         file_ << ToJsonLine(Unpacked(kept), start_) << '\n';
@@ -110,7 +115,11 @@ JournalEntry Journal::Unpacked(const Kept& kept) {
     entry.kind = kept.note.kind;
     entry.time = kept.time;
     entry.symbol = *kept.note.symbol;
-    if (kept.bytes) entry.bytes = *kept.bytes;
+    if (kept.bytes) {
+        entry.bytes = *kept.bytes;
+    } else {
+        entry.bytes.assign(kept.inlineBytes.begin(), kept.inlineBytes.begin() + kept.inlineSize);
+    }
     entry.length = kept.note.length;
     entry.result = kept.note.result;
     entry.declared = *kept.note.declared;

@@ -4,6 +4,7 @@
 // arrival order, with read counts per declared symbol. Optionally mirrored to a file as
 // JSON lines. Thread-safe (its own mutex, taken under the controller's lock).
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <deque>
@@ -25,7 +26,7 @@ using SharedName = std::shared_ptr<const std::string>;
 
 // What one request adds to the journal, its bytes aside.
 struct JournalNote {
-    JournalEntry::Kind kind;
+    JournalEntry::Kind kind{};
     SharedName symbol;    // as the client spelled it
     SharedName declared;  // declared name it resolved to, with the indexes for an element
     std::uint32_t length = 0;
@@ -68,10 +69,15 @@ class Journal {
     // An entry as kept: its bytes are shared with earlier reads that answered the same bytes
     // for the same variable, as a polled variable mostly does. A fresh 40 kB copy per read
     // would land on fresh pages every time, which costs a virtual machine dearly.
+    // A handle or a release carries 4 bytes: kept in the entry, not on the heap.
+    static constexpr std::size_t kInlineBytes = 8;
+
     struct Kept {
         JournalNote note;
         std::chrono::steady_clock::time_point time;
         std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+        std::array<std::uint8_t, kInlineBytes> inlineBytes{};
+        std::uint8_t inlineSize = 0;
         std::size_t cost = 0;
     };
     SharedBytes ShareReadBytes(const std::string& declared, std::span<const std::uint8_t> bytes);

@@ -85,11 +85,22 @@ TEST_F(SymbolServices, ResolvesNamesAsThePlcDoes) {
         ControllerConfig config;
         config.strictNames = strict;
         StartController(config);
-        for (const auto& c : cases) {
-            if (c.strict != strict) continue;
-            const auto reply = Client().HandleRequest(c.name);
-            EXPECT_EQ(reply.Result(), c.result) << c.name << (strict ? " (strict)" : "");
-            EXPECT_EQ(reply.U32(4), c.result == 0 ? 4u : 0u) << c.name;
+        // The second round finds the resolutions the controller kept from the first.
+        for (int round = 0; round < 2; ++round) {
+            for (const auto& c : cases) {
+                if (c.strict != strict) continue;
+                const auto reply = Client().HandleRequest(c.name);
+                EXPECT_EQ(reply.Result(), c.result)
+                    << c.name << (strict ? " (strict)" : "") << " round " << round;
+                EXPECT_EQ(reply.U32(4), c.result == 0 ? 4u : 0u) << c.name;
+            }
+        }
+        const auto journal = Controller().Journal();
+        ASSERT_EQ(journal.size() % 2, 0u);
+        for (std::size_t i = 0; i < journal.size() / 2; ++i) {
+            const auto& second = journal[i + journal.size() / 2];
+            EXPECT_EQ(journal[i].declared, second.declared) << journal[i].symbol;
+            EXPECT_EQ(journal[i].symbol, second.symbol);
         }
         TearDown();
     }
