@@ -4,6 +4,7 @@
 #include <array>
 #include <deque>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include "sim/ByteOrder.h"
@@ -318,9 +319,16 @@ void AmsServer::Admit(NativeSocket accepted) {
     if (static_cast<std::size_t>(live()) >= kMaxConnections) EvictLongestIdle();
     auto session = std::make_shared<Session>(*this, accepted, nextConnection_++);
     if (static_cast<std::size_t>(live()) >= kMaxConnections) return;  // closes it
+    workers_.reserve(workers_.size() + 1);
     sessions_.insert(session);
+    // Out of threads, the newcomer is closed and every other connection goes on.
+    try {
+        workers_.push_back({session, std::thread([session] { session->Serve(); })});
+    } catch (const std::system_error&) {
+        sessions_.erase(session);
+        return;
+    }
     connectionCount_ = sessions_.size();
-    workers_.push_back({session, std::thread([session] { session->Serve(); })});
 }
 
 // With sessionsMutex_ held.
