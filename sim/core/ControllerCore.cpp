@@ -26,11 +26,17 @@ std::vector<std::uint8_t> ResultOnly(std::uint32_t result) {
 }
 
 // Read and ReadWrite answers: Result, length, data; the head is sent on errors too.
-std::vector<std::uint8_t> DataAnswer(std::uint32_t result, std::span<const std::uint8_t> data) {
+// Result and length, with room reserved for `reserve` bytes of data behind them.
+std::vector<std::uint8_t> DataHead(std::uint32_t result, std::size_t length, std::size_t reserve) {
     std::vector<std::uint8_t> payload;
-    payload.reserve(8 + data.size());
+    payload.reserve(8 + reserve);
     AppendLe<std::uint32_t>(payload, result);
-    AppendLe<std::uint32_t>(payload, static_cast<std::uint32_t>(data.size()));
+    AppendLe<std::uint32_t>(payload, static_cast<std::uint32_t>(length));
+    return payload;
+}
+
+std::vector<std::uint8_t> DataAnswer(std::uint32_t result, std::span<const std::uint8_t> data) {
+    std::vector<std::uint8_t> payload = DataHead(result, data.size(), data.size());
     payload.insert(payload.end(), data.begin(), data.end());
     return payload;
 }
@@ -389,10 +395,7 @@ std::vector<std::uint8_t> ControllerCore::ReadByHandle(const AdsCall& call, Answ
     answer.readData =
         journal_.Add({Kind::Read, open.name.spelled, open.name.declared, call.readLength, 0}, data);
     if (!answer.readData) return DataAnswer(0, data);
-    std::vector<std::uint8_t> head;
-    AppendLe<std::uint32_t>(head, 0);
-    AppendLe<std::uint32_t>(head, static_cast<std::uint32_t>(data.size()));
-    return head;
+    return DataHead(0, data.size(), 0);
 }
 
 std::vector<std::uint8_t> ControllerCore::WriteByHandle(const AdsCall& call) {
