@@ -31,8 +31,11 @@ struct ControllerConfig {
 
     // Refuse (0x710) any spelling of a name that is not exactly the declared one.
     bool strictNames = false;
-    // An overlong read by handle answers with the symbol's bytes instead of 0x705.
+    // An overlong read by handle or by name answers with the symbol's bytes instead of 0x705.
     bool shortReadOnOverlong = false;
+    // Reads by name (index group 0xF004) are served; false refuses them with 0x701, as a
+    // controller without that service does.
+    bool servesReadByName = true;
 
     // The UDP service of port 48899 (identify, add route); off unless enabled.
     bool udpEnabled = false;

@@ -1,8 +1,9 @@
 #pragma once
 
 // An AMS/TCP server that behaves like the controller's PLC runtime as far as the library
-// can tell: symbol handles, reads and writes by handle, the controller's variables for the
-// configured version, and the models that make it move. For tests, the demo and the tool.
+// can tell: symbol handles, reads and writes by handle, reads by name, the controller's
+// variables for the configured version, and the models that make it move. For tests, the
+// demo and the tool.
 // Every public call is thread-safe.
 
 #include <array>
@@ -21,7 +22,7 @@
 namespace Orvane::Sim {
 
 struct JournalEntry {
-    enum class Kind { HandleRequest, Read, Write, Release };
+    enum class Kind { HandleRequest, Read, Write, Release, ReadByName };
     Kind kind;
     std::chrono::steady_clock::time_point time;
     std::string symbol;               // as the client spelled it ("" for a release)
@@ -86,6 +87,7 @@ class VirtualController {
     std::vector<JournalEntry> Journal() const;
     // Writes by value whose declared symbol is `name` (any spelling that resolved to it).
     std::vector<JournalEntry> WritesTo(const std::string& name) const;
+    // Reads of `name` (by handle or by name; an element counts for its array).
     std::size_t ReadCount(const std::string& name) const;
     void ClearJournal();
 

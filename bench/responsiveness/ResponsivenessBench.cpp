@@ -313,7 +313,7 @@ void ProfilePackets(const OrvBench::Placement& placement, Row& packet, Row& whol
     for (int i = 0; i < kCount; ++i) client.RoundTrip(50, 40000);
     const Seconds raw = (Clock::now() - begin) / kCount;
     // The handle request and the release around each data read, raw: the best a packet
-    // read by handle can do against the bare transfer.
+    // read by handle could do against the bare transfer, the reason packets go by name.
     begin = Clock::now();
     for (int i = 0; i < kCount; ++i) {
         client.RoundTrip(38 + 16 + 40, 38 + 12);
@@ -417,7 +417,7 @@ int main(int argc, char** argv) {
     Row switches{"  context switches per triple, 16 threads", "", "-"};
     Row packet{"RequestProfileData packet against raw 40,000 bytes", "x of raw", "(kept)"};
     Row whole{"whole-recording packet against raw 40,000 bytes", "x of raw", ">= 0.40"};
-    Row wholeFloor{"  raw 40,000 bytes with a raw handle and release", "x of raw", "(ceiling)"};
+    Row wholeFloor{"  raw 40,000 bytes with a raw handle and release", "x of raw", "(by handle)"};
     Row status{"orvmotion status, 50 ms per round trip", "s", "<= 1.5"};
     Row frame{"  one watch frame, 50 ms per round trip", "s", "<= 1.5"};
     Row slowStatus{"orvmotion status, 50 ms each way (100 per round trip)", "s", "-"};

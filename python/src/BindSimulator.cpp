@@ -107,6 +107,8 @@ const char* KindName(Sim::JournalEntry::Kind kind) {
             return "write";
         case Sim::JournalEntry::Kind::Release:
             return "release";
+        case Sim::JournalEntry::Kind::ReadByName:
+            return "read-by-name";
     }
     return "";
 }

@@ -70,7 +70,8 @@ def test_an_empty_profile_has_its_header_and_no_points(controller, searched):
 
 def reads_of(controller, prefix):
     entries = controller.journal()
-    return [e["symbol"] for e in entries if e["kind"] == "read" and e["symbol"].startswith(prefix)]
+    return [e["symbol"] for e in entries
+            if e["kind"] in ("read", "read-by-name") and e["symbol"].startswith(prefix)]
 
 
 @pytest.fixture
@@ -101,7 +102,7 @@ def test_a_fetch_reads_the_header_once_and_each_packet_once(controller, searched
 
 def test_ctrl_c_interrupts_a_fetch_between_packets(controller, searched, long_recording):
     controller.clear_journal()
-    controller.set_answer_delay(200)  # 3 round trips a packet: the fetch takes 3.6 s
+    controller.set_answer_delay(200)  # a round trip a packet: the fetch takes 1.6 s
     timer = threading.Timer(0.2, signal.raise_signal, args=(signal.SIGINT,))
     timer.start()
     try:

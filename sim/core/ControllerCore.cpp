@@ -294,6 +294,9 @@ std::vector<std::uint8_t> ControllerCore::Serve(const AmsHeader& header,
         case AdsCommand::ReadWrite:
             if (!call.wellFormed) return DataAnswer(AdsResult::InvalidSize, {});
             if (call.indexGroup == IndexGroup::HandleByName) return HandleByName(call, connection);
+            if (call.indexGroup == IndexGroup::ValueByName && config_.servesReadByName) {
+                return ReadByName(call, answer);
+            }
             if (call.indexGroup == IndexGroup::ValueByHandle) {
                 return DataAnswer(AdsResult::SymbolNotFound, {});
             }
@@ -367,33 +370,48 @@ std::vector<std::uint8_t> ControllerCore::HandleByName(const AdsCall& call,
 }
 
 std::vector<std::uint8_t> ControllerCore::ReadByHandle(const AdsCall& call, Answer& answer) {
-    using Kind = JournalEntry::Kind;
     const auto found = handles_.find(call.indexOffset);
     if (found == handles_.end()) {
-        journal_.Add({Kind::Read, Journal::NoName(), Journal::NoName(), call.readLength,
-                      AdsResult::SymbolNotFound},
+        journal_.Add({JournalEntry::Kind::Read, Journal::NoName(), Journal::NoName(),
+                      call.readLength, AdsResult::SymbolNotFound},
                      {});
         return DataAnswer(AdsResult::SymbolNotFound, {});
     }
-    const OpenHandle& open = found->second;
-    std::size_t length = call.readLength;
-    if (length > open.name.target.size) {
+    return ReadValue(JournalEntry::Kind::Read, found->second.name, call.readLength, answer);
+}
+
+std::vector<std::uint8_t> ControllerCore::ReadByName(const AdsCall& call, Answer& answer) {
+    const std::string_view spelled = NameUpToNul(call.writeData);
+    const auto name = spelled.empty() ? std::nullopt : Resolve(spelled);
+    auto fail = [&](std::uint32_t code) {
+        journal_.Add({JournalEntry::Kind::ReadByName, name ? name->spelled : Named(spelled),
+                      name ? name->declared : Journal::NoName(), call.readLength, code},
+                     {});
+        return DataAnswer(code, {});
+    };
+    if (const auto injected = InjectedFailure(spelled, name)) return fail(*injected);
+    if (!name) return fail(AdsResult::SymbolNotFound);
+    return ReadValue(JournalEntry::Kind::ReadByName, *name, call.readLength, answer);
+}
+
+std::vector<std::uint8_t> ControllerCore::ReadValue(JournalEntry::Kind kind, const Resolved& name,
+                                                    std::uint32_t readLength, Answer& answer) {
+    std::size_t length = readLength;
+    if (length > name.target.size) {
         if (!config_.shortReadOnOverlong) {
-            journal_.Add({Kind::Read, open.name.spelled, open.name.declared, call.readLength,
-                          AdsResult::InvalidSize},
+            journal_.Add({kind, name.spelled, name.declared, readLength, AdsResult::InvalidSize},
                          {});
             return DataAnswer(AdsResult::InvalidSize, {});
         }
-        length = open.name.target.size;
+        length = name.target.size;
     }
     // The journal copies the data only when it differs from the last read of the variable,
     // and the answer is sent from the journal's copy; without one, from a copy of its own.
     const std::span<const std::uint8_t> data =
-        std::span<const std::uint8_t>(symbols_.At(open.name.target.symbol).bytes)
-            .subspan(open.name.target.offset, length);
+        std::span<const std::uint8_t>(symbols_.At(name.target.symbol).bytes)
+            .subspan(name.target.offset, length);
     answer.carriesReadData = !data.empty();
-    answer.readData =
-        journal_.Add({Kind::Read, open.name.spelled, open.name.declared, call.readLength, 0}, data);
+    answer.readData = journal_.Add({kind, name.spelled, name.declared, readLength, 0}, data);
     if (!answer.readData) return DataAnswer(0, data);
     return DataHead(0, data.size(), 0);
 }

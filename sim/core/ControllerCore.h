@@ -40,6 +40,7 @@ inline constexpr std::uint32_t SymbolNotFound = 0x710;
 
 namespace IndexGroup {
 inline constexpr std::uint32_t HandleByName = 0xF003;
+inline constexpr std::uint32_t ValueByName = 0xF004;
 inline constexpr std::uint32_t ValueByHandle = 0xF005;
 inline constexpr std::uint32_t ReleaseHandle = 0xF006;
 }  // namespace IndexGroup
@@ -61,7 +62,7 @@ struct Answer {
     // A read's data, when the journal keeps it: it follows `payload` on the wire, sent from
     // the journal's copy instead of a copy of its own.
     std::shared_ptr<const std::vector<std::uint8_t>> readData;
-    bool carriesReadData = false;  // a Read answer with data after its head
+    bool carriesReadData = false;  // a read's answer with data after its head
 
     std::size_t Size() const { return payload.size() + (readData ? readData->size() : 0); }
     // Puts the read's data into `payload`, for an answer to be spoilt.
@@ -100,7 +101,8 @@ class ControllerCore final : public SimContext {
     void WriteSymbolLocked(const std::string& name, const std::vector<std::uint8_t>& bytes);
     void SetRecordingLocked(RecordingKind kind, std::uint16_t unit, Recording recording);
 
-    // Handle requests for `name` (any spelling, any element) answer `adsCode`; 0 clears it.
+    // Handle requests and reads by name for `name` (any spelling, any element) answer
+    // `adsCode`; 0 clears it.
     void FailSymbol(const std::string& name, std::uint32_t adsCode);
     void ClearSymbolFailures();
 
@@ -142,6 +144,10 @@ class ControllerCore final : public SimContext {
                                     ConnectionId connection, Answer& answer);
     std::vector<std::uint8_t> HandleByName(const AdsCall& call, ConnectionId connection);
     std::vector<std::uint8_t> ReadByHandle(const AdsCall& call, Answer& answer);
+    std::vector<std::uint8_t> ReadByName(const AdsCall& call, Answer& answer);
+    // The answer to a read of `readLength` bytes of what `name` addresses, journaled as `kind`.
+    std::vector<std::uint8_t> ReadValue(JournalEntry::Kind kind, const Resolved& name,
+                                        std::uint32_t readLength, Answer& answer);
     std::vector<std::uint8_t> WriteByHandle(const AdsCall& call);
     std::vector<std::uint8_t> Release(const AdsCall& call);
     // What `spelled` addresses; the library asks for the same few names over and over, so

@@ -17,6 +17,8 @@ const char* KindName(JournalEntry::Kind kind) {
             return "write";
         case JournalEntry::Kind::Release:
             return "release";
+        case JournalEntry::Kind::ReadByName:
+            return "read-by-name";
     }
     return "unknown";
 }
@@ -63,7 +65,9 @@ Journal::SharedBytes Journal::Add(JournalNote note, std::span<const std::uint8_t
     const auto time = std::chrono::steady_clock::now();
     std::lock_guard lock(mutex_);
     const std::string& declared = *note.declared;
-    const bool namedRead = note.kind == JournalEntry::Kind::Read && !declared.empty();
+    const bool namedRead =
+        (note.kind == JournalEntry::Kind::Read || note.kind == JournalEntry::Kind::ReadByName) &&
+        !declared.empty();
     if (namedRead) {
         ++readCounts_[declared];
         // An element counts for its array too.

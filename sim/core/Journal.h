@@ -57,7 +57,8 @@ class Journal {
     std::vector<JournalEntry> Entries() const;
     // Value writes whose declared symbol (or its array) is `declared`.
     std::vector<JournalEntry> WritesTo(const std::string& declared) const;
-    // Reads by handle of the declared symbol `declared` (an element counts for its array).
+    // Reads by handle or by name of the declared symbol `declared` (an element counts for
+    // its array).
     std::size_t ReadCount(const std::string& declared) const;
     void Clear();
 

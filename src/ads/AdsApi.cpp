@@ -130,7 +130,9 @@ long ORVADS_CALL AdsSyncReadWriteReqEx2(long port, AmsAddr* pAddr, unsigned long
             static_cast<std::uint32_t>(nReadLength), static_cast<std::uint32_t>(nWriteLength));
         AdsRequest request;
         request.commandId = kCommandReadWrite;
-        request.repeatable = nIndexGroup == ADSIGRP_SYM_HNDBYNAME;
+        // Neither changes anything on the controller: safe to send again on a fresh connection.
+        request.repeatable =
+            nIndexGroup == ADSIGRP_SYM_HNDBYNAME || nIndexGroup == ADSIGRP_SYM_VALBYNAME;
         request.fields = fields;
         request.writeData = Bytes(pWriteData, nWriteLength);
         request.answer = Bytes(pReadData, nReadLength);

@@ -53,6 +53,7 @@ constexpr long kAdsErrNoMemory = 0x19;
 constexpr long kAdsErrTcpSend = 0x1A;
 constexpr long kAdsErrHostUnreachable = 0x1B;
 constexpr long kAdsErrServiceNotSupported = 0x701;
+constexpr long kAdsErrInvalidIndexGroup = 0x702;
 constexpr long kAdsErrInvalidSize = 0x705;
 constexpr long kAdsErrSymbolNotFound = 0x710;
 constexpr long kAdsErrClientInvalidParameter = 0x741;

@@ -255,11 +255,18 @@ class AdsConnection {
     std::uint32_t ProfilePacketCount(const ProfileVariables* variables, std::uint64_t unit);
     Orvane::Motion::ProfileData RequestProfilePacket(const ProfileVariables* variables,
                                                      std::uint64_t unit, std::uint64_t packet);
+    // How profile data is read: by the handle triple, as every packet call does, or in one
+    // request by name, as a whole recording is.
+    enum class DataRead { ByHandle, ByName };
+    // A read of `name` as `how` says. A controller that refuses reads by name turns `how` to
+    // ByHandle, and the value is read by handle.
+    std::size_t ReadDataLocked(std::span<const char> name, std::span<std::uint8_t> value,
+                               DataRead& how);
     // Reads `points.size()` points of `packet` from `firstPoint` on into `points`, which hold
     // zeros: those the controller did not deliver whole stay zero.
     void ReadPointsLocked(const ProfileVariables& variables, std::uint64_t unit,
                           std::uint64_t packet, std::uint64_t firstPoint,
-                          std::span<ProfilePoint> points);
+                          std::span<ProfilePoint> points, DataRead& how);
     Recording FetchRecording(const ProfileVariables* variables, std::uint64_t unit,
                              const PacketProgress& afterPacket);
 

@@ -9,6 +9,7 @@
 #include "link/AdsException.h"
 #include "link/ProfileRecords.h"
 #include "link/ProfileVariables.h"
+#include "link/SymbolHandle.h"
 
 namespace {
 
@@ -65,9 +66,26 @@ std::uint32_t AdsConnection::ProfilePacketCount(const ProfileVariables* variable
     return CountProfilePackets(ReadProfileHeaderLocked(*variables, unit).totalPoints);
 }
 
+std::size_t AdsConnection::ReadDataLocked(std::span<const char> name, std::span<std::uint8_t> value,
+                                          DataRead& how) {
+    if (how == DataRead::ByHandle) return ReadLocked(name, value);
+    // The name alone, without the padding a handle request sends.
+    const auto nul = std::find(name.begin(), name.end(), '\0');
+    const std::span<const char> bare =
+        name.first(static_cast<std::size_t>(nul - name.begin()) + (nul != name.end() ? 1 : 0));
+    unsigned long delivered = 0;
+    const long result = StoreResult(ReadByName(port_, amsAddress_, bare, value, delivered));
+    if (result == kAdsErrServiceNotSupported || result == kAdsErrInvalidIndexGroup) {
+        how = DataRead::ByHandle;
+        return ReadLocked(name, value);
+    }
+    if (result != 0) throw AdsException(kAdsErrorMessage, static_cast<std::int32_t>(result));
+    return std::min<std::size_t>(delivered, value.size());
+}
+
 void AdsConnection::ReadPointsLocked(const ProfileVariables& variables, std::uint64_t unit,
                                      std::uint64_t packet, std::uint64_t firstPoint,
-                                     std::span<ProfilePoint> points) {
+                                     std::span<ProfilePoint> points, DataRead& how) {
     const bool perUnit = UsesPerUnitProfileFormat(variables);
     const std::string listName =
         perUnit ? variables.listName + std::to_string(unit) + "][" + std::to_string(packet) + "]"
@@ -82,11 +100,11 @@ void AdsConnection::ReadPointsLocked(const ProfileVariables& variables, std::uin
         // A packet that fills `points` goes straight into them where their memory is its
         // image; a shorter one (the last) needs a buffer of the length read.
         if (const auto image = PacketImageOf(points); image.size() == length) {
-            ClearPointHeldInPart(points, ReadLocked(nameBuffer, image));
+            ClearPointHeldInPart(points, ReadDataLocked(nameBuffer, image, how));
             return;
         }
         const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(length);
-        const std::size_t delivered = ReadLocked(nameBuffer, {bytes.get(), length});
+        const std::size_t delivered = ReadDataLocked(nameBuffer, {bytes.get(), length}, how);
         DecodePacketPoints({bytes.get(), delivered}, points);
         return;
     }
@@ -100,7 +118,7 @@ void AdsConnection::ReadPointsLocked(const ProfileVariables& variables, std::uin
     }
     const auto size = static_cast<std::size_t>(length);
     const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-    const std::size_t delivered = ReadLocked(nameBuffer, {bytes.get(), size});
+    const std::size_t delivered = ReadDataLocked(nameBuffer, {bytes.get(), size}, how);
     DecodeFlatPoints({bytes.get(), delivered}, firstPoint, points);
 }
 
@@ -126,10 +144,12 @@ AdsConnection::Recording AdsConnection::FetchRecording(const ProfileVariables* v
     }
     recording.points.resize(total);
     const std::span<ProfilePoint> points(recording.points);
+    // Each packet in one request instead of three.
+    DataRead how = DataRead::ByName;
     if (!perUnit) {
         {
             std::lock_guard lock(linkMutex_);
-            if (total > 0) ReadPointsLocked(*variables, unit, 1, 0, points);
+            if (total > 0) ReadPointsLocked(*variables, unit, 1, 0, points, how);
         }
         if (afterPacket && recording.packets > 0) afterPacket(recording.packets, recording.packets);
         return recording;
@@ -142,7 +162,7 @@ AdsConnection::Recording AdsConnection::FetchRecording(const ProfileVariables* v
         {
             std::lock_guard lock(linkMutex_);
             ReadPointsLocked(*variables, unit, packet, first,
-                             points.subspan(static_cast<std::size_t>(first), count));
+                             points.subspan(static_cast<std::size_t>(first), count), how);
         }
         if (afterPacket) afterPacket(packet, recording.packets);
     }
@@ -177,7 +197,8 @@ Orvane::Motion::ProfileData AdsConnection::RequestProfilePacket(const ProfileVar
     data.dataCount = static_cast<std::uint32_t>(count);
 
     std::vector<ProfilePoint> points(count);
-    ReadPointsLocked(*variables, unit, packet, firstPoint, points);
+    DataRead how = DataRead::ByHandle;
+    ReadPointsLocked(*variables, unit, packet, firstPoint, points, how);
     for (std::size_t i = 0; i < count; ++i) SetColumns(data, i, points[i]);
     return data;
 }

@@ -40,3 +40,10 @@ long ReleaseHandle(long port, AmsAddr& address, HandleBytes& handle) {
     return AdsSyncWriteReqEx(port, &address, ADSIGRP_SYM_RELEASEHND, 0, handle.size(),
                              handle.data());
 }
+
+long ReadByName(long port, AmsAddr& address, std::span<const char> name,
+                std::span<std::uint8_t> value, unsigned long& delivered) {
+    return AdsSyncReadWriteReqEx2(port, &address, ADSIGRP_SYM_VALBYNAME, 0, value.size(),
+                                  value.data(), name.size(), const_cast<char*>(name.data()),
+                                  &delivered);
+}

@@ -1,9 +1,9 @@
 #pragma once
 
-// The exchanges of symbol access by handle, on any port and address: a handle for a name,
-// a read or write by handle, the release. Each call is one request and returns 0 or its ADS
-// error code; none keeps state or raises. The link makes them under its mutex on its own
-// port; the diagnostic probes make them on ports of their own.
+// The exchanges of symbol access, on any port and address: a handle for a name, a read or
+// write by handle, the release, and a read by name in one request. Each call is one request
+// and returns 0 or its ADS error code; none keeps state or raises. The link makes them under its
+// mutex on its own port; the diagnostic probes make them on ports of their own.
 
 #include <array>
 #include <cstdint>
@@ -24,3 +24,6 @@ long ReadByHandle(long port, AmsAddr& address, const HandleBytes& handle,
 long WriteByHandle(long port, AmsAddr& address, const HandleBytes& handle,
                    std::span<const std::uint8_t> value);
 long ReleaseHandle(long port, AmsAddr& address, HandleBytes& handle);
+// `name` as for RequestHandle; `delivered` as for ReadByHandle.
+long ReadByName(long port, AmsAddr& address, std::span<const char> name,
+                std::span<std::uint8_t> value, unsigned long& delivered);

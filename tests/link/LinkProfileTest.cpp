@@ -51,12 +51,14 @@ void ExpectPacket(const ProfileData& data, std::uint32_t packet, std::uint32_t t
     }
 }
 
-// Reads by value, without the supervisor's status reads.
+using Kind = Orvane::Sim::JournalEntry::Kind;
+
+// Reads by handle and by name, without the supervisor's status reads.
 std::vector<Orvane::Sim::JournalEntry> ProfileReads(
     const Orvane::Sim::VirtualController& controller) {
     std::vector<Orvane::Sim::JournalEntry> reads;
     for (const auto& entry : controller.Journal()) {
-        if (entry.kind == Orvane::Sim::JournalEntry::Kind::Read &&
+        if ((entry.kind == Kind::Read || entry.kind == Kind::ReadByName) &&
             entry.symbol != OrvTest::kAggregateStatus) {
             reads.push_back(entry);
         }
@@ -107,17 +109,19 @@ TEST_P(ProfileTransferTest, WholeRecordingIsOneHeaderReadThenItsPackets) {
         ASSERT_EQ(recording.points[i], PointValues(i)) << "point " << i;
     }
 
-    // The header once, then each packet once (below 1.3.0 the flat list once).
+    // The header once by handle, then each packet once by name (below 1.3.0 the flat list
+    // once).
     const bool perUnit = std::string(c.version) >= "1.3";
-    std::vector<std::uint32_t> lengths;
-    for (const auto& entry : ProfileReads(Controller())) lengths.push_back(entry.length);
-    std::vector<std::uint32_t> expected{perUnit ? 2u * 16 : 20u};
+    std::vector<std::pair<Kind, std::uint32_t>> reads;
+    for (const auto& entry : ProfileReads(Controller()))
+        reads.emplace_back(entry.kind, entry.length);
+    std::vector<std::pair<Kind, std::uint32_t>> expected{{Kind::Read, perUnit ? 2u * 16 : 20u}};
     if (perUnit) {
-        expected.insert(expected.end(), c.packets, 40000u);
+        expected.insert(expected.end(), c.packets, {Kind::ReadByName, 40000u});
     } else if (c.points > 0) {
-        expected.push_back(c.points * 64);
+        expected.emplace_back(Kind::ReadByName, c.points * 64);
     }
-    EXPECT_EQ(lengths, expected);
+    EXPECT_EQ(reads, expected);
 }
 
 TEST_P(ProfileTransferTest, ProgressFollowsEachPacketAndItsExceptionEndsTheFetch) {
@@ -244,6 +248,55 @@ TEST_F(ProfileTest, WholeRecordingLongerThanOneFetchTakesIsRefusedBeforeAnyData)
     EXPECT_EQ(ProfileReads(Controller()).size(), 1u);
     EXPECT_THROW(Orvane::Motion::FetchProfileRecording(2), std::runtime_error);
 }
+
+// A controller that refuses reads by name still gives whole recordings, by handle.
+class RecordingReadTest : public OrvTest::LinkFixture, public ::testing::WithParamInterface<bool> {
+  protected:
+    void Configure(Orvane::Sim::ControllerConfig& config) override {
+        OrvTest::LinkFixture::Configure(config);
+        config.servesReadByName = GetParam();
+    }
+};
+
+TEST_P(RecordingReadTest, PacketsGoByNameOrByHandleWhereThatIsRefused) {
+    Controller().SetRecording(RecordingKind::Profile, 1, MakeRecording(2500));
+    Controller().ClearJournal();
+    const auto recording = Orvane::Motion::FetchProfileRecording(1);
+    ASSERT_EQ(recording.points.size(), 2500u);
+    for (std::size_t i = 0; i < recording.points.size(); ++i) {
+        ASSERT_EQ(recording.points[i], PointValues(i)) << "point " << i;
+    }
+    EXPECT_EQ(Link().GetLastAdsError(), 0);
+
+    std::vector<Kind> kinds;
+    for (const auto& entry : Controller().Journal()) {
+        if (entry.declared.starts_with("Main.machine.mProfileDataStructList")) {
+            kinds.push_back(entry.kind);
+        }
+    }
+    std::vector<Kind> expected;
+    for (int packet = 0; packet < 3; ++packet) {
+        if (GetParam()) {
+            expected.push_back(Kind::ReadByName);
+        } else {
+            expected.insert(expected.end(), {Kind::HandleRequest, Kind::Read, Kind::Release});
+        }
+    }
+    EXPECT_EQ(kinds, expected);
+
+    // A packet the controller fails ends the fetch with its code, either way.
+    Controller().FailSymbol("Main.machine.mProfileDataStructList", 0x707);
+    try {
+        Orvane::Motion::FetchProfileRecording(1);
+        FAIL() << "no exception";
+    } catch (const AdsException& error) {
+        EXPECT_EQ(error.GetAdsErrorCode(), 0x707);
+    }
+    EXPECT_EQ(Link().GetLastAdsError(), 0x707);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadByName, RecordingReadTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "served" : "refused"; });
 
 class FlatProfileTest : public OrvTest::LinkFixture {
   protected:

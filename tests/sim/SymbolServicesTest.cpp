@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "sim/SimFixture.h"
@@ -12,6 +14,11 @@ using OrvTest::AmsTestClient;
 using OrvTest::ValueAt;
 
 class SymbolServices : public OrvTest::SimFixture {};
+
+// A name as the library sends it: with its NUL.
+std::vector<std::uint8_t> NameBytes(const char* name) {
+    return {name, name + std::strlen(name) + 1};
+}
 
 TEST_F(SymbolServices, HandleWriteReadReleaseRoundTrip) {
     StartController();
@@ -170,6 +177,80 @@ TEST_F(SymbolServices, ShortReadVariantAnswersTheSymbolsBytes) {
     EXPECT_EQ(reply.ReadData().size(), 102u);
 }
 
+// A read by name answers as the handle triple's read would, and is journaled as one entry.
+TEST_F(SymbolServices, ReadByNameAnswersAsAReadByHandle) {
+    struct Case {
+        const char* name;
+        std::uint32_t readLength;
+        std::size_t padTo;  // the name's buffer, zero-padded; 0: the name and its NUL
+        std::uint32_t result;
+        std::size_t delivered;
+    };
+    const Case cases[] = {
+        {"Main.machine.systemInfo", 102, 0, 0, 102},
+        {"MAIN.MACHINE.SYSTEMINFO", 10, 0, 0, 10},
+        {"Main.machine.systemInfo", 102, 100, 0, 102},
+        {"Main.machine.axisComponentsTargetPosition[5]", 8, 0, 0, 8},
+        {"Main.machine.systemInfo", 103, 0, 0x705, 0},
+        {"Main.machine.systemInf", 4, 0, 0x710, 0},
+        {"", 4, 0, 0x710, 0},
+        {"Main.machine.axisComponentsTargetPosition[13]", 8, 0, 0x710, 0},
+    };
+    StartController();
+    Controller().Modify([](auto& state) { state.axes[4].targetPosition = 12.5; });
+    const auto systemInfo = Controller().ReadSymbol("Main.machine.systemInfo");
+    for (const auto& c : cases) {
+        Controller().ClearJournal();
+        std::vector<std::uint8_t> name = NameBytes(c.name);
+        if (c.padTo > name.size()) name.resize(c.padTo, 0);
+        const auto reply = Client().ReadWrite(0xF004, 0, c.readLength, name);
+        EXPECT_EQ(reply.Result(), c.result) << c.name;
+        ASSERT_EQ(reply.U32(4), c.delivered) << c.name;
+        ASSERT_EQ(reply.data.size(), 8 + c.delivered) << c.name;
+        const auto data = reply.ReadData();
+        if (c.result == 0 && c.readLength == 8) {
+            EXPECT_EQ(ValueAt<double>(data, 0), 12.5);
+        } else if (c.result == 0) {
+            EXPECT_TRUE(std::equal(data.begin(), data.end(), systemInfo.begin())) << c.name;
+        }
+        const auto journal = Controller().Journal();
+        ASSERT_EQ(journal.size(), 1u) << c.name;
+        EXPECT_EQ(journal[0].kind, Orvane::Sim::JournalEntry::Kind::ReadByName);
+        EXPECT_EQ(journal[0].symbol, c.name);
+        EXPECT_EQ(journal[0].length, c.readLength);
+        EXPECT_EQ(journal[0].result, c.result);
+        EXPECT_EQ(journal[0].bytes.size(), c.delivered);
+    }
+    // Both kinds of read count as reads of the variable.
+    Controller().ClearJournal();
+    Client().ReadWrite(0xF004, 0, 2, NameBytes("Main.machine.systemInfo"));
+    Client().ReadSymbol("Main.machine.systemInfo", 2);
+    EXPECT_EQ(Controller().ReadCount("Main.machine.systemInfo"), 2u);
+    // A symbol failure set by a test applies to reads by name as to handle requests.
+    Controller().FailSymbol("Main.machine.systemInfo", 0x704);
+    EXPECT_EQ(Client().ReadWrite(0xF004, 0, 102, NameBytes("Main.machine.systemInfo")).Result(),
+              0x704u);
+}
+
+TEST_F(SymbolServices, ReadByNameFollowsTheControllersVariants) {
+    const auto name = NameBytes("Main.machine.systemInfo");
+    ControllerConfig shortReads;
+    shortReads.shortReadOnOverlong = true;
+    StartController(shortReads);
+    const auto whole = Client().ReadWrite(0xF004, 0, 4096, name);
+    EXPECT_EQ(whole.Result(), 0u);
+    EXPECT_EQ(whole.U32(4), 102u);
+    TearDown();
+
+    ControllerConfig without;
+    without.servesReadByName = false;
+    StartController(without);
+    const auto refused = Client().ReadWrite(0xF004, 0, 102, name);
+    EXPECT_EQ(refused.Result(), 0x701u);
+    EXPECT_EQ(refused.data.size(), 8u);
+    EXPECT_TRUE(Controller().Journal().empty());
+}
+
 TEST_F(SymbolServices, ElementHandleAddressesTheElementsBytes) {
     StartController();
     Controller().Modify([](auto& state) { state.axes[4].targetPosition = 12.5; });
@@ -280,7 +361,7 @@ TEST_F(SymbolServices, UnsupportedServicesAnswer0x701WithTheirFixedHead) {
         std::size_t answerSize;
     };
     const Case cases[] = {
-        {2, 0x4020, 8}, {2, 0xF003, 8}, {9, 0xF004, 8}, {9, 0xF080, 8},
+        {2, 0x4020, 8}, {2, 0xF003, 8}, {2, 0xF004, 8}, {9, 0xF080, 8},
         {3, 0x4020, 4}, {3, 0xF003, 4}, {5, 0, 4},      {6, 0, 8},
         {7, 0, 4},      {42, 0, 4},     {0, 0, 4},
     };
