@@ -234,6 +234,25 @@ double RawTriplesPerSecond(const OrvBench::Placement& placement, int count) {
     return count / Seconds(Clock::now() - begin).count();
 }
 
+// A command's round trips, raw, to a trivial responder, each set followed by the settle
+// pause: what the command row would be with no library and no controller behind it. Pinned
+// apart, the responder's core has gone idle during the pause and must be woken.
+void RawCommandFloor(const OrvBench::Placement& placement, Row& floor) {
+    constexpr int kCount = 200;
+    const auto server = StartEchoServer(placement);
+    const auto pinned = placement.Client();
+    OrvBench::EchoClient client(server->Port());
+    const auto settle = std::chrono::milliseconds(AdsConnection::GetInstance().GetSettleTime());
+    const auto begin = Clock::now();
+    for (int i = 0; i < kCount; ++i) {
+        client.RoundTrip(38 + 16 + sizeof kAxisCommand, 38 + 12);
+        client.RoundTrip(38 + 12 + 16, 38 + 4);
+        client.RoundTrip(38 + 16, 38 + 4);
+        SleepUntilPrecisely(Clock::now() + settle);
+    }
+    floor.values.push_back(Seconds(Clock::now() - begin) / kCount / Seconds(settle));
+}
+
 // The virtual controller's cost per request: a bare client's read triples to a fresh one
 // (no models) against the same round trips to a fresh trivial responder, alternating.
 void ControllerCost(const OrvBench::Placement& placement, Row& cost) {
@@ -410,6 +429,7 @@ int main(int argc, char** argv) {
     Row pauseRatio{"  the settle pause alone against 2 ms", "x", "-"};
     Row commandRatio{"one command against the 2 ms settle time", "x", "<= 1.05"};
     Row commandCpu{"  CPU of back-to-back commands", "% core", "< 5"};
+    Row commandFloor{"  the same round trips raw, then the pause", "x", "(floor)"};
     Row tripleRatio{"read triple against raw TCP (quiet)", "x", "<= 1.15"};
     Row controllerCost{"virtual controller against a trivial responder", "x", "<= 1.10"};
     Row worstScaling{"2-16 threads on one connection against 1, worst", "x", ">= 1.00"};
@@ -427,6 +447,7 @@ int main(int argc, char** argv) {
         QueryUnderCommands(soloLatency, latency, rate);
         StatusCpu(cpuOne, cpuTimed, cpuEight, cpuRatio);
         SettlePause(placement, sleepRatio, pauseRatio, commandRatio, commandCpu);
+        RawCommandFloor(placement, commandFloor);
         Triples(placement, address, tripleRatio, worstScaling, scaling, switches);
         ControllerCost(placement, controllerCost);
         ProfilePackets(placement, packet, whole, wholeFloor);
@@ -444,11 +465,11 @@ int main(int argc, char** argv) {
         std::printf("every thread placed by the scheduler\n");
     }
     std::printf("%-52s %10s %19s  %-9s %s\n", "what", "median", "spread", "unit", "target");
-    const Row* rows[] = {&soloLatency, &latency,     &rate,           &cpuOne,       &cpuTimed,
-                         &cpuEight,    &cpuRatio,    &sleepRatio,     &pauseRatio,   &commandRatio,
-                         &commandCpu,  &tripleRatio, &controllerCost, &worstScaling, &scaling,
-                         &switches,    &packet,      &whole,          &wholeFloor,   &status,
-                         &frame,       &slowStatus,  &slowFrame,      &idle};
+    const Row* rows[] = {&soloLatency, &latency,      &rate,        &cpuOne,         &cpuTimed,
+                         &cpuEight,    &cpuRatio,     &sleepRatio,  &pauseRatio,     &commandRatio,
+                         &commandCpu,  &commandFloor, &tripleRatio, &controllerCost, &worstScaling,
+                         &scaling,     &switches,     &packet,      &whole,          &wholeFloor,
+                         &status,      &frame,        &slowStatus,  &slowFrame,      &idle};
     for (const Row* row : rows) {
         if (row->values.empty()) continue;  // not measured in this build
         const auto [low, high] = std::minmax_element(row->values.begin(), row->values.end());
