@@ -1,6 +1,7 @@
 #include "ads/AdsTransport.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ads/ExchangeDeadline.h"
 #include "ads/PerThread.h"
@@ -37,14 +38,17 @@ long AdsTransport::Execute(long port, const AmsAddr& address, AdsRequest& reques
     request.target.port = address.port;
     request.sourcePort = static_cast<std::uint16_t>(port);  // CheckTarget bounded it
     const Timeouts timeouts = TransportConfig::Instance().GetTimeouts();
-    auto deadline = std::chrono::steady_clock::now() + timeouts.request;
+    const auto now = std::chrono::steady_clock::now();
+    auto deadline = now + timeouts.request;
     if (const auto exchange = ExchangeDeadline::Current()) {
-        if (*exchange <= std::chrono::steady_clock::now()) return kAdsErrClientTimeout;
+        if (*exchange <= now) return kAdsErrClientTimeout;
         deadline = std::min(deadline, *exchange);
     }
-    long result = ConnectionFor(request.target.netId)->Execute(request, deadline, timeouts.connect);
+    long result =
+        ConnectionFor(request.target.netId).Execute(request, now, deadline, timeouts.connect);
     if (result == AmsConnection::kClosedWhileIdle) {
-        result = ReplaceBroken(request.target.netId)->Execute(request, deadline, timeouts.connect);
+        result =
+            ReplaceBroken(request.target.netId).Execute(request, now, deadline, timeouts.connect);
     }
     return result == AmsConnection::kClosedWhileIdle ? kAdsErrTcpSend : result;
 }
@@ -56,17 +60,17 @@ void AdsTransport::AbandonPort(long port) {
     }
 }
 
-std::shared_ptr<AmsConnection> AdsTransport::ConnectionFor(const NetId& netId) {
+AmsConnection& AdsTransport::ConnectionFor(const NetId& netId) {
     const std::uint64_t generation = TransportConfig::Instance().Generation();
     const RememberedConnection& remembered = PerThread(rememberedSlot);
     if (remembered.connection && remembered.netId == netId && remembered.generation == generation &&
         !remembered.connection->IsBroken()) {
-        return remembered.connection;
+        return *remembered.connection;
     }
     return ReplaceBroken(netId);
 }
 
-std::shared_ptr<AmsConnection> AdsTransport::ReplaceBroken(const NetId& netId) {
+AmsConnection& AdsTransport::ReplaceBroken(const NetId& netId) {
     auto& config = TransportConfig::Instance();
     const std::uint64_t generation = config.Generation();
     const Endpoint endpoint = config.Resolve(netId);
@@ -79,8 +83,9 @@ std::shared_ptr<AmsConnection> AdsTransport::ReplaceBroken(const NetId& netId) {
         }
         found = connection;
     }
-    PerThread(rememberedSlot) = {netId, generation, found};
-    return found;
+    RememberedConnection& remembered = PerThread(rememberedSlot);
+    remembered = {netId, generation, std::move(found)};
+    return *remembered.connection;
 }
 
 }  // namespace Orvane::Motion::Ads

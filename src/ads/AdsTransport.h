@@ -42,8 +42,10 @@ class AdsTransport {
     void AbandonPort(long port);
 
   private:
-    std::shared_ptr<AmsConnection> ConnectionFor(const NetId& netId);
-    std::shared_ptr<AmsConnection> ReplaceBroken(const NetId& netId);
+    // The calling thread's remembered connection: only this thread replaces it, so it lives
+    // at least until the thread's next request (no reference count taken per request).
+    AmsConnection& ConnectionFor(const NetId& netId);
+    AmsConnection& ReplaceBroken(const NetId& netId);
 
     std::mutex mutex_;
     std::map<Endpoint, std::shared_ptr<AmsConnection>> connections_;

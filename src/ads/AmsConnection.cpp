@@ -64,7 +64,7 @@ AmsConnection::~AmsConnection() {
     socket_.close(ignored);
 }
 
-long AmsConnection::Execute(AdsRequest& request, Clock::time_point deadline,
+long AmsConnection::Execute(AdsRequest& request, Clock::time_point now, Clock::time_point deadline,
                             std::chrono::milliseconds connectTimeout) {
     std::unique_lock lock(mutex_);
     if (state_ == State::New) {
@@ -89,12 +89,9 @@ long AmsConnection::Execute(AdsRequest& request, Clock::time_point deadline,
     // other is sent only after a look at a socket that has been idle a moment.
     const bool repeatable = request.repeatable;
     const bool sentWhileIdle = inFlight_ == 0;
-    if (!repeatable && sentWhileIdle && !readerActive_ &&
-        Clock::now() - lastActive_ >= kIdleBeforeCheck) {
+    if (!repeatable && sentWhileIdle && !readerActive_ && now - lastActive_ >= kIdleBeforeCheck) {
         readerActive_ = true;
-        lock.unlock();
-        Read(nullptr, deadline, ReadMode::WhatHasArrived);
-        lock.lock();
+        Read(lock, nullptr, deadline, ReadMode::WhatHasArrived);
         readerActive_ = false;
         HandOffLocked();
         if (state_ == State::Broken) return kClosedWhileIdle;
@@ -228,9 +225,7 @@ long AmsConnection::Await(Pending& pending, Clock::time_point deadline) {
     while (!pending.done) {
         if (!readerActive_) {
             readerActive_ = true;
-            lock.unlock();
-            Read(&pending, deadline, ReadMode::UntilAnswered);
-            lock.lock();
+            Read(lock, &pending, deadline, ReadMode::UntilAnswered);
             readerActive_ = false;
             // Read returns early only with the answer in or the connection broken (which
             // answers every request): anything else is the deadline.
@@ -269,18 +264,21 @@ bool AmsConnection::ReadDoneLocked(const Pending* own) const {
     return state_ == State::Broken || (own != nullptr && own->done);
 }
 
-void AmsConnection::Read(Pending* own, Clock::time_point deadline, ReadMode mode) {
+void AmsConnection::Read(std::unique_lock<std::mutex>& lock, Pending* own,
+                         Clock::time_point deadline, ReadMode mode) {
     const SocketHandle socket = socket_.native_handle();
     for (;;) {
+        if (lock.owns_lock()) lock.unlock();
         // A peer that never stops sending (frames for others) must not hold a reader past
         // its deadline.
         const auto now = Clock::now();
-        if (now >= deadline) return;
+        if (now >= deadline) break;
         std::span<std::uint8_t> space;
         try {
             space = frameReader_.Space(kReceiveChunk);
         } catch (const std::bad_alloc&) {
-            Break(kAdsErrNoMemory);
+            lock.lock();
+            BreakLocked(kAdsErrNoMemory);
             return;
         }
         IoResult received;
@@ -290,15 +288,16 @@ void AmsConnection::Read(Pending* own, Clock::time_point deadline, ReadMode mode
             received = ReceiveSome(socket, space, true);
         } else {
             const auto ready = WaitSocket(socket, SocketWaitFor::Read, deadline);
-            if (ready == SocketWaitResult::Timeout) return;
+            if (ready == SocketWaitResult::Timeout) break;
             if (ready == SocketWaitResult::Error) {
-                Break(kAdsErrTcpSend);
+                lock.lock();
+                BreakLocked(kAdsErrTcpSend);
                 return;
             }
             received = ReceiveSome(socket, space, false);
         }
+        lock.lock();
         if (received.status == IoStatus::WouldBlock) {
-            std::lock_guard lock(mutex_);
             // Its own request may have been abandoned meanwhile.
             if (mode == ReadMode::UntilAnswered) {
                 if (ReadDoneLocked(own)) return;
@@ -308,11 +307,10 @@ void AmsConnection::Read(Pending* own, Clock::time_point deadline, ReadMode mode
             return;
         }
         if (received.status != IoStatus::Done) {  // end of stream, reset
-            Break(kAdsErrTcpSend);
+            BreakLocked(kAdsErrTcpSend);
             return;
         }
         frameReader_.Commit(received.bytes);
-        std::unique_lock lock(mutex_);
         lastActive_ = now;
         AmsFrame frame;
         AmsFrameReader::Status status;
@@ -329,12 +327,19 @@ void AmsConnection::Read(Pending* own, Clock::time_point deadline, ReadMode mode
             BreakLocked(kAdsErrInvalidResponse);
         }
         const bool done = ReadDoneLocked(own);
+        // The reader's own request needs no wake-up: a lone caller keeps the lock throughout.
+        std::erase(answered_, own);
+        if (answered_.empty()) {
+            if (done) return;
+            continue;
+        }
         lock.unlock();
         // Woken once the lock is free, so that they do not wake only to wait for it.
         for (Pending* answered : answered_) answered->wake.notify_one();
         answered_.clear();
-        if (done) return;
+        if (done) break;
     }
+    lock.lock();
 }
 
 void AmsConnection::DispatchLocked(const AmsFrame& frame) {
@@ -404,11 +409,6 @@ void AmsConnection::BreakLocked(long code) {
     }
     asio::error_code ignored;
     socket_.shutdown(tcp::socket::shutdown_both, ignored);
-}
-
-void AmsConnection::Break(long code) {
-    std::lock_guard lock(mutex_);
-    BreakLocked(code);
 }
 
 AmsConnection::Pending* AmsConnection::AcquireSlotLocked() {

@@ -64,9 +64,11 @@ class AmsConnection {
     static constexpr long kClosedWhileIdle = -1;
 
     // Sends the request and waits for its answer until `deadline`; connects first (within
-    // `connectTimeout`) if nobody has yet. Returns the ADS result, the transport's own failure
+    // `connectTimeout`) if nobody has yet. `now` is the caller's clock read from just before
+    // (the one its deadline was set from). Returns the ADS result, the transport's own failure
     // code or kClosedWhileIdle; never throws.
-    long Execute(AdsRequest& request, std::chrono::steady_clock::time_point deadline,
+    long Execute(AdsRequest& request, std::chrono::steady_clock::time_point now,
+                 std::chrono::steady_clock::time_point deadline,
                  std::chrono::milliseconds connectTimeout);
     bool IsBroken() const { return broken_.load(std::memory_order_acquire); }
     // Ends every request of local port `sourcePort` still waiting for its answer, with
@@ -99,13 +101,14 @@ class AmsConnection {
     WriteOutcome WriteFrameAlone(std::span<const std::uint8_t> head,
                                  std::span<const std::uint8_t> data, Clock::time_point deadline);
     long Await(Pending& pending, Clock::time_point deadline);
-    void Read(Pending* own, Clock::time_point deadline, ReadMode mode);
+    // Called and returns with `lock` (on mutex_) held; lets go of it while at the socket.
+    void Read(std::unique_lock<std::mutex>& lock, Pending* own, Clock::time_point deadline,
+              ReadMode mode);
     bool ReadDoneLocked(const Pending* own) const;
     void HandOffLocked();
     void DispatchLocked(const AmsFrame& frame);
     void CompleteLocked(Pending& pending, long result);
     void BreakLocked(long code);
-    void Break(long code);
     Pending* AcquireSlotLocked();
     void ReleaseSlotLocked(Pending& pending);
 

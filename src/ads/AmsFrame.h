@@ -30,9 +30,11 @@
 //                  ReadDeviceInfo   result u32, major u8, minor u8, build u16, name char[16]
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace Orvane::Motion::Ads {
@@ -65,8 +67,13 @@ constexpr std::size_t kStateDataSize = 4;        // ADS state, device state
 struct AmsAddress {
     NetId netId{};
     std::uint16_t port = 0;
-    bool operator==(const AmsAddress&) const = default;
+    // One compare of the 8 bytes (there is no padding), not a memcmp call: every answer
+    // compares two addresses.
+    bool operator==(const AmsAddress& other) const {
+        return std::bit_cast<std::uint64_t>(*this) == std::bit_cast<std::uint64_t>(other);
+    }
 };
+static_assert(sizeof(AmsAddress) == 8 && std::has_unique_object_representations_v<AmsAddress>);
 
 struct AmsHeader {
     AmsAddress target;

@@ -71,6 +71,11 @@ void WriteLittleEndian(std::span<std::uint8_t> image, std::size_t offset, T valu
     } else {
         bits = static_cast<Bits>(value);
     }
+    if (std::endian::native == std::endian::little && offset <= image.size() &&
+        image.size() - offset >= sizeof(Bits)) {
+        std::memcpy(image.data() + offset, &bits, sizeof(Bits));  // one store, as in the read
+        return;
+    }
     for (std::size_t i = 0; i < sizeof(Bits) && offset + i < image.size(); ++i) {
         image[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
     }

@@ -5,9 +5,10 @@
 // Process-wide, never destroyed (the link may close its port during static destruction);
 // thread-safe.
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
-#include <vector>
 
 namespace Orvane::Motion::Ads {
 
@@ -27,8 +28,8 @@ class PortTable {
   private:
     PortTable();
 
-    mutable std::mutex mutex_;
-    std::vector<bool> open_;
+    std::mutex mutex_;  // guards Open and Close; IsOpen, on every request, takes no lock
+    std::unique_ptr<std::atomic<bool>[]> open_;
     long next_ = kFirstPort;
     long openCount_ = 0;
 };

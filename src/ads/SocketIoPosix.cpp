@@ -3,6 +3,8 @@
 #include <sys/time.h>
 #include <sys/uio.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 
 #include "ads/SocketIo.h"
@@ -21,6 +23,15 @@ bool Transient(int error) {
     return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
 }
 
+// A frame up to this size is copied into one buffer and sent with send(): on Linux a
+// sendmsg() of two parts costs more than the copy.
+constexpr std::size_t kJoinedSize = 512;
+
+IoResult Sent(ssize_t sent) {
+    if (sent >= 0) return {IoStatus::Done, static_cast<std::size_t>(sent)};
+    return {Transient(errno) ? IoStatus::WouldBlock : IoStatus::Failed, 0};
+}
+
 }  // namespace
 
 bool PrepareSocket(SocketHandle socket) {
@@ -34,14 +45,20 @@ bool PrepareSocket(SocketHandle socket) {
 
 IoResult SendSome(SocketHandle socket, std::span<const std::uint8_t> head,
                   std::span<const std::uint8_t> data) {
+    if (head.size() + data.size() <= kJoinedSize) {
+        std::array<std::uint8_t, kJoinedSize> joined;
+        std::copy(head.begin(), head.end(), joined.begin());
+        std::copy(data.begin(), data.end(),
+                  joined.begin() + static_cast<std::ptrdiff_t>(head.size()));
+        return Sent(
+            ::send(socket, joined.data(), head.size() + data.size(), MSG_DONTWAIT | kNoSignal));
+    }
     iovec parts[2] = {{const_cast<std::uint8_t*>(head.data()), head.size()},
                       {const_cast<std::uint8_t*>(data.data()), data.size()}};
     msghdr message{};
     message.msg_iov = parts;
     message.msg_iovlen = 2;
-    const ssize_t sent = ::sendmsg(socket, &message, MSG_DONTWAIT | kNoSignal);
-    if (sent >= 0) return {IoStatus::Done, static_cast<std::size_t>(sent)};
-    return {Transient(errno) ? IoStatus::WouldBlock : IoStatus::Failed, 0};
+    return Sent(::sendmsg(socket, &message, MSG_DONTWAIT | kNoSignal));
 }
 
 IoResult ReceiveSome(SocketHandle socket, std::span<std::uint8_t> buffer, bool wait) {
