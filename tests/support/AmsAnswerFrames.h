@@ -35,10 +35,10 @@ inline Bytes AnswerTo(const Bytes& request, const Bytes& data, std::uint32_t err
 }
 
 inline Bytes DataAnswer(std::uint32_t result, const Bytes& data) {
-    Bytes answer(8, 0);
+    Bytes answer(8 + data.size(), 0);
     PutU32(answer, 0, result);
     PutU32(answer, 4, static_cast<std::uint32_t>(data.size()));
-    answer.insert(answer.end(), data.begin(), data.end());
+    std::copy(data.begin(), data.end(), answer.begin() + 8);
     return answer;
 }
 
