@@ -4,9 +4,9 @@
 // single header read and then one data read per packet (one read in all for the flat list
 // of controllers below 1.3.0). RequestProfileData of Alignment, AngleAdjustment and Profile
 // reads the header again for every packet, each read a handle request, the read and the
-// release; these calls do not, and read each packet by name in one request (ReadWrite,
-// index group 0xF004), or by handle from a controller that refuses reads by name (0x701,
-// 0x702). Each packet is its own exchange with the controller, so that state queries of
+// release; these calls do not, and make the header read and each packet read by name in one
+// request (ReadWrite, index group 0xF004), or by handle from a controller that refuses
+// reads by name (0x701, 0x702). Each packet is its own exchange with the controller, so that state queries of
 // other threads go on in between.
 // The controller may change the recording while it is fetched; the header read first
 // decides how many points are read.

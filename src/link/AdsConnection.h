@@ -249,12 +249,6 @@ class AdsConnection {
     long StoreResult(long result);
 
     // Profile transfer; linkMutex_ held.
-    bool UsesPerUnitProfileFormat(const ProfileVariables& variables) const;
-    ProfileHeader ReadProfileHeaderLocked(const ProfileVariables& variables, std::uint64_t unit);
-    std::uint32_t CountProfilePackets(std::uint32_t totalPoints) const;
-    std::uint32_t ProfilePacketCount(const ProfileVariables* variables, std::uint64_t unit);
-    Orvane::Motion::ProfileData RequestProfilePacket(const ProfileVariables* variables,
-                                                     std::uint64_t unit, std::uint64_t packet);
     // How profile data is read: by the handle triple, as every packet call does, or in one
     // request by name, as a whole recording is.
     enum class DataRead { ByHandle, ByName };
@@ -262,6 +256,13 @@ class AdsConnection {
     // ByHandle, and the value is read by handle.
     std::size_t ReadDataLocked(std::span<const char> name, std::span<std::uint8_t> value,
                                DataRead& how);
+    bool UsesPerUnitProfileFormat(const ProfileVariables& variables) const;
+    ProfileHeader ReadProfileHeaderLocked(const ProfileVariables& variables, std::uint64_t unit,
+                                          DataRead& how);
+    std::uint32_t CountProfilePackets(std::uint32_t totalPoints) const;
+    std::uint32_t ProfilePacketCount(const ProfileVariables* variables, std::uint64_t unit);
+    Orvane::Motion::ProfileData RequestProfilePacket(const ProfileVariables* variables,
+                                                     std::uint64_t unit, std::uint64_t packet);
     // Reads `points.size()` points of `packet` from `firstPoint` on into `points`, which hold
     // zeros: those the controller did not deliver whole stay zero.
     void ReadPointsLocked(const ProfileVariables& variables, std::uint64_t unit,

@@ -39,18 +39,18 @@ bool AdsConnection::UsesPerUnitProfileFormat(const ProfileVariables& variables) 
 }
 
 AdsConnection::ProfileHeader AdsConnection::ReadProfileHeaderLocked(
-    const ProfileVariables& variables, std::uint64_t unit) {
+    const ProfileVariables& variables, std::uint64_t unit, DataRead& how) {
     const std::span<const char> name{variables.headerName, std::strlen(variables.headerName) + 1};
     if (!UsesPerUnitProfileFormat(variables)) {
         std::array<std::uint8_t, kFlatProfileHeaderSize> bytes{};
-        ReadLocked(name, bytes);
+        ReadDataLocked(name, bytes, how);
         return DecodeFlatProfileHeader(bytes);
     }
 
     const std::uint16_t arrayLength = systemInfo_.*variables.headerArrayLength;
     if (unit == 0 || unit > arrayLength) ThrowOutOfRange();
     std::vector<std::uint8_t> bytes(std::size_t{arrayLength} * kUnitProfileHeaderSize);
-    ReadLocked(name, bytes);
+    ReadDataLocked(name, bytes, how);
     return DecodeUnitProfileHeader(std::span<const std::uint8_t>(bytes).subspan(
         static_cast<std::size_t>(unit - 1) * kUnitProfileHeaderSize, kUnitProfileHeaderSize));
 }
@@ -63,7 +63,8 @@ std::uint32_t AdsConnection::ProfilePacketCount(const ProfileVariables* variable
                                                 std::uint64_t unit) {
     if (variables == nullptr) ThrowOutOfRange();
     std::lock_guard lock(linkMutex_);
-    return CountProfilePackets(ReadProfileHeaderLocked(*variables, unit).totalPoints);
+    DataRead how = DataRead::ByHandle;
+    return CountProfilePackets(ReadProfileHeaderLocked(*variables, unit, how).totalPoints);
 }
 
 std::size_t AdsConnection::ReadDataLocked(std::span<const char> name, std::span<std::uint8_t> value,
@@ -129,9 +130,11 @@ AdsConnection::Recording AdsConnection::FetchRecording(const ProfileVariables* v
     Recording recording;
     bool perUnit = false;
     std::uint64_t packetSize = 0;
+    // The header and each packet in one request instead of three.
+    DataRead how = DataRead::ByName;
     {
         std::lock_guard lock(linkMutex_);
-        recording.header = ReadProfileHeaderLocked(*variables, unit);
+        recording.header = ReadProfileHeaderLocked(*variables, unit, how);
         // Taken with the header, so that the packets below split the points it announced
         // the same way, whatever changes between them.
         perUnit = UsesPerUnitProfileFormat(*variables);
@@ -144,8 +147,6 @@ AdsConnection::Recording AdsConnection::FetchRecording(const ProfileVariables* v
     }
     recording.points.resize(total);
     const std::span<ProfilePoint> points(recording.points);
-    // Each packet in one request instead of three.
-    DataRead how = DataRead::ByName;
     if (!perUnit) {
         {
             std::lock_guard lock(linkMutex_);
@@ -179,7 +180,8 @@ Orvane::Motion::ProfileData AdsConnection::RequestProfilePacket(const ProfileVar
     data.packetIndex = static_cast<std::uint32_t>(packet);
 
     std::lock_guard lock(linkMutex_);
-    const ProfileHeader header = ReadProfileHeaderLocked(*variables, unit);
+    DataRead how = DataRead::ByHandle;
+    const ProfileHeader header = ReadProfileHeaderLocked(*variables, unit, how);
     data.headerValue1 = header.values[0];
     data.headerValue2 = header.values[1];
     data.headerValue3 = header.values[2];
@@ -197,7 +199,6 @@ Orvane::Motion::ProfileData AdsConnection::RequestProfilePacket(const ProfileVar
     data.dataCount = static_cast<std::uint32_t>(count);
 
     std::vector<ProfilePoint> points(count);
-    DataRead how = DataRead::ByHandle;
     ReadPointsLocked(*variables, unit, packet, firstPoint, points, how);
     for (std::size_t i = 0; i < count; ++i) SetColumns(data, i, points[i]);
     return data;

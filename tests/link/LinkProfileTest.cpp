@@ -109,13 +109,14 @@ TEST_P(ProfileTransferTest, WholeRecordingIsOneHeaderReadThenItsPackets) {
         ASSERT_EQ(recording.points[i], PointValues(i)) << "point " << i;
     }
 
-    // The header once by handle, then each packet once by name (below 1.3.0 the flat list
-    // once).
+    // The header once, then each packet once (below 1.3.0 the flat list once), each read
+    // by name.
     const bool perUnit = std::string(c.version) >= "1.3";
     std::vector<std::pair<Kind, std::uint32_t>> reads;
     for (const auto& entry : ProfileReads(Controller()))
         reads.emplace_back(entry.kind, entry.length);
-    std::vector<std::pair<Kind, std::uint32_t>> expected{{Kind::Read, perUnit ? 2u * 16 : 20u}};
+    std::vector<std::pair<Kind, std::uint32_t>> expected{
+        {Kind::ReadByName, perUnit ? 2u * 16 : 20u}};
     if (perUnit) {
         expected.insert(expected.end(), c.packets, {Kind::ReadByName, 40000u});
     } else if (c.points > 0) {
