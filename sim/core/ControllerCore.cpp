@@ -319,6 +319,13 @@ std::optional<ControllerCore::Resolved> ControllerCore::Resolve(std::string_view
     return resolved;
 }
 
+JournalNote ControllerCore::RefusedByName(JournalEntry::Kind kind, std::string_view spelled,
+                                          const std::optional<Resolved>& name, std::uint32_t length,
+                                          std::uint32_t code) {
+    return {kind, name ? name->spelled : Named(spelled), name ? name->declared : Journal::NoName(),
+            length, code};
+}
+
 std::optional<std::uint32_t> ControllerCore::InjectedFailure(
     std::string_view spelled, const std::optional<Resolved>& name) const {
     if (failures_.empty()) return std::nullopt;
@@ -348,9 +355,7 @@ std::vector<std::uint8_t> ControllerCore::HandleByName(const AdsCall& call,
     const auto name = spelled.empty() ? std::nullopt : Resolve(spelled);
     const auto length = static_cast<std::uint32_t>(call.writeData.size());
     auto fail = [&](std::uint32_t code) {
-        journal_.Add({Kind::HandleRequest, name ? name->spelled : Named(spelled),
-                      name ? name->declared : Journal::NoName(), length, code},
-                     {});
+        journal_.Add(RefusedByName(Kind::HandleRequest, spelled, name, length, code), {});
         return DataAnswer(code, {});
     };
     if (call.readLength < 4) return fail(AdsResult::InvalidSize);
@@ -384,9 +389,9 @@ std::vector<std::uint8_t> ControllerCore::ReadByName(const AdsCall& call, Answer
     const std::string_view spelled = NameUpToNul(call.writeData);
     const auto name = spelled.empty() ? std::nullopt : Resolve(spelled);
     auto fail = [&](std::uint32_t code) {
-        journal_.Add({JournalEntry::Kind::ReadByName, name ? name->spelled : Named(spelled),
-                      name ? name->declared : Journal::NoName(), call.readLength, code},
-                     {});
+        journal_.Add(
+            RefusedByName(JournalEntry::Kind::ReadByName, spelled, name, call.readLength, code),
+            {});
         return DataAnswer(code, {});
     };
     if (const auto injected = InjectedFailure(spelled, name)) return fail(*injected);

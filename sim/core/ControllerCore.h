@@ -153,6 +153,10 @@ class ControllerCore final : public SimContext {
     // What `spelled` addresses; the library asks for the same few names over and over, so
     // resolutions are kept, within bounds.
     std::optional<Resolved> Resolve(std::string_view spelled);
+    // The note of a request by name that was refused, whether or not the name resolved.
+    static JournalNote RefusedByName(JournalEntry::Kind kind, std::string_view spelled,
+                                     const std::optional<Resolved>& name, std::uint32_t length,
+                                     std::uint32_t code);
     std::optional<std::uint32_t> InjectedFailure(std::string_view spelled,
                                                  const std::optional<Resolved>& name) const;
     std::uint32_t NextHandle();

@@ -252,8 +252,9 @@ class AdsConnection {
     // How profile data is read: by the handle triple, as every packet call does, or in one
     // request by name, as a whole recording is.
     enum class DataRead { ByHandle, ByName };
-    // A read of `name` as `how` says. A controller that refuses reads by name turns `how` to
-    // ByHandle, and the value is read by handle.
+    // A read of `name` (as for ReadLocked: the name, its NUL, any padding) as `how` says. A
+    // controller that refuses reads by name turns `how` to ByHandle, and the value is read by
+    // handle.
     std::size_t ReadDataLocked(std::span<const char> name, std::span<std::uint8_t> value,
                                DataRead& how);
     bool UsesPerUnitProfileFormat(const ProfileVariables& variables) const;

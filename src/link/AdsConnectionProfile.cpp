@@ -70,12 +70,10 @@ std::uint32_t AdsConnection::ProfilePacketCount(const ProfileVariables* variable
 std::size_t AdsConnection::ReadDataLocked(std::span<const char> name, std::span<std::uint8_t> value,
                                           DataRead& how) {
     if (how == DataRead::ByHandle) return ReadLocked(name, value);
-    // The name alone, without the padding a handle request sends.
-    const auto nul = std::find(name.begin(), name.end(), '\0');
-    const std::span<const char> bare =
-        name.first(static_cast<std::size_t>(nul - name.begin()) + (nul != name.end() ? 1 : 0));
+    // The name and its NUL, without the padding a handle request sends.
     unsigned long delivered = 0;
-    const long result = StoreResult(ReadByName(port_, amsAddress_, bare, value, delivered));
+    const long result =
+        StoreResult(ReadByName(port_, amsAddress_, NameWithNul(name.data()), value, delivered));
     if (result == kAdsErrServiceNotSupported || result == kAdsErrInvalidIndexGroup) {
         how = DataRead::ByHandle;
         return ReadLocked(name, value);
