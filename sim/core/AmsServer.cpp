@@ -57,7 +57,7 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
         Clock::time_point due;
         std::size_t headSize = 0;
         AmsFrameHead head{};
-        std::vector<std::uint8_t> bytes;
+        AnswerBytes bytes;
         std::shared_ptr<const std::vector<std::uint8_t>> readData;  // after `bytes`
         bool closeAfter = false;
 
@@ -141,29 +141,29 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
             answer.JoinReadData();
             switch (*misbehaviour) {
                 case Misbehaviour::MalformedFrame:
-                    out.bytes.assign(kAmsTcpHeaderSize + 8, 0);
-                    PutLe<std::uint32_t>(out.bytes, 2, 8);
+                    out.bytes.Resize(kAmsTcpHeaderSize + 8);
+                    PutLe<std::uint32_t>(out.bytes.Bytes(), 2, 8);
                     break;
                 case Misbehaviour::HugeLength:
-                    out.bytes.assign(kAmsTcpHeaderSize, 0);
-                    PutLe<std::uint32_t>(out.bytes, 2, 1u << 30);
+                    out.bytes.Resize(kAmsTcpHeaderSize);
+                    PutLe<std::uint32_t>(out.bytes.Bytes(), 2, 1u << 30);
                     out.closeAfter = true;
                     break;
                 case Misbehaviour::WrongInvokeId:
                     answer.header.invokeId += 0x40000000u;
-                    out.bytes = EncodeAmsFrame(answer.header, answer.payload);
+                    out.bytes = AnswerBytes(EncodeAmsFrame(answer.header, answer.payload.Bytes()));
                     break;
                 case Misbehaviour::WrongSender:
                     answer.header.sourceNetId[3] =
                         static_cast<std::uint8_t>(answer.header.sourceNetId[3] + 1);
-                    out.bytes = EncodeAmsFrame(answer.header, answer.payload);
+                    out.bytes = AnswerBytes(EncodeAmsFrame(answer.header, answer.payload.Bytes()));
                     break;
                 case Misbehaviour::ShortData: {
                     // The head still announces every byte; only half of them follow.
                     constexpr std::size_t kHead = 8;
                     const std::size_t data = answer.payload.size() - kHead;
-                    answer.payload.resize(kHead + data / 2);
-                    out.bytes = EncodeAmsFrame(answer.header, answer.payload);
+                    answer.payload.Resize(kHead + data / 2);
+                    out.bytes = AnswerBytes(EncodeAmsFrame(answer.header, answer.payload.Bytes()));
                     break;
                 }
                 case Misbehaviour::DropConnection:
@@ -188,7 +188,7 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
             for (const Outgoing& out : outgoing_) {
                 if (out.due > now || buffers_.size() + 3 > kMaxBuffersPerWrite) break;
                 AddBuffer(ConstBytes(out.head.data(), out.headSize), skip);
-                AddBuffer(out.bytes, skip);
+                AddBuffer(out.bytes.Bytes(), skip);
                 if (out.readData) AddBuffer(*out.readData, skip);
                 ++answers;
                 if (out.closeAfter) break;

@@ -6,6 +6,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -19,6 +20,15 @@ int Descriptor(NativeSocket native) {
 }
 
 constexpr std::size_t kMaxBuffersPerSend = 128;
+// Answers up to this size in all are copied into one buffer and sent with send(): on Linux a
+// sendmsg() of several parts costs more than the copy.
+constexpr std::size_t kJoinedSize = 512;
+
+std::optional<std::size_t> Sent(ssize_t sent) {
+    if (sent >= 0) return static_cast<std::size_t>(sent);
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return 0;
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -49,8 +59,19 @@ std::optional<std::size_t> BlockingSocket::Receive(std::span<std::uint8_t> into)
 }
 
 std::optional<std::size_t> BlockingSocket::SendSome(std::span<const ConstBytes> buffers) {
-    std::array<iovec, kMaxBuffersPerSend> vectors{};
-    const std::size_t count = std::min(buffers.size(), vectors.size());
+    const std::size_t count = std::min(buffers.size(), kMaxBuffersPerSend);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < count; ++i) total += buffers[i].size();
+    if (total <= kJoinedSize) {
+        std::array<std::uint8_t, kJoinedSize> joined;
+        auto end = joined.begin();
+        for (std::size_t i = 0; i < count; ++i)
+            end = std::copy(buffers[i].begin(), buffers[i].end(), end);
+        return Sent(::send(Descriptor(native_), joined.data(), total, MSG_DONTWAIT | MSG_NOSIGNAL));
+    }
+    // Only the entries in use are filled: zeroing all of them cost more than the rest of
+    // the call.
+    std::array<iovec, kMaxBuffersPerSend> vectors;
     for (std::size_t i = 0; i < count; ++i) {
         vectors[i].iov_base = const_cast<std::uint8_t*>(buffers[i].data());
         vectors[i].iov_len = buffers[i].size();
@@ -58,10 +79,7 @@ std::optional<std::size_t> BlockingSocket::SendSome(std::span<const ConstBytes> 
     msghdr message{};
     message.msg_iov = vectors.data();
     message.msg_iovlen = count;
-    const ssize_t sent = ::sendmsg(Descriptor(native_), &message, MSG_DONTWAIT | MSG_NOSIGNAL);
-    if (sent >= 0) return static_cast<std::size_t>(sent);
-    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return 0;
-    return std::nullopt;
+    return Sent(::sendmsg(Descriptor(native_), &message, MSG_DONTWAIT | MSG_NOSIGNAL));
 }
 
 Readiness BlockingSocket::Wait(bool forWriting, std::chrono::milliseconds timeout) {

@@ -50,7 +50,7 @@ std::optional<std::size_t> BlockingSocket::Receive(std::span<std::uint8_t> into)
 }
 
 std::optional<std::size_t> BlockingSocket::SendSome(std::span<const ConstBytes> buffers) {
-    std::array<WSABUF, kMaxBuffersPerSend> vectors{};
+    std::array<WSABUF, kMaxBuffersPerSend> vectors;  // only the entries in use are filled
     const std::size_t count = std::min(buffers.size(), vectors.size());
     for (std::size_t i = 0; i < count; ++i) {
         vectors[i].buf = reinterpret_cast<char*>(const_cast<std::uint8_t*>(buffers[i].data()));

@@ -19,41 +19,41 @@ constexpr char kDeviceName[16] = "Plc30 App";
 constexpr std::uint16_t kAdsStateRun = 5;
 constexpr std::uint16_t kDeviceNotification = 8;
 
-std::vector<std::uint8_t> ResultOnly(std::uint32_t result) {
-    std::vector<std::uint8_t> payload;
-    AppendLe<std::uint32_t>(payload, result);
+AnswerBytes ResultOnly(std::uint32_t result) {
+    AnswerBytes payload;
+    payload.AppendLe<std::uint32_t>(result);
     return payload;
 }
 
 // Read and ReadWrite answers: Result, length, data; the head is sent on errors too.
 // Result and length, with room reserved for `reserve` bytes of data behind them.
-std::vector<std::uint8_t> DataHead(std::uint32_t result, std::size_t length, std::size_t reserve) {
-    std::vector<std::uint8_t> payload;
-    payload.reserve(8 + reserve);
-    AppendLe<std::uint32_t>(payload, result);
-    AppendLe<std::uint32_t>(payload, static_cast<std::uint32_t>(length));
+AnswerBytes DataHead(std::uint32_t result, std::size_t length, std::size_t reserve) {
+    AnswerBytes payload;
+    payload.Reserve(8 + reserve);
+    payload.AppendLe<std::uint32_t>(result);
+    payload.AppendLe<std::uint32_t>(static_cast<std::uint32_t>(length));
     return payload;
 }
 
-std::vector<std::uint8_t> DataAnswer(std::uint32_t result, std::span<const std::uint8_t> data) {
-    std::vector<std::uint8_t> payload = DataHead(result, data.size(), data.size());
-    payload.insert(payload.end(), data.begin(), data.end());
+AnswerBytes DataAnswer(std::uint32_t result, std::span<const std::uint8_t> data) {
+    AnswerBytes payload = DataHead(result, data.size(), data.size());
+    payload.Append(data);
     return payload;
 }
 
 // An answer that carries only `result`, with the fixed head of the command's answer zeroed
 // behind it (clients that read the head unconditionally find it on every error).
-std::vector<std::uint8_t> ErrorAnswer(std::uint16_t commandId, std::uint32_t result) {
-    std::vector<std::uint8_t> payload = ResultOnly(result);
+AnswerBytes ErrorAnswer(std::uint16_t commandId, std::uint32_t result) {
+    AnswerBytes payload = ResultOnly(result);
     switch (commandId) {
         case AdsCommand::ReadDeviceInfo:
-            payload.resize(payload.size() + 20);  // version, build, name[16]
+            payload.Resize(payload.size() + 20);  // version, build, name[16]
             break;
         case AdsCommand::Read:
         case AdsCommand::ReadWrite:
         case AdsCommand::ReadState:              // ADS state, device state
         case AdsCommand::AddDeviceNotification:  // handle
-            payload.resize(payload.size() + 4);
+            payload.Resize(payload.size() + 4);
             break;
         default:
             break;
@@ -257,27 +257,27 @@ Answer ControllerCore::Handle(const AmsRequest& request, ConnectionId connection
 
 void Answer::JoinReadData() {
     if (!readData) return;
-    payload.insert(payload.end(), readData->begin(), readData->end());
+    payload.Append(*readData);
     readData.reset();
 }
 
-std::vector<std::uint8_t> ControllerCore::Serve(const AmsHeader& header,
-                                                std::span<const std::uint8_t> data,
-                                                ConnectionId connection, Answer& answer) {
+AnswerBytes ControllerCore::Serve(const AmsHeader& header, std::span<const std::uint8_t> data,
+                                  ConnectionId connection, Answer& answer) {
     const AdsCall call = DecodeAdsCall(header.commandId, data);
     switch (header.commandId) {
         case AdsCommand::ReadDeviceInfo: {
-            std::vector<std::uint8_t> payload = ResultOnly(0);
-            AppendLe<std::uint8_t>(payload, kDeviceMajor);
-            AppendLe<std::uint8_t>(payload, kDeviceMinor);
-            AppendLe<std::uint16_t>(payload, kDeviceBuild);
-            payload.insert(payload.end(), kDeviceName, kDeviceName + sizeof kDeviceName);
+            AnswerBytes payload = ResultOnly(0);
+            payload.AppendLe<std::uint8_t>(kDeviceMajor);
+            payload.AppendLe<std::uint8_t>(kDeviceMinor);
+            payload.AppendLe<std::uint16_t>(kDeviceBuild);
+            payload.Append(
+                std::span(reinterpret_cast<const std::uint8_t*>(kDeviceName), sizeof kDeviceName));
             return payload;
         }
         case AdsCommand::ReadState: {
-            std::vector<std::uint8_t> payload = ResultOnly(0);
-            AppendLe<std::uint16_t>(payload, kAdsStateRun);
-            AppendLe<std::uint16_t>(payload, 0);
+            AnswerBytes payload = ResultOnly(0);
+            payload.AppendLe<std::uint16_t>(kAdsStateRun);
+            payload.AppendLe<std::uint16_t>(0);
             return payload;
         }
         case AdsCommand::Read:
@@ -306,28 +306,31 @@ std::vector<std::uint8_t> ControllerCore::Serve(const AmsHeader& header,
     }
 }
 
-std::optional<ControllerCore::Resolved> ControllerCore::Resolve(std::string_view spelled) {
-    if (const auto found = resolved_.find(spelled); found != resolved_.end()) return found->second;
+const ControllerCore::Resolved* ControllerCore::Resolve(std::string_view spelled,
+                                                        std::optional<Resolved>& uncached) {
+    if (const auto found = resolved_.find(spelled); found != resolved_.end()) {
+        return &found->second;
+    }
     auto ref = symbols_.Resolve(spelled, config_.strictNames);
-    if (!ref) return std::nullopt;
+    if (!ref) return nullptr;
     SharedName declared = std::make_shared<const std::string>(std::move(ref->canonicalName));
     Resolved resolved{std::move(*ref), Named(spelled), std::move(declared)};
     // Clients choose the names: only short ones are kept, and only so many.
     if (spelled.size() <= kMaxKeptNameLength && resolved_.size() < kMaxKeptNames) {
-        resolved_.emplace(spelled, resolved);
+        return &resolved_.emplace(spelled, std::move(resolved)).first->second;
     }
-    return resolved;
+    return &uncached.emplace(std::move(resolved));
 }
 
 JournalNote ControllerCore::RefusedByName(JournalEntry::Kind kind, std::string_view spelled,
-                                          const std::optional<Resolved>& name, std::uint32_t length,
+                                          const Resolved* name, std::uint32_t length,
                                           std::uint32_t code) {
     return {kind, name ? name->spelled : Named(spelled), name ? name->declared : Journal::NoName(),
             length, code};
 }
 
-std::optional<std::uint32_t> ControllerCore::InjectedFailure(
-    std::string_view spelled, const std::optional<Resolved>& name) const {
+std::optional<std::uint32_t> ControllerCore::InjectedFailure(std::string_view spelled,
+                                                             const Resolved* name) const {
     if (failures_.empty()) return std::nullopt;
     std::vector<std::string> keys{ToLowerAscii(spelled)};
     if (name) {
@@ -348,11 +351,11 @@ std::uint32_t ControllerCore::NextHandle() {
     return lastHandle_;
 }
 
-std::vector<std::uint8_t> ControllerCore::HandleByName(const AdsCall& call,
-                                                       ConnectionId connection) {
+AnswerBytes ControllerCore::HandleByName(const AdsCall& call, ConnectionId connection) {
     using Kind = JournalEntry::Kind;
     const std::string_view spelled = NameUpToNul(call.writeData);
-    const auto name = spelled.empty() ? std::nullopt : Resolve(spelled);
+    std::optional<Resolved> uncached;
+    const Resolved* name = spelled.empty() ? nullptr : Resolve(spelled, uncached);
     const auto length = static_cast<std::uint32_t>(call.writeData.size());
     auto fail = [&](std::uint32_t code) {
         journal_.Add(RefusedByName(Kind::HandleRequest, spelled, name, length, code), {});
@@ -361,20 +364,20 @@ std::vector<std::uint8_t> ControllerCore::HandleByName(const AdsCall& call,
     if (call.readLength < 4) return fail(AdsResult::InvalidSize);
     if (const auto injected = InjectedFailure(spelled, name)) return fail(*injected);
     if (!name) return fail(AdsResult::SymbolNotFound);
-    if (handles_.size() >= kMaxHandles ||
-        handlesPerConnection_[connection] >= kMaxHandlesPerConnection) {
+    std::size_t& held = handlesPerConnection_[connection];
+    if (handles_.size() >= kMaxHandles || held >= kMaxHandlesPerConnection) {
         return fail(AdsResult::NoMemory);
     }
     const std::uint32_t handle = NextHandle();
     handles_.emplace(handle, OpenHandle{*name, connection});
-    ++handlesPerConnection_[connection];
+    ++held;
     std::array<std::uint8_t, 4> handleBytes{};
     PutLe<std::uint32_t>(handleBytes, 0, handle);
     journal_.Add({Kind::HandleRequest, name->spelled, name->declared, length, 0}, handleBytes);
     return DataAnswer(0, handleBytes);
 }
 
-std::vector<std::uint8_t> ControllerCore::ReadByHandle(const AdsCall& call, Answer& answer) {
+AnswerBytes ControllerCore::ReadByHandle(const AdsCall& call, Answer& answer) {
     const auto found = handles_.find(call.indexOffset);
     if (found == handles_.end()) {
         journal_.Add({JournalEntry::Kind::Read, Journal::NoName(), Journal::NoName(),
@@ -385,9 +388,10 @@ std::vector<std::uint8_t> ControllerCore::ReadByHandle(const AdsCall& call, Answ
     return ReadValue(JournalEntry::Kind::Read, found->second.name, call.readLength, answer);
 }
 
-std::vector<std::uint8_t> ControllerCore::ReadByName(const AdsCall& call, Answer& answer) {
+AnswerBytes ControllerCore::ReadByName(const AdsCall& call, Answer& answer) {
     const std::string_view spelled = NameUpToNul(call.writeData);
-    const auto name = spelled.empty() ? std::nullopt : Resolve(spelled);
+    std::optional<Resolved> uncached;
+    const Resolved* name = spelled.empty() ? nullptr : Resolve(spelled, uncached);
     auto fail = [&](std::uint32_t code) {
         journal_.Add(
             RefusedByName(JournalEntry::Kind::ReadByName, spelled, name, call.readLength, code),
@@ -399,8 +403,8 @@ std::vector<std::uint8_t> ControllerCore::ReadByName(const AdsCall& call, Answer
     return ReadValue(JournalEntry::Kind::ReadByName, *name, call.readLength, answer);
 }
 
-std::vector<std::uint8_t> ControllerCore::ReadValue(JournalEntry::Kind kind, const Resolved& name,
-                                                    std::uint32_t readLength, Answer& answer) {
+AnswerBytes ControllerCore::ReadValue(JournalEntry::Kind kind, const Resolved& name,
+                                      std::uint32_t readLength, Answer& answer) {
     std::size_t length = readLength;
     if (length > name.target.size) {
         if (!config_.shortReadOnOverlong) {
@@ -421,7 +425,7 @@ std::vector<std::uint8_t> ControllerCore::ReadValue(JournalEntry::Kind kind, con
     return DataHead(0, data.size(), 0);
 }
 
-std::vector<std::uint8_t> ControllerCore::WriteByHandle(const AdsCall& call) {
+AnswerBytes ControllerCore::WriteByHandle(const AdsCall& call) {
     using Kind = JournalEntry::Kind;
     const auto length = static_cast<std::uint32_t>(call.writeData.size());
     const auto found = handles_.find(call.indexOffset);
@@ -450,7 +454,7 @@ std::vector<std::uint8_t> ControllerCore::WriteByHandle(const AdsCall& call) {
     return ResultOnly(0);
 }
 
-std::vector<std::uint8_t> ControllerCore::Release(const AdsCall& call) {
+AnswerBytes ControllerCore::Release(const AdsCall& call) {
     using Kind = JournalEntry::Kind;
     const auto length = static_cast<std::uint32_t>(call.writeData.size());
     const auto refused = [&](std::uint32_t code) {
@@ -464,9 +468,11 @@ std::vector<std::uint8_t> ControllerCore::Release(const AdsCall& call) {
     if (found == handles_.end()) return refused(AdsResult::SymbolNotFound);
     journal_.Add({Kind::Release, Journal::NoName(), found->second.name.declared, length, 0},
                  call.writeData);
-    auto count = handlesPerConnection_.find(found->second.connection);
-    if (count != handlesPerConnection_.end() && --count->second == 0) {
-        handlesPerConnection_.erase(count);
+    // The connection's count stays until it closes: a handle per request would otherwise
+    // add and drop it every time.
+    if (auto count = handlesPerConnection_.find(found->second.connection);
+        count != handlesPerConnection_.end()) {
+        --count->second;
     }
     handles_.erase(found);
     return ResultOnly(0);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "sim/SimContext.h"
+#include "sim/core/AnswerBytes.h"
 #include "sim/core/ControllerVersion.h"
 #include "sim/core/Journal.h"
 #include "sim/core/RequestParser.h"
@@ -58,7 +59,7 @@ inline constexpr std::size_t kMaxKeptNameLength = 256;
 struct Answer {
     bool send = false;  // false: the frame gets no answer (not an ADS request)
     AmsHeader header;
-    std::vector<std::uint8_t> payload;
+    AnswerBytes payload;
     // A read's data, when the journal keeps it: it follows `payload` on the wire, sent from
     // the journal's copy instead of a copy of its own.
     std::shared_ptr<const std::vector<std::uint8_t>> readData;
@@ -140,25 +141,26 @@ class ControllerCore final : public SimContext {
         }
     };
 
-    std::vector<std::uint8_t> Serve(const AmsHeader& header, std::span<const std::uint8_t> data,
-                                    ConnectionId connection, Answer& answer);
-    std::vector<std::uint8_t> HandleByName(const AdsCall& call, ConnectionId connection);
-    std::vector<std::uint8_t> ReadByHandle(const AdsCall& call, Answer& answer);
-    std::vector<std::uint8_t> ReadByName(const AdsCall& call, Answer& answer);
+    AnswerBytes Serve(const AmsHeader& header, std::span<const std::uint8_t> data,
+                      ConnectionId connection, Answer& answer);
+    AnswerBytes HandleByName(const AdsCall& call, ConnectionId connection);
+    AnswerBytes ReadByHandle(const AdsCall& call, Answer& answer);
+    AnswerBytes ReadByName(const AdsCall& call, Answer& answer);
     // The answer to a read of `readLength` bytes of what `name` addresses, journaled as `kind`.
-    std::vector<std::uint8_t> ReadValue(JournalEntry::Kind kind, const Resolved& name,
-                                        std::uint32_t readLength, Answer& answer);
-    std::vector<std::uint8_t> WriteByHandle(const AdsCall& call);
-    std::vector<std::uint8_t> Release(const AdsCall& call);
-    // What `spelled` addresses; the library asks for the same few names over and over, so
-    // resolutions are kept, within bounds.
-    std::optional<Resolved> Resolve(std::string_view spelled);
+    AnswerBytes ReadValue(JournalEntry::Kind kind, const Resolved& name, std::uint32_t readLength,
+                          Answer& answer);
+    AnswerBytes WriteByHandle(const AdsCall& call);
+    AnswerBytes Release(const AdsCall& call);
+    // What `spelled` addresses: a kept resolution, or one put in `uncached`; null for none.
+    // The library asks for the same few names over and over, so resolutions are kept,
+    // within bounds.
+    const Resolved* Resolve(std::string_view spelled, std::optional<Resolved>& uncached);
     // The note of a request by name that was refused, whether or not the name resolved.
     static JournalNote RefusedByName(JournalEntry::Kind kind, std::string_view spelled,
-                                     const std::optional<Resolved>& name, std::uint32_t length,
+                                     const Resolved* name, std::uint32_t length,
                                      std::uint32_t code);
     std::optional<std::uint32_t> InjectedFailure(std::string_view spelled,
-                                                 const std::optional<Resolved>& name) const;
+                                                 const Resolved* name) const;
     std::uint32_t NextHandle();
     void RunHooks(std::size_t symbol, std::span<const std::uint8_t> bytes);
     void Publish();

@@ -188,10 +188,12 @@ TEST(ControllerCore, AnswersArbitraryRequestsSoundly) {
         ASSERT_EQ(answer.send, request.header.commandId != 8);  // notifications get none
         if (!answer.send) continue;
         EXPECT_EQ(answer.header.invokeId, static_cast<std::uint32_t>(i));
-        EXPECT_GE(answer.payload.size(), 4u);
-        if (request.header.commandId == 9 && answer.payload.size() == 12 &&
-            OrvTest::ValueAt<std::uint32_t>(answer.payload, 0) == 0) {
-            handles.push_back(OrvTest::ValueAt<std::uint32_t>(answer.payload, 8));
+        const std::vector<std::uint8_t> answered(answer.payload.Bytes().begin(),
+                                                 answer.payload.Bytes().end());
+        EXPECT_GE(answered.size(), 4u);
+        if (request.header.commandId == 9 && answered.size() == 12 &&
+            OrvTest::ValueAt<std::uint32_t>(answered, 0) == 0) {
+            handles.push_back(OrvTest::ValueAt<std::uint32_t>(answered, 8));
         }
         if (i % 5000 == 0) core.ConnectionClosed(1);
     }
