@@ -15,7 +15,7 @@ std::optional<AmsHeader> DecodeAmsHeader(std::span<const std::uint8_t> bytes) {
     header.sourcePort = GetLe<std::uint16_t>(bytes, 14);
     header.commandId = GetLe<std::uint16_t>(bytes, 16);
     header.stateFlags = GetLe<std::uint16_t>(bytes, 18);
-    header.dataLength = GetLe<std::uint32_t>(bytes, 20);
+    header.dataLength = GetLe<std::uint32_t>(bytes, kAmsDataLengthOffset);
     header.errorCode = GetLe<std::uint32_t>(bytes, 24);
     header.invokeId = GetLe<std::uint32_t>(bytes, 28);
     return header;
@@ -33,7 +33,7 @@ AmsFrameHead EncodeAmsFrameHead(const AmsHeader& header, std::size_t dataLength)
     PutLe<std::uint16_t>(ams, 14, header.sourcePort);
     PutLe<std::uint16_t>(ams, 16, header.commandId);
     PutLe<std::uint16_t>(ams, 18, header.stateFlags);
-    PutLe<std::uint32_t>(ams, 20, static_cast<std::uint32_t>(dataLength));
+    PutLe<std::uint32_t>(ams, kAmsDataLengthOffset, static_cast<std::uint32_t>(dataLength));
     PutLe<std::uint32_t>(ams, 24, header.errorCode);
     PutLe<std::uint32_t>(ams, 28, header.invokeId);
     return head;

@@ -20,6 +20,7 @@ using NetId = std::array<std::uint8_t, 6>;
 
 inline constexpr std::size_t kAmsTcpHeaderSize = 6;
 inline constexpr std::size_t kAmsHeaderSize = 32;
+inline constexpr std::size_t kAmsDataLengthOffset = 20;  // within the AMS header
 inline constexpr std::uint16_t kPlcAmsPort = 851;
 inline constexpr std::uint16_t kStateFlagsRequest = 0x0004;
 inline constexpr std::uint16_t kStateFlagsResponse = 0x0005;

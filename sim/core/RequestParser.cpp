@@ -25,8 +25,10 @@ void RequestParser::FindFrames() {
         const auto amsLength = GetLe<std::uint32_t>(rest, 2);
         const bool lengthFits = amsLength >= kAmsHeaderSize && amsLength <= maxAmsLength_;
         if (lengthFits && rest.size() < kAmsTcpHeaderSize + amsLength) return;
-        if (!lengthFits || DecodeAmsHeader(rest.subspan(kAmsTcpHeaderSize))->dataLength !=
-                               amsLength - kAmsHeaderSize) {
+        // Only the header's data length is checked here; Next decodes the rest.
+        const auto dataLength =
+            GetLe<std::uint32_t>(rest, kAmsTcpHeaderSize + kAmsDataLengthOffset);
+        if (!lengthFits || dataLength != amsLength - kAmsHeaderSize) {
             broken_ = true;
             // What follows the break is never served.
             buffer_.resize(complete_);
