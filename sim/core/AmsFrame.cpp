@@ -1,6 +1,7 @@
 #include "sim/core/AmsFrame.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "sim/ByteOrder.h"
 
@@ -27,9 +28,10 @@ AmsFrameHead EncodeAmsFrameHead(const AmsHeader& header, std::size_t dataLength)
     PutLe<std::uint16_t>(out, 0, 0);
     PutLe<std::uint32_t>(out, 2, static_cast<std::uint32_t>(kAmsHeaderSize + dataLength));
     std::span<std::uint8_t> ams = out.subspan(kAmsTcpHeaderSize);
-    std::copy(header.targetNetId.begin(), header.targetNetId.end(), ams.begin());
+    // memcpy of a fixed size is inlined; std::copy here became a library call per field.
+    std::memcpy(ams.data(), header.targetNetId.data(), sizeof(NetId));
     PutLe<std::uint16_t>(ams, 6, header.targetPort);
-    std::copy(header.sourceNetId.begin(), header.sourceNetId.end(), ams.begin() + 8);
+    std::memcpy(ams.data() + 8, header.sourceNetId.data(), sizeof(NetId));
     PutLe<std::uint16_t>(ams, 14, header.sourcePort);
     PutLe<std::uint16_t>(ams, 16, header.commandId);
     PutLe<std::uint16_t>(ams, 18, header.stateFlags);

@@ -69,7 +69,7 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     // One turn: answers that are due go out, then the thread waits for a request, for the
     // next due time or for the client to take its answers. False once the connection ends.
     bool Step() {
-        const auto now = Clock::now();
+        const auto now = receivedAt_ ? *std::exchange(receivedAt_, std::nullopt) : Clock::now();
         if (Expired(now) || !SendDue(now)) return false;
         if (outgoing_.empty()) return ReceiveOnce();
         const bool due = outgoing_.front().due <= now;
@@ -96,7 +96,7 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
 
     bool Received(std::span<const std::uint8_t> bytes) {
         // One clock read for what arrived together: the answers' due times, the idle and
-        // the frame time-outs.
+        // the frame time-outs, and the next turn, which sends the answers.
         const auto now = Clock::now();
         parser_.Append(bytes);
         UpdateBuffered();
@@ -107,7 +107,9 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
         }
         parser_.DropTaken();
         if (parser_.Broken()) return false;
-        if (complete) lastRequest_ = now.time_since_epoch().count();
+        // Read elsewhere only to find the longest idle connection: no ordering needed.
+        if (complete) lastRequest_.store(now.time_since_epoch().count(), std::memory_order_relaxed);
+        receivedAt_ = now;
         if (parser_.Buffered() == 0) {
             frameBegun_.reset();
         } else if (complete || !frameBegun_) {
@@ -119,6 +121,7 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
 
     void UpdateBuffered() {
         const std::size_t now = parser_.Buffered();
+        if (now == buffered_) return;  // mostly: nothing held before or after
         server_.inputHeld_ += now;
         server_.inputHeld_ -= buffered_;
         buffered_ = now;
@@ -254,6 +257,8 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     std::atomic<std::size_t> pendingBytes_{0};
     std::atomic<std::size_t> buffered_{0};
     std::atomic<Clock::rep> lastRequest_{0};
+    // When the bytes just received came, for the turn that sends their answers.
+    std::optional<Clock::time_point> receivedAt_;
     std::optional<Clock::time_point> frameBegun_;
     std::optional<Clock::time_point> writeBegun_;
 };

@@ -1,6 +1,7 @@
 #include "ads/AdsTransport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "ads/ExchangeDeadline.h"
@@ -63,8 +64,10 @@ void AdsTransport::AbandonPort(long port) {
 AmsConnection& AdsTransport::ConnectionFor(const NetId& netId) {
     const std::uint64_t generation = TransportConfig::Instance().Generation();
     const RememberedConnection& remembered = PerThread(rememberedSlot);
-    if (remembered.connection && remembered.netId == netId && remembered.generation == generation &&
-        !remembered.connection->IsBroken()) {
+    // A memcmp of fixed size is inlined; the arrays' == became a library call per request.
+    if (remembered.connection &&
+        std::memcmp(remembered.netId.data(), netId.data(), netId.size()) == 0 &&
+        remembered.generation == generation && !remembered.connection->IsBroken()) {
         return *remembered.connection;
     }
     return ReplaceBroken(netId);
