@@ -65,8 +65,9 @@ std::optional<std::size_t> BlockingSocket::SendSome(std::span<const ConstBytes> 
     if (total <= kJoinedSize) {
         std::array<std::uint8_t, kJoinedSize> joined;
         auto end = joined.begin();
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = 0; i < count; ++i) {
             end = std::copy(buffers[i].begin(), buffers[i].end(), end);
+        }
         return Sent(::send(Descriptor(native_), joined.data(), total, MSG_DONTWAIT | MSG_NOSIGNAL));
     }
     // Only the entries in use are filled: zeroing all of them cost more than the rest of
