@@ -326,14 +326,15 @@ void AmsServer::Admit(NativeSocket accepted) {
     if (static_cast<std::size_t>(live()) >= kMaxConnections) return;  // closes it
     workers_.reserve(workers_.size() + 1);
     sessions_.insert(session);
+    // Counted before its thread starts: a client may be served before this thread goes on.
+    connectionCount_ = sessions_.size();
     // Out of threads, the newcomer is closed and every other connection goes on.
     try {
         workers_.push_back({session, std::thread([session] { session->Serve(); })});
     } catch (const std::system_error&) {
         sessions_.erase(session);
-        return;
+        connectionCount_ = sessions_.size();
     }
-    connectionCount_ = sessions_.size();
 }
 
 // With sessionsMutex_ held.
