@@ -157,7 +157,7 @@ bool AdsConnection::TryConnect() {
                 if (addressGeneration_.load() == generation) refreshClock_.Restart();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(pollPeriod_));
-            RefreshStatus();
+            RefreshStatus(StatusRead::FirstOfConnection);
             // Connected once the snapshot is valid, unless another thread's status read
             // found the connection lost (the clock stopped) or the address changed meanwhile.
             // Error 1 is cleared in the same hold of the mutex: cleared after it, a loss that

@@ -218,9 +218,12 @@ class AdsConnection {
     // empty reason (information accepted) forgets it.
     void NoteRefusal(const std::string& reason);
     void ConfigureStatusLayout();
-    // Reads and decodes when the snapshot is older than the poll period. A failed read marks
-    // the link lost (not connected, error 1, port closed) before AdsException leaves.
-    bool RefreshStatus();
+    // When RefreshStatus reads: once the snapshot is older than the poll period, or, for a
+    // connection attempt, unless the snapshot already comes from this connection.
+    enum class StatusRead { WhenStale, FirstOfConnection };
+    // Reads and decodes the status. A failed read marks the link lost (not connected, error
+    // 1, port closed) before AdsException leaves.
+    bool RefreshStatus(StatusRead when = StatusRead::WhenStale);
     bool VersionAtLeast(const std::uint16_t* begin, const std::uint16_t* end) const;
     // Inside a frame: the read of `symbol` with `length` bytes (done once made); else nullptr.
     static FrameRead* RememberedRead(const char* symbol, std::uint32_t length);

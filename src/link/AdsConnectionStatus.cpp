@@ -38,8 +38,12 @@ void AdsConnection::ConfigureStatusLayout() {
         std::make_shared<const StatusSnapshot>(SizedSnapshot(*snapshots_.Share(), systemInfo_)));
 }
 
-bool AdsConnection::RefreshStatus() {
-    if (refreshClock_.IsWithin(pollPeriod_)) return true;
+bool AdsConnection::RefreshStatus(StatusRead when) {
+    // The attempt's read cannot go by the clock: after its pause of one poll period the
+    // coarse clock may still say "fresh" when the machine stalled it for longer than a step,
+    // and an attempt that read nothing must not count as connected.
+    const bool first = when == StatusRead::FirstOfConnection;
+    if (!first && refreshClock_.IsWithin(pollPeriod_)) return true;
 
     if (refreshing_.exchange(true)) {
         // Another caller reads; answer from the snapshot it leaves.
@@ -58,7 +62,9 @@ bool AdsConnection::RefreshStatus() {
     };
     // Fresh again (a read finished while this caller waited for the mutex), or no
     // connection configured since the link was lost or readdressed: nothing to read.
-    if (!refreshClock_.IsRunning() || refreshClock_.IsWithin(pollPeriod_)) {
+    const bool fresh = first ? snapshots_.Share()->stamp.connection == connectionNumber_.load()
+                             : refreshClock_.IsWithin(pollPeriod_);
+    if (!refreshClock_.IsRunning() || fresh) {
         finish();
         return true;
     }

@@ -32,8 +32,8 @@ bool Stopwatch::IsWithin(std::int32_t milliseconds) const {
     const std::int64_t start = startTicks_.load(std::memory_order_acquire);
     if (start == kStopped) return true;
     const std::chrono::nanoseconds limit = std::chrono::milliseconds(milliseconds);
-    // Both coarse readings lag by less than one step: what the coarse clock counts plus one
-    // step is at least the time that truly passed.
+    // What the coarse clock counts plus one step is the time that passed, unless a late tick
+    // holds the clock back: then this holds a few milliseconds past the limit.
     const std::chrono::nanoseconds coarse =
         CoarseClockNow() - std::chrono::nanoseconds(coarseStart_.load(std::memory_order_acquire));
     if (coarse + CoarseClockResolution() < limit) return true;

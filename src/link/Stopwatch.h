@@ -15,9 +15,10 @@ class Stopwatch {
     // Stops; IsWithin() holds until the next restart.
     void Stop();
     bool IsRunning() const;
-    // True while stopped or less than `milliseconds` after the last restart. Asked on every
-    // state query: the coarse clock answers most calls, the precise one only the last
-    // coarse step before the limit.
+    // True while stopped or less than `milliseconds` after the last restart. False is sure;
+    // true may still be said a few milliseconds past the limit when the coarse clock's tick
+    // is late. Asked on every state query: the coarse clock answers most calls, the precise
+    // one only the last coarse step before the limit.
     bool IsWithin(std::int32_t milliseconds) const;
 
   private:

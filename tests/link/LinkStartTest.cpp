@@ -152,6 +152,26 @@ TEST_F(LinkStart, IsConnectedTurnsTrueOnlyWithTheFirstSnapshot) {
     EXPECT_EQ(Link().GetAxisState(2).actualPosition, 6.5);
 }
 
+// Each attempt reads the status after its pause instead of asking the refresh clock, whose
+// coarse reading can fall more than a step behind on a loaded machine.
+TEST_F(LinkStart, EveryAttemptReadsTheStatusBeforeItCountsAsConnected) {
+    auto& system = System::GetInstance();
+    constexpr int kAttempts = 300;
+    int unread = 0;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        // A new address, even the same one, closes the port and makes a new attempt at once.
+        system.SetAddress(NetId());
+        // Polled without pause: the supervisor's next refresh would mend the snapshot.
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!system.IsConnected() && std::chrono::steady_clock::now() < deadline) {
+        }
+        ASSERT_TRUE(system.IsConnected()) << "attempt " << attempt;
+        if (Link().GetSnapshotStamp().connection != Link().GetConnectionNumber()) ++unread;
+    }
+    EXPECT_EQ(unread, 0) << "attempts connected without a status read of their own";
+    EXPECT_EQ(Link().GetConnectionNumber(), static_cast<std::uint64_t>(kAttempts));
+}
+
 TEST_F(LinkStart, AttemptFailingAfterTheInformationReadIsAFailedAttempt) {
     Controller().FailSymbol(OrvTest::kAggregateStatus, 0x710);
     auto& system = System::GetInstance();
