@@ -62,7 +62,7 @@ bool AdsConnection::RefreshStatus(StatusRead when) {
     };
     // Fresh again (a read finished while this caller waited for the mutex), or no
     // connection configured since the link was lost or readdressed: nothing to read.
-    const bool fresh = first ? snapshots_.Share()->stamp.connection == connectionNumber_.load()
+    const bool fresh = first ? GetSnapshotStamp().connection == connectionNumber_.load()
                              : refreshClock_.IsWithin(pollPeriod_);
     if (!refreshClock_.IsRunning() || fresh) {
         finish();

@@ -28,6 +28,14 @@ void ExpectCounts(const UnitCounts& counts, const std::vector<unsigned>& expecte
     EXPECT_EQ(actual, expected);
 }
 
+// Polled without pause, so the first true is seen right when it appears.
+bool SpinUntilConnected() {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!System::GetInstance().IsConnected() && std::chrono::steady_clock::now() < deadline) {
+    }
+    return System::GetInstance().IsConnected();
+}
+
 class LinkStart : public OrvTest::LinkFixture {
   protected:
     bool ConnectOnSetUp() const override { return false; }
@@ -142,11 +150,7 @@ TEST_F(LinkStart, IsConnectedTurnsTrueOnlyWithTheFirstSnapshot) {
     Controller().Modify([](Orvane::Sim::ControllerState& state) { state.axes[1].position = 6.5; });
     auto& system = System::GetInstance();
     system.SetAddress(NetId());
-    // Polled without pause, so the first true is seen right when it appears.
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!system.IsConnected() && std::chrono::steady_clock::now() < deadline) {
-    }
-    ASSERT_TRUE(system.IsConnected());
+    ASSERT_TRUE(SpinUntilConnected());
     EXPECT_GE(Controller().ReadCount(OrvTest::kAggregateStatus), 1u)
         << "connected before the status was read";
     EXPECT_EQ(Link().GetAxisState(2).actualPosition, 6.5);
@@ -161,11 +165,8 @@ TEST_F(LinkStart, EveryAttemptReadsTheStatusBeforeItCountsAsConnected) {
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         // A new address, even the same one, closes the port and makes a new attempt at once.
         system.SetAddress(NetId());
-        // Polled without pause: the supervisor's next refresh would mend the snapshot.
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!system.IsConnected() && std::chrono::steady_clock::now() < deadline) {
-        }
-        ASSERT_TRUE(system.IsConnected()) << "attempt " << attempt;
+        // Seen at once: the supervisor's next refresh would mend the snapshot.
+        ASSERT_TRUE(SpinUntilConnected()) << "attempt " << attempt;
         if (Link().GetSnapshotStamp().connection != Link().GetConnectionNumber()) ++unread;
     }
     EXPECT_EQ(unread, 0) << "attempts connected without a status read of their own";
