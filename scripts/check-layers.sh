@@ -21,7 +21,7 @@ src/adjust/          orvmotion/ link/ common/ rules/
 src/alignment/       orvmotion/ link/ common/ rules/ io/ ads/ByteOrder.h
 src/recording/       orvmotion/ link/
 src/wait/            orvmotion/ link/ motion/ alignment/ adjust/
-src/diag/            orvmotion/ link/ wait/ ads/AdsApi.h
+src/diag/            orvmotion/ link/ wait/ ads/AdsApi.h ads/SymbolAccess.h
 sim/core/            sim/
 sim/motion/          sim/
 sim/alignment/       sim/ sim/motion/

@@ -2,7 +2,7 @@
 
 // The platform seam: the seven ADS client calls of the library, with the platform's
 // signatures. Five carry all symbol access: the link makes them, and the diagnostic probes
-// make them on ports of their own through link/SymbolHandle.h. The last two (ReadState,
+// make them on ports of their own through ads/SymbolAccess.h. The last two (ReadState,
 // ReadDeviceInfo) serve the diagnostic probes alone. Any backend must provide exactly these,
 // with these contracts:
 //  - AdsPortOpenEx: a new local AMS port (non-zero) per call; sends nothing.

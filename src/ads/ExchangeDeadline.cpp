@@ -1,5 +1,7 @@
 #include "ads/ExchangeDeadline.h"
 
+#include <algorithm>
+
 #include "ads/TransportConfig.h"
 
 namespace Orvane::Motion::Ads {
@@ -15,6 +17,15 @@ ExchangeDeadline::ExchangeDeadline() : outer_(current) {
 }
 
 ExchangeDeadline::~ExchangeDeadline() {
+    current = outer_;
+}
+
+ReleaseDeadline::ReleaseDeadline() : outer_(current) {
+    if (!outer_) return;  // outside an exchange a request has its own timeout anyway
+    current = std::max(*outer_, std::chrono::steady_clock::now() + kGrace);
+}
+
+ReleaseDeadline::~ReleaseDeadline() {
     current = outer_;
 }
 

@@ -26,4 +26,21 @@ class ExchangeDeadline {
     std::optional<std::chrono::steady_clock::time_point> outer_;
 };
 
+// The release of a handle an exchange obtained. While it lives, a request is sent even when
+// the exchange's deadline has passed, and waits for its answer until that deadline or for
+// kGrace, whichever ends later: a handle left behind stays in the controller, while the caller
+// waits at most kGrace beyond the exchange's time.
+class ReleaseDeadline {
+  public:
+    static constexpr std::chrono::milliseconds kGrace{20};
+
+    ReleaseDeadline();
+    ~ReleaseDeadline();
+    ReleaseDeadline(const ReleaseDeadline&) = delete;
+    ReleaseDeadline& operator=(const ReleaseDeadline&) = delete;
+
+  private:
+    std::optional<std::chrono::steady_clock::time_point> outer_;
+};
+
 }  // namespace Orvane::Motion::Ads

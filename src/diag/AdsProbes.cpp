@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "ads/AdsApi.h"
+#include "ads/SymbolAccess.h"
 #include "diag/ControllerCounts.h"
-#include "link/SymbolHandle.h"
 #include "link/SystemInfoRecord.h"
 #include "orvmotion/Diagnostics.h"
 
@@ -77,18 +77,11 @@ SystemInfoProbe ReadSystemInfo(const unsigned char* netId) {
         probe.result = kAdsErrPortNotOpen;
         return probe;
     }
-    HandleBytes handle{};
-    probe.result =
-        RequestHandle(port.Port(), *port.Address(), NameWithNul(kSystemInfoSymbol), handle);
-    if (probe.result != 0) return probe;
-
     std::array<std::uint8_t, SystemInfo::kWireSize> bytes{};
-    unsigned long bytesRead = 0;
-    probe.result = ReadByHandle(port.Port(), *port.Address(), handle, bytes, bytesRead);
-    // Release the handle whatever the read found, so that no handle stays in the controller.
-    const long released = ReleaseHandle(port.Port(), *port.Address(), handle);
-    if (probe.result == 0 && bytesRead < bytes.size()) probe.result = kAdsErrInvalidSize;
-    if (probe.result == 0) probe.result = released;
+    const auto read =
+        Ads::ReadSymbol(port.Port(), *port.Address(), Ads::NameWithNul(kSystemInfoSymbol), bytes);
+    probe.result = read.First();
+    if (probe.result == 0 && read.delivered < bytes.size()) probe.result = kAdsErrInvalidSize;
     if (probe.result != 0) return probe;
     const SystemInfo info = DecodeSystemInfo(bytes);
     probe.counts = CountsOf(info);

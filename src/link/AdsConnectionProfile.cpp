@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "ads/SymbolAccess.h"
 #include "link/AdsConnection.h"
 #include "link/AdsException.h"
 #include "link/ProfileRecords.h"
 #include "link/ProfileVariables.h"
-#include "link/SymbolHandle.h"
 
 namespace {
 
@@ -71,15 +71,15 @@ std::size_t AdsConnection::ReadDataLocked(std::span<const char> name, std::span<
                                           DataRead& how) {
     if (how == DataRead::ByHandle) return ReadLocked(name, value);
     // The name and its NUL, without the padding a handle request sends.
-    unsigned long delivered = 0;
-    const long result =
-        StoreResult(ReadByName(port_, amsAddress_, NameWithNul(name.data()), value, delivered));
+    std::size_t delivered = 0;
+    const long result = StoreResult(Orvane::Motion::Ads::ReadSymbolByName(
+        port_, amsAddress_, Orvane::Motion::Ads::NameWithNul(name.data()), value, delivered));
     if (result == kAdsErrServiceNotSupported || result == kAdsErrInvalidIndexGroup) {
         how = DataRead::ByHandle;
         return ReadLocked(name, value);
     }
     if (result != 0) throw AdsException(kAdsErrorMessage, static_cast<std::int32_t>(result));
-    return std::min<std::size_t>(delivered, value.size());
+    return delivered;
 }
 
 void AdsConnection::ReadPointsLocked(const ProfileVariables& variables, std::uint64_t unit,

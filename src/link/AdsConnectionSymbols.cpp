@@ -4,11 +4,10 @@
 #include <string>
 #include <thread>
 
-#include "ads/ExchangeDeadline.h"
+#include "ads/SymbolAccess.h"
 #include "link/AdsConnection.h"
 #include "link/AdsException.h"
 #include "link/SettlePause.h"
-#include "link/SymbolHandle.h"
 
 long AdsConnection::StoreResult(long result) {
     lastAdsError_.store(static_cast<std::int32_t>(result));
@@ -25,7 +24,7 @@ void AdsConnection::CheckedRead(const char* symbol, void* buffer, std::uint32_t 
     }
     try {
         std::lock_guard lock(linkMutex_);
-        ReadLocked(NameWithNul(symbol), value);
+        ReadLocked(Orvane::Motion::Ads::NameWithNul(symbol), value);
     } catch (const AdsException& error) {
         if (remembered != nullptr) *remembered = {true, error.GetAdsErrorCode(), {}};
         throw;
@@ -40,39 +39,21 @@ void AdsConnection::WriteCommand(const char* symbol, const void* record, std::ui
     std::lock_guard commands(commandMutex_);
     {
         std::lock_guard lock(linkMutex_);
-        WriteLocked(NameWithNul(symbol), {static_cast<const std::uint8_t*>(record), length});
+        WriteLocked(Orvane::Motion::Ads::NameWithNul(symbol),
+                    {static_cast<const std::uint8_t*>(record), length});
     }
     SleepUntilPrecisely(std::chrono::steady_clock::now() + std::chrono::milliseconds(settleTime_));
 }
 
 std::size_t AdsConnection::ReadLocked(std::span<const char> name, std::span<std::uint8_t> value) {
-    // The triple as a whole ends within one request timeout.
-    const Orvane::Motion::Ads::ExchangeDeadline deadline;
-    HandleBytes handleBytes{};
-    long result = StoreResult(RequestHandle(port_, amsAddress_, name, handleBytes));
-    if (result != 0) throw AdsException(kAdsErrorMessage, static_cast<std::int32_t>(result));
-
-    unsigned long valueRead = 0;
-    result = StoreResult(ReadByHandle(port_, amsAddress_, handleBytes, value, valueRead));
-    if (result != 0) {
-        // Release the handle all the same; the read's code is the one reported and kept.
-        ReleaseHandle(port_, amsAddress_, handleBytes);
-        throw AdsException(kAdsErrorMessage, static_cast<std::int32_t>(result));
-    }
-
-    result = StoreResult(ReleaseHandle(port_, amsAddress_, handleBytes));
-    if (result != 0) throw AdsException(kAdsErrorMessage, static_cast<std::int32_t>(result));
-    return valueRead < value.size() ? valueRead : value.size();
+    const auto result = Orvane::Motion::Ads::ReadSymbol(port_, amsAddress_, name, value);
+    // A failed read keeps its own code, not the release's that followed it.
+    const long code = StoreResult(result.First());
+    if (code != 0) throw AdsException(kAdsErrorMessage, static_cast<std::int32_t>(code));
+    return result.delivered;
 }
 
 void AdsConnection::WriteLocked(std::span<const char> name, std::span<const std::uint8_t> value) {
-    const Orvane::Motion::Ads::ExchangeDeadline deadline;
-    HandleBytes handleBytes{};
-    const long result = StoreResult(RequestHandle(port_, amsAddress_, name, handleBytes));
-    // After a failed request the write and the release go to handle 0 and fail too;
-    // nothing is reported.
-    if (result != 0) handleBytes.fill(0);
-
-    StoreResult(WriteByHandle(port_, amsAddress_, handleBytes, value));
-    StoreResult(ReleaseHandle(port_, amsAddress_, handleBytes));
+    // Unchecked: what is kept is the release's result, the last request made.
+    StoreResult(Orvane::Motion::Ads::WriteSymbol(port_, amsAddress_, name, value).release);
 }

@@ -18,7 +18,12 @@ bool AdsConnection::Connect() {
     }
 
     std::array<std::uint8_t, SystemInfo::kWireSize> bytes{};
-    ReadLocked({"Main.machine.systemInfo", sizeof "Main.machine.systemInfo"}, bytes);
+    if (ReadLocked({"Main.machine.systemInfo", sizeof "Main.machine.systemInfo"}, bytes) <
+        bytes.size()) {
+        // Counts and version would be read from zeros the controller never sent.
+        throw AdsException(kAdsErrorMessage,
+                           static_cast<std::int32_t>(StoreResult(kAdsErrInvalidSize)));
+    }
     SystemInfo info = DecodeSystemInfo(bytes);
 
     std::string text = VersionTextOf(info);

@@ -9,6 +9,7 @@
 
 #include "link/AdsException.h"
 #include "link/LinkTestSupport.h"
+#include "orvmotion/AdsRoute.h"
 
 namespace {
 
@@ -140,3 +141,51 @@ TEST_F(CommandTest, FailedReadStillReleasesItsHandleAndKeepsTheReadsCode) {
 }
 
 }  // namespace
+
+// A controller that answers every request 170 ms after it came, against a request timeout of
+// 300 ms: the handle arrives, the read or write by handle runs out of time, and the release
+// must still reach the controller, or each such timeout leaves a handle in its table.
+class SlowControllerTest : public OrvTest::LinkFixture {
+  protected:
+    // Starts right after the supervisor's status read, which would otherwise time out too
+    // and close the port under the exchange; the next one is a second away.
+    void AnswerLateAfterTheSupervisorsRead() {
+        const auto reads = Controller().ReadCount(OrvTest::kAggregateStatus);
+        ASSERT_TRUE(OrvTest::WaitUntil(
+            [&] { return Controller().ReadCount(OrvTest::kAggregateStatus) > reads; }, 3000ms));
+        Orvane::Motion::Ads::SetTimeouts(300ms, 300ms);
+        Controller().ClearJournal();
+        Controller().SetAnswerDelay(170ms);
+    }
+
+    void ExpectReleaseOf(const std::string& symbol) {
+        const auto released = [&] {
+            for (const auto& entry : Controller().Journal()) {
+                if (entry.kind == Kind::Release && entry.declared == symbol)
+                    return entry.result == 0;
+            }
+            return false;
+        };
+        EXPECT_TRUE(OrvTest::WaitUntil(released, 2000ms)) << "no release of " << symbol;
+    }
+};
+
+TEST_F(SlowControllerTest, ReadThatTimesOutStillReleasesItsHandle) {
+    constexpr char kTargets[] = "Main.machine.axisComponentsTargetPosition";
+    std::array<std::uint8_t, 12 * 8> buffer{};
+    AnswerLateAfterTheSupervisorsRead();
+    try {
+        Link().CheckedRead(kTargets, buffer.data(), buffer.size());
+        FAIL() << "no exception";
+    } catch (const AdsException& error) {
+        EXPECT_EQ(error.GetAdsErrorCode(), kAdsErrClientTimeout);
+    }
+    ExpectReleaseOf(kTargets);
+}
+
+TEST_F(SlowControllerTest, CommandWriteThatTimesOutStillReleasesItsHandle) {
+    const auto record = Record(2, 5);
+    AnswerLateAfterTheSupervisorsRead();
+    Link().WriteCommand(kAxisCommand, record.data(), record.size());
+    ExpectReleaseOf(kAxisCommand);
+}
