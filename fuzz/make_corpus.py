@@ -213,6 +213,26 @@ def link_records():
     }
 
 
+def tls_connect_info():
+    def message(flags, error=0, user=b"", password=b"", host=b"station", length=None):
+        total = 64 + len(user) + len(password) if length is None else length
+        head = (struct.pack("<HHBB", total, flags, 1, error) + CLIENT +
+                bytes([len(user), len(password)]) + bytes(18) + host.ljust(32, b"\0")[:32])
+        return head + user + password
+
+    return {
+        "request": message(0),
+        "answer_allowed": message(0x03, host=b"CX-1234"),
+        "answer_unknown_user": message(0x01, error=4),
+        "add_remote": message(0x80, user=b"Administrator", password=b"1"),
+        "host_full": message(0x10, host=b"h" * 32),
+        "unpaired": message(0x80, user=b"user"),
+        "length_short": message(0, length=63),
+        "length_long": message(0, length=513),
+        "truncated": message(0x03)[:40],
+    }
+
+
 def write(directory, seeds):
     out = HERE / directory / "corpus"
     out.mkdir(parents=True, exist_ok=True)
@@ -225,3 +245,4 @@ if __name__ == "__main__":
     write("request_parser", requests())
     write("discovery", discovery())
     write("link_records", link_records())
+    write("tls_connect_info", tls_connect_info())

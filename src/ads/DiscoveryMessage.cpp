@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <string>
 
 #include "ads/ByteOrder.h"
@@ -10,12 +9,6 @@
 namespace Orvane::Motion::Ads {
 
 namespace {
-
-void WipeBytes(std::vector<std::uint8_t>& bytes) {
-    volatile std::uint8_t* data = bytes.data();
-    for (std::size_t i = 0; i < bytes.size(); ++i) data[i] = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-}
 
 std::array<std::uint8_t, kDiscoveryHeaderSize> Header(std::uint32_t invokeId, std::uint32_t service,
                                                       const NetId& sender, std::uint32_t tagCount) {
@@ -123,37 +116,6 @@ void ReadTag(std::uint16_t id, std::span<const std::uint8_t> value, DiscoveryAns
 }
 
 }  // namespace
-
-WipedBytes::~WipedBytes() {
-    Wipe();
-}
-
-WipedBytes::WipedBytes(WipedBytes&& other) noexcept : bytes_(std::move(other.bytes_)) {}
-
-WipedBytes& WipedBytes::operator=(WipedBytes&& other) noexcept {
-    if (this != &other) {
-        Wipe();
-        bytes_ = std::move(other.bytes_);
-    }
-    return *this;
-}
-
-void WipedBytes::Append(std::span<const std::uint8_t> bytes) {
-    if (bytes_.size() + bytes.size() > bytes_.capacity()) {
-        // Growing would leave the old block unwiped: move by hand and wipe it.
-        std::vector<std::uint8_t> grown;
-        grown.reserve(std::max(bytes_.capacity() * 2, bytes_.size() + bytes.size()));
-        grown.assign(bytes_.begin(), bytes_.end());
-        WipeBytes(bytes_);
-        bytes_.swap(grown);
-    }
-    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
-}
-
-void WipedBytes::Wipe() {
-    WipeBytes(bytes_);
-    bytes_.clear();
-}
 
 std::vector<std::uint8_t> EncodeIdentifyRequest(std::uint32_t invokeId) {
     const auto header = Header(invokeId, DiscoveryService::Identify, NetId{}, 0);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ads/AmsFrame.h"
+#include "ads/WipedBytes.h"
 #include "orvmotion/AdsDiscovery.h"
 
 namespace Orvane::Motion::Ads {
@@ -52,26 +53,6 @@ inline constexpr std::uint16_t Fingerprint = 18;
 }  // namespace DiscoveryTag
 
 inline constexpr std::uint32_t kRouteOptionTemporary = 1;
-
-// Bytes that are zeroed when they go (they may hold a password). Move-only.
-class WipedBytes {
-  public:
-    WipedBytes() = default;
-    ~WipedBytes();
-    WipedBytes(WipedBytes&& other) noexcept;
-    WipedBytes& operator=(WipedBytes&& other) noexcept;
-    WipedBytes(const WipedBytes&) = delete;
-    WipedBytes& operator=(const WipedBytes&) = delete;
-
-    // Reserves `capacity` up front, so that appends never leave a copy behind.
-    void Reserve(std::size_t capacity) { bytes_.reserve(capacity); }
-    void Append(std::span<const std::uint8_t> bytes);
-    std::span<const std::uint8_t> View() const { return bytes_; }
-    void Wipe();
-
-  private:
-    std::vector<std::uint8_t> bytes_;
-};
 
 std::vector<std::uint8_t> EncodeIdentifyRequest(std::uint32_t invokeId);
 
