@@ -28,7 +28,7 @@ sim/alignment/       sim/ sim/motion/
 sim/adjust/          sim/ sim/motion/ sim/alignment/
 sim/io/              sim/ sim/alignment/
 sim/                 sim/
-tools/               orvmotion/ sim/SimulatorMain.h
+tools/               orvmotion/ sim/SimulatorMain.h sim/SecretFile.h
 '
 
 grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+[">]' \

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -12,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "sim/SecretFile.h"
 #include "sim/VirtualController.h"
 #include "sim/core/StopSignals.h"
 
@@ -104,14 +104,11 @@ void ParseHostPort(const std::string& option, const std::string& text, std::stri
 
 // The first line of the file, without its line end; the file stays the only copy on disk.
 std::string ReadPasswordFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::string password;
-    if (!file || !std::getline(file, password)) {
-        throw UsageError("--route-password-file: cannot read '" + path + "'");
+    try {
+        return ReadSecretFileLine(path, "password file");
+    } catch (const SecretFileError& error) {
+        throw UsageError(std::string("--route-password-file: ") + error.what());
     }
-    if (!password.empty() && password.back() == '\r') password.pop_back();
-    if (password.empty()) throw UsageError("--route-password-file: '" + path + "' is empty");
-    return password;
 }
 
 void ParseNetId(const std::string& text, ControllerConfig& config) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,8 @@ constexpr const char* kPcNetId = "10.9.8.7.1.1";
 std::string WriteFile(const std::string& name, const std::string& text) {
     const std::string path = ::testing::TempDir() + name + std::to_string(::getpid());
     std::ofstream(path) << text << "\n";
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     return path;
 }
 
@@ -78,11 +81,28 @@ TEST_F(ToolDiscoveryTest, IdentifyWithoutAnAnswerIsNoAnswer) {
     EXPECT_NE(result.err.find("orvmotion: NoAnswer:"), std::string::npos) << result.err;
 }
 
-TEST_F(ToolDiscoveryTest, RouteAddRefusesABadPasswordFile) {
-    const ToolResult result = RunProgram(
-        ORVMOTION_TOOL_PATH,
-        {"route", "add", Udp(), "--password-file", ::testing::TempDir() + "does-not-exist"});
-    EXPECT_EQ(result.exitCode, 2);
+TEST_F(ToolDiscoveryTest, SecretFilesThatAreNotPrivateRegularFilesAreRefusedWithoutReading) {
+    const std::string shared = WriteFile("shared-secret", "0123456789abcdef0123");
+    std::filesystem::permissions(shared, std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::add);
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"route", "add", Udp(), "--password-file", ::testing::TempDir() + "does-not-exist"},
+         "cannot open password file"},
+        {{"route", "add", Udp(), "--password-file", "/dev/zero"}, "is not a regular file"},
+        {{"route", "add", Udp(), "--password-file", shared}, "chmod 600"},
+        {{"serve", "--listen", "127.0.0.1:0", "--token-file", "/dev/zero"},
+         "token file '/dev/zero' is not a regular file"},
+        {{"serve", "--listen", "127.0.0.1:0", "--token-file", shared}, "chmod 600"},
+    };
+    for (const Case& c : cases) {
+        const ToolResult result = RunProgram(ORVMOTION_TOOL_PATH, c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << c.arguments[3];
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
     EXPECT_TRUE(Controller().RouteRequests().empty());
 }
 

@@ -12,8 +12,8 @@ namespace OrvTool {
 // (restored afterwards, also on Ctrl-C). Nullopt when there is no terminal to read from.
 std::optional<std::string> ReadSecretFromTerminal(const std::string& prompt);
 
-// The first line of `path` without its line end; raises a usage error when the file cannot
-// be read or the line is empty.
+// The first line of `path` without its line end; raises a usage error when the file is not a
+// private regular file of at most 64 KiB, cannot be read or its first line is empty.
 std::string ReadSecretFromFile(const std::string& path);
 
 // Overwrites the string's characters before it is released.

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <random>
 
 #include "ToolError.h"
+#include "sim/SecretFile.h"
 
 namespace OrvTool::Serve {
 
@@ -76,11 +76,14 @@ bool IsDefaultLoopback(const std::string& host) {
 }
 
 std::string ReadTokenFile(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) throw UsageError(fmt::format("cannot read token file '{}'", path));
     std::string line;
-    std::getline(file, line);
+    try {
+        line = Orvane::Sim::ReadSecretFileLine(path, "token file");
+    } catch (const Orvane::Sim::SecretFileError& error) {
+        throw UsageError(error.what());
+    }
     const std::string token = Trim(line);
+    Orvane::Sim::WipeSecretText(line);
     if (token.size() < 16) {
         throw UsageError(
             fmt::format("token file '{}': the first line must hold at least 16 characters", path));

@@ -21,8 +21,8 @@ ListenAddress ParseListenAddress(const std::string& text);
 // The only address served without a token.
 bool IsDefaultLoopback(const std::string& host);
 
-// The first line of `path` without surrounding blanks; at least 16 characters. Raises a
-// usage error naming the file otherwise.
+// The first line of `path` without surrounding blanks; at least 16 characters, from a private
+// regular file (as route passwords are read). Raises a usage error naming the file otherwise.
 std::string ReadTokenFile(const std::string& path);
 
 // 32 hexadecimal digits from the system's random source.
