@@ -81,7 +81,9 @@ def class_lines(name, type_, indent=""):
             if value.fget is not None and value.fget.__doc__:
                 match = re.search(r"\) -> (.*)$", value.fget.__doc__.splitlines()[0])
                 annotation = clean(match.group(1)) if match else annotation
-            lines.append(f"{inner}{attribute}: {annotation}")
+            # A parameter member's doc gives its unit and rule.
+            note = f"  # {value.__doc__}" if value.__doc__ and value.__doc__ != value.fget.__doc__ else ""
+            lines.append(f"{inner}{attribute}: {annotation}{note}")
         elif callable(value):
             if attribute == "__init__" and (value.__doc__ or "").startswith("Initialize self"):
                 continue  # no constructor from Python

@@ -14,6 +14,7 @@ include/orvmotion/   orvmotion/
 src/ads/             orvmotion/
 src/link/            orvmotion/ ads/
 src/rules/           orvmotion/
+src/fields/          orvmotion/ rules/
 src/common/          orvmotion/ link/ ads/ByteOrder.h
 src/motion/          orvmotion/ link/ common/
 src/io/              orvmotion/ link/ common/
@@ -45,7 +46,7 @@ BEGIN {
         for (k = 2; k <= count; ++k) allowed[folders] = allowed[folders] " " words[k]
     }
     # Top folders of our own headers; any other include is the standard library or a package.
-    split("orvmotion ads link rules common motion io adjust alignment recording wait diag sim", own, " ")
+    split("orvmotion ads link rules fields common motion io adjust alignment recording wait diag sim", own, " ")
     for (k in own) ours[own[k]] = 1
     bad = 0
 }

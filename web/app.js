@@ -369,7 +369,7 @@ function showRunFields() {
       input.step = field.type === "integer" ? "1" : "any";
       input.value = field.default;
     }
-    input.title = field.description || field.key;
+    input.title = field.rule ? `${field.key}: ${field.rule}` : field.key;
     label.appendChild(input);
     box.appendChild(label);
   });

@@ -12,6 +12,7 @@
 #include "orvmotion/ErrorLogPath.h"
 #include "orvmotion/Export.h"
 #include "orvmotion/IO.h"
+#include "orvmotion/ParameterFields.h"
 #include "orvmotion/ParameterRules.h"
 #include "orvmotion/PowerMeter.h"
 #include "orvmotion/Profile.h"

@@ -36,7 +36,7 @@ class VirtualController:
     running: bool
     port: int
     host: str
-    net_id: str
+    net_id: str  # The controller's AMS Net ID, dotted.
     def connect(self: VirtualController, timeout: object = 5000) -> bool:
         """Routes the process's link here, gives System its Net ID and waits up to `timeout` ms until the link is ready; False when it was not."""
     def __enter__(self: object) -> object: ...

@@ -8,16 +8,8 @@ namespace OrvPy {
 
 template <class T, class Scope>
 void BindRotationCenter(Scope& scope) {
-    StructBinder<T>(scope, "RotationCenter", "Stage axes and centre of the rotation.")
-        .Field("stageAxisID1", &T::stageAxisID1)
-        .Field("stageAxisID2", &T::stageAxisID2)
-        .Field("stageAxisID3", &T::stageAxisID3)
-        .Field("subStageAxisID1", &T::subStageAxisID1)
-        .Field("subStageAxisID2", &T::subStageAxisID2)
-        .Field("subStageAxisID3", &T::subStageAxisID3)
-        .Field("centerX", &T::centerX)
-        .Field("centerY", &T::centerY)
-        .Field("centerZ", &T::centerZ)
+    StructBinder<T>(scope, Orvane::Motion::ParameterFields::Of<T>(),
+                    "Stage axes and centre of the rotation.")
         .Finish();
 }
 

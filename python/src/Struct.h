@@ -1,12 +1,17 @@
 #pragma once
 
 // Plain C++ structures as Python classes: keyword (or positional, in member order)
-// construction from the C++ defaults, a repr that names every member, equality by value.
+// construction from the C++ defaults, a repr that names every member, equality by value. The
+// parameter structures take their members from the library's field tables, each attribute's
+// doc giving its unit and rule.
 
 #include <pybind11/pybind11.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "orvmotion/ParameterFields.h"
 
 namespace OrvPy {
 
@@ -16,6 +21,33 @@ template <class T>
 class StructBinder {
   public:
     StructBinder(py::handle scope, const char* name, const char* doc) : type_(scope, name, doc) {}
+
+    // A parameter structure: its name and members from the library's table of `T`.
+    StructBinder(py::handle scope, const Orvane::Motion::ParameterFields::Structure& table,
+                 const char* doc)
+        : type_(scope, table.name, doc) {
+        using Orvane::Motion::ParameterFields::Type;
+        for (const auto& field : table.fields) {
+            switch (field.type) {
+                case Type::Bool:
+                    Property<bool>(field);
+                    break;
+                case Type::Int32:
+                    Property<int>(field);
+                    break;
+                case Type::UInt16:
+                    Property<unsigned short>(field);
+                    break;
+                case Type::UInt32:
+                    Property<unsigned int>(field);
+                    break;
+                case Type::Double:
+                    Property<double>(field);
+                    break;
+            }
+            Names().emplace_back(field.name);
+        }
+    }
 
     template <class M>
     StructBinder& Field(const char* name, M T::*member) {
@@ -42,6 +74,26 @@ class StructBinder {
     }
 
   private:
+    // The member at the field's offset, converted and checked as an attribute of type M.
+    template <class M>
+    void Property(const Orvane::Motion::ParameterFields::Field& field) {
+        const std::size_t offset = field.offset;
+        std::string doc = *field.unit ? std::string("in ") + field.unit : std::string();
+        if (*field.rule) doc += (doc.empty() ? "" : "; ") + std::string(field.rule);
+        type_.def_property(
+            field.name,
+            [offset](const T& self) {
+                M value;
+                std::memcpy(&value, reinterpret_cast<const unsigned char*>(&self) + offset,
+                            sizeof value);
+                return value;
+            },
+            [offset](T& self, M value) {
+                std::memcpy(reinterpret_cast<unsigned char*>(&self) + offset, &value, sizeof value);
+            },
+            doc.c_str());
+    }
+
     static std::vector<std::string>& Names() {
         static std::vector<std::string> names;
         return names;

@@ -1,5 +1,7 @@
 #include "adjust/AngleAdjustmentParameterBlock.h"
 
+#include "rules/FieldRule.h"
+
 using Orvane::Motion::AngleAdjustment;
 
 AngleAdjustmentParameterBlock MakeDefaultAngleAdjustmentBlock() {
@@ -54,21 +56,21 @@ namespace {
 using Orvane::Motion::Rules::FieldRef;
 using Orvane::Motion::Rules::RuleSink;
 
-constexpr const char* kAxisCount = "the axis count";
+namespace R = Orvane::Motion::Rules;
 
-// The member names of one tilt axis, and when its rules apply.
+// The member names of one tilt axis, and its rules.
 struct TiltNames {
     const char* paramA;
     const char* paramB;
     const char* paramC;
     const char* paramE;
     const char* paramF;
-    const char* inUse;
+    const R::TiltRuleSet& rules;
 };
 constexpr TiltNames kTx{"tiltParamATx", "tiltParamBTx", "tiltParamCTx",
-                        "tiltParamETx", "tiltParamFTx", "txAxisID is not 0"};
+                        "tiltParamETx", "tiltParamFTx", R::kTxRules};
 constexpr TiltNames kTy{"tiltParamATy", "tiltParamBTy", "tiltParamCTy",
-                        "tiltParamETy", "tiltParamFTy", "tyAxisID is not 0"};
+                        "tiltParamETy", "tiltParamFTy", R::kTyRules};
 
 struct TiltAxis {
     const TiltNames& names;
@@ -83,39 +85,35 @@ struct TiltAxis {
 void TiltRules(RuleSink& sink, const TiltAxis& tilt) {
     if (tilt.axisID == 0) return;
     const TiltNames& names = tilt.names;
-    sink.When(names.inUse);
-    sink.Above({names.paramA}, tilt.paramA);
-    sink.Above({names.paramB}, tilt.paramB);
-    sink.AtMost({names.paramC}, tilt.paramC, 1000);
-    sink.Range({names.paramE}, tilt.paramE, 1, 99, true);
-    sink.AtLeast({names.paramF}, tilt.paramF);
-    sink.When(nullptr);
+    sink.Check({names.paramA}, tilt.paramA, names.rules.paramA);
+    sink.Check({names.paramB}, tilt.paramB, names.rules.paramB);
+    sink.Check({names.paramC}, tilt.paramC, names.rules.paramC);
+    sink.Check({names.paramE}, tilt.paramE, names.rules.paramE);
+    sink.Check({names.paramF}, tilt.paramF, names.rules.paramF);
 }
 
 }  // namespace
 
 void ApplyAngleAdjustmentRules(RuleSink& sink, const AngleAdjustmentParameterBlock& block,
                                const UnitCounts& counts) {
-    sink.Range({"analogChannel"}, block.analogChannel, 1, counts.analogInputCount, true,
-               "the analog input count");
-    sink.Range({"analogParam"}, block.analogParam, -5.0, 20.0);
-    sink.AtMost({"digitalOutputPort"}, block.digitalOutputPort, counts.digitalOutputCount,
-                "the digital output count");
-    sink.Range({"zAxisID"}, block.zAxisID, 1, counts.axisCount, true, kAxisCount);
-    sink.Above({"zParamB"}, block.zParamB);
-    sink.AtMost({"zParamC"}, block.zParamC, 1000);
-    sink.AtLeast({"zParamE"}, block.zParamE);
-    sink.AtMost({"txAxisID"}, block.txAxisID, counts.axisCount, kAxisCount);
-    sink.AtMost({"tyAxisID"}, block.tyAxisID, counts.axisCount, kAxisCount);
+    sink.Check({"analogChannel"}, block.analogChannel, R::kAdjustAnalogChannel,
+               counts.analogInputCount);
+    sink.Check({"analogParam"}, block.analogParam, R::kAnalogParam);
+    sink.Check({"digitalOutputPort"}, block.digitalOutputPort, R::kDigitalOutputPort,
+               counts.digitalOutputCount);
+    sink.Check({"zAxisID"}, block.zAxisID, R::kZAxis, counts.axisCount);
+    sink.Check({"zParamB"}, block.zParamB, R::kZParamB);
+    sink.Check({"zParamC"}, block.zParamC, R::kZParamC);
+    sink.Check({"zParamE"}, block.zParamE, R::kZParamE);
+    sink.Check({"txAxisID"}, block.txAxisID, R::kTiltAxis, counts.axisCount);
+    sink.Check({"tyAxisID"}, block.tyAxisID, R::kTiltAxis, counts.axisCount);
     TiltRules(sink, {kTx, block.txAxisID, block.tiltParamATx, block.tiltParamBTx,
                      block.tiltParamCTx, block.tiltParamETx, block.tiltParamFTx});
     TiltRules(sink, {kTy, block.tyAxisID, block.tiltParamATy, block.tiltParamBTy,
                      block.tiltParamCTy, block.tiltParamETy, block.tiltParamFTy});
     if (block.txAxisID != 0 || block.tyAxisID != 0) {
-        sink.When("txAxisID or tyAxisID is not 0");
-        sink.Range({"tiltParamG"}, block.tiltParamG, 1, 99, true);
-        sink.Range({"tiltParamH"}, block.tiltParamH, 1, 99, true);
-        sink.When(nullptr);
+        sink.Check({"tiltParamG"}, block.tiltParamG, R::kTiltRounds);
+        sink.Check({"tiltParamH"}, block.tiltParamH, R::kTiltRounds);
     }
     if (block.rotationCenterEnabled) {
         Orvane::Motion::Rules::RotationCenterRules(sink, block.stageAxisID, block.subStageAxisID,

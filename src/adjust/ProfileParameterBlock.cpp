@@ -1,5 +1,7 @@
 #include "adjust/ProfileParameterBlock.h"
 
+#include "rules/FieldRule.h"
+
 using Orvane::Motion::Profile;
 
 ProfileParameterBlock MakeProfileBlock(const Profile::ProfileParameter& parameter) {
@@ -28,20 +30,20 @@ void ApplyRotationCenter(ProfileParameterBlock& block, const Profile::RotationCe
 
 void ApplyProfileRules(Orvane::Motion::Rules::RuleSink& sink, const ProfileParameterBlock& block,
                        const UnitCounts& counts) {
-    constexpr const char* kAxisCount = "the axis count";
-    sink.AtMost({"axisID1"}, block.axisID1, counts.axisCount, kAxisCount);
-    sink.AtMost({"axisID2"}, block.axisID2, counts.axisCount, kAxisCount);
-    sink.AtMost({"axisID3"}, block.axisID3, counts.axisCount, kAxisCount);
-    sink.Range({"analogChannel1"}, block.analogChannel1, 1, counts.analogInputCount, true,
-               "the analog input count");
-    sink.AtMost({"analogChannel2"}, block.analogChannel2, counts.analogInputCount,
-                "the analog input count");
-    sink.AtLeast({"profileParamA"}, block.profileParamA);
-    sink.AtLeast({"profileParamB"}, block.profileParamB);
-    sink.AtLeast({"profileParamC"}, block.profileParamC);
-    sink.Above({"profileParamD"}, block.profileParamD);
-    sink.Above({"profileParamE"}, block.profileParamE);
-    sink.Above({"profileParamF"}, block.profileParamF);
+    namespace R = Orvane::Motion::Rules;
+    sink.Check({"axisID1"}, block.axisID1, R::kProfileAxis, counts.axisCount);
+    sink.Check({"axisID2"}, block.axisID2, R::kProfileAxis, counts.axisCount);
+    sink.Check({"axisID3"}, block.axisID3, R::kProfileAxis, counts.axisCount);
+    sink.Check({"analogChannel1"}, block.analogChannel1, R::kProfileChannel1,
+               counts.analogInputCount);
+    sink.Check({"analogChannel2"}, block.analogChannel2, R::kProfileChannel2,
+               counts.analogInputCount);
+    sink.Check({"profileParamA"}, block.profileParamA, R::kProfileSpan);
+    sink.Check({"profileParamB"}, block.profileParamB, R::kProfileSpan);
+    sink.Check({"profileParamC"}, block.profileParamC, R::kProfileSpan);
+    sink.Check({"profileParamD"}, block.profileParamD, R::kProfileStepping);
+    sink.Check({"profileParamE"}, block.profileParamE, R::kProfileStepping);
+    sink.Check({"profileParamF"}, block.profileParamF, R::kProfileStepping);
     if (block.rotationCenterEnabled) {
         Orvane::Motion::Rules::RotationCenterRules(sink, block.stageAxisID, block.subStageAxisID,
                                                    counts.axisCount);

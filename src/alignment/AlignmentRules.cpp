@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "link/AdsConnection.h"
+#include "rules/FieldRule.h"
 
 namespace Orvane::Motion {
 namespace {
@@ -10,6 +11,7 @@ namespace {
 using Rules::FieldKind;
 using Rules::FieldRef;
 using Rules::RuleSink;
+namespace R = Rules;
 
 // Which elements and optional rules a mode checks.
 struct ModeScope {
@@ -51,10 +53,6 @@ bool ScopeOf(std::int32_t mode, ModeScope& scope) {
     return false;
 }
 
-constexpr std::int32_t kRanges[] = {-60, -50, -40, -30, -20, -10, 0, 10, 20};
-constexpr std::int32_t kDirections[] = {1, -1};
-constexpr const char* kAxisCount = "the axis count";
-
 FieldRef Axis(const char* stem, int i) {
     return {stem, FieldKind::PerAxis, i};
 }
@@ -68,21 +66,21 @@ FieldRef AxisNumber(int i) {
 void AxisRules(RuleSink& sink, const AlignmentParameterBlock& b, const ModeScope& s,
                const RuleLimits& limits) {
     for (int i = 0; i < s.axes && !sink.Done(); ++i) {
-        sink.Range(AxisNumber(i), b.axisID[i], 1, limits.axisCount, true, kAxisCount);  // R1
-        sink.Above(Axis("axisParamA", i), b.axisParamA[i]);                             // R12
-        sink.Above(Axis("axisParamC", i), b.axisParamC[i]);
-        sink.Above(Axis("axisParamD", i), b.axisParamD[i]);
-        sink.AtMost(Axis("axisParamE", i), b.axisParamE[i], 1000);
-        sink.Range(Axis("axisParamF", i), b.axisParamF[i], 0.0, 99.99);
-        sink.AtLeast(Axis("axisParamG", i), b.axisParamG[i]);
-        if (s.axisParamB) sink.Above(Axis("axisParamB", i), b.axisParamB[i]);  // R13
+        sink.Check(AxisNumber(i), b.axisID[i], R::kSearchAxis, limits.axisCount);  // R1
+        sink.Check(Axis("axisParamA", i), b.axisParamA[i], R::kAxisParamA);        // R12
+        sink.Check(Axis("axisParamC", i), b.axisParamC[i], R::kAxisParamC);
+        sink.Check(Axis("axisParamD", i), b.axisParamD[i], R::kAxisParamD);
+        sink.Check(Axis("axisParamE", i), b.axisParamE[i], R::kAxisParamE);
+        sink.Check(Axis("axisParamF", i), b.axisParamF[i], R::kAxisParamF);
+        sink.Check(Axis("axisParamG", i), b.axisParamG[i], R::kAxisParamG);
+        if (s.axisParamB) sink.Check(Axis("axisParamB", i), b.axisParamB[i], R::kAxisParamB);
     }
-    if (s.axisParamB) sink.AtLeast({"searchParamI"}, b.searchParamI);  // R13
+    if (s.axisParamB) sink.Check({"searchParamI"}, b.searchParamI, R::kSearchParamI);  // R13
     for (int i = 0; i < s.angles && !sink.Done(); ++i) {
-        sink.Range(Axis("angle", i), b.angle[i], -45.0, 45.0);  // R3
+        sink.Check(Axis("angle", i), b.angle[i], R::kAngle);  // R3
     }
     const FieldRef aux{"auxiliaryAxisID"};  // R2
-    sink.AtMost(aux, b.auxiliaryAxisID, limits.axisCount, kAxisCount);
+    sink.Check(aux, b.auxiliaryAxisID, R::kAuxiliaryAxis, limits.axisCount);
     // An auxiliary axis of 0 (none) equals only an axis number of 0, which R1 refuses already;
     // naming it twice would only confuse.
     if (b.auxiliaryAxisID == 0) return;
@@ -97,27 +95,27 @@ void ChannelRules(RuleSink& sink, const AlignmentParameterBlock& b, const ModeSc
                      Channel("powerMeterChannel", 0), b.powerMeterChannel[0]);
     }
     for (int c = 0; c < s.channels && !sink.Done(); ++c) {
-        sink.Range(Channel("powerMeterChannel", c), b.powerMeterChannel[c], 1,
-                   limits.powerMeterCount, true, "the power-meter channel count");  // R7
-        sink.Range(Channel("analogChannel", c), b.analogChannel[c], 1, limits.analogInputCount,
-                   true, "the analog input count");                                // R8
-        sink.OneOf(Channel("powerMeterRange", c), b.powerMeterRange[c], kRanges);  // R9
-        sink.Range(Channel("channelParamA", c), b.channelParamA[c], 0.0, 10.0);    // R10
-        sink.Range(Channel("channelParamB", c), b.channelParamB[c], 0.0, 99.99);
+        sink.Check(Channel("powerMeterChannel", c), b.powerMeterChannel[c], R::kPowerMeterChannel,
+                   limits.powerMeterCount);  // R7
+        sink.Check(Channel("analogChannel", c), b.analogChannel[c], R::kAnalogChannel,
+                   limits.analogInputCount);                                                   // R8
+        sink.Check(Channel("powerMeterRange", c), b.powerMeterRange[c], R::kPowerMeterRange);  // R9
+        sink.Check(Channel("channelParamA", c), b.channelParamA[c], R::kChannelParamA);  // R10
+        sink.Check(Channel("channelParamB", c), b.channelParamB[c], R::kChannelParamB);
     }
 }
 
 void RotationRules(RuleSink& sink, const AlignmentParameterBlock& b, const ModeScope& s,
                    const RuleLimits& limits) {
     if (s.rotation) {  // R5
-        sink.Range({"rotationAxisID"}, b.rotationAxisID, 1, limits.axisCount, true, kAxisCount);
-        sink.Above({"rotationParamA"}, b.rotationParamA);
-        sink.OneOf({"rotationDirection"}, b.rotationDirection, kDirections);
-        sink.Above({"rotationParamB"}, b.rotationParamB);
+        sink.Check({"rotationAxisID"}, b.rotationAxisID, R::kRotationAxis, limits.axisCount);
+        sink.Check({"rotationParamA"}, b.rotationParamA, R::kRotationParamA);
+        sink.Check({"rotationDirection"}, b.rotationDirection, R::kRotationDirection);
+        sink.Check({"rotationParamB"}, b.rotationParamB, R::kRotationParamB);
     }
     if (s.mmf) {  // R6
-        sink.Range({"mmfAxisID"}, b.mmfAxisID, 1, limits.axisCount, true, kAxisCount);
-        sink.Above({"mmfParamA"}, b.mmfParamA);
+        sink.Check({"mmfAxisID"}, b.mmfAxisID, R::kMmfAxis, limits.axisCount);
+        sink.Check({"mmfParamA"}, b.mmfParamA, R::kMmfParamA);
     }
 }
 
@@ -130,13 +128,13 @@ void ApplyAlignmentRules(RuleSink& sink, std::int32_t mode, const AlignmentParam
         sink.Range({"mode"}, mode, 0, 5, true);
         return;
     }
-    if (scope.subMode) sink.AtMost({"subMode"}, b.subMode, 2);                    // R4
-    AxisRules(sink, b, scope, limits);                                            // R1-R3, R12, R13
-    ChannelRules(sink, b, scope, limits);                                         // R7-R10
-    if (scope.searchH) sink.Range({"searchParamH"}, b.searchParamH, 0.0, 99.99);  // R11
-    RotationRules(sink, b, scope, limits);                                        // R5, R6
-    sink.Range({"searchParamJ"}, b.searchParamJ, 1, 99, true);                    // R14
-    sink.Range({"searchParamK"}, b.searchParamK, 1, 99, true);
+    if (scope.subMode) sink.Check({"subMode"}, b.subMode, R::kSubMode);  // R4
+    AxisRules(sink, b, scope, limits);                                   // R1-R3, R12, R13
+    ChannelRules(sink, b, scope, limits);                                // R7-R10
+    if (scope.searchH) sink.Check({"searchParamH"}, b.searchParamH, R::kSearchParamH);  // R11
+    RotationRules(sink, b, scope, limits);                                              // R5, R6
+    sink.Check({"searchParamJ"}, b.searchParamJ, R::kRounds);                           // R14
+    sink.Check({"searchParamK"}, b.searchParamK, R::kRounds);
     if (b.rotationCenterEnabled) {  // R15
         Rules::RotationCenterRules(sink, b.stageAxisID, b.subStageAxisID, limits.axisCount);
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rules/FieldRule.h"
+
 namespace Orvane::Motion::Rules {
 
 bool RuleSink::Report(BrokenRule rule) {
@@ -70,14 +72,42 @@ bool RuleSink::Differs(FieldRef field, double value, FieldRef other, double othe
     return Report(rule);
 }
 
+bool RuleSink::Check(FieldRef field, double value, const FieldRule& rule, double count) {
+    const char* outer = condition_;
+    if (rule.condition) condition_ = rule.condition;
+    const double high = rule.bound ? count : rule.high;
+    bool held = true;
+    switch (rule.relation) {
+        case Relation::Range:
+            held = Range(field, value, rule.low, high, rule.integral, rule.bound);
+            break;
+        case Relation::Above:
+            held = Above(field, value, rule.low);
+            break;
+        case Relation::AtLeast:
+            held = AtLeast(field, value, rule.low);
+            break;
+        case Relation::AtMost:
+            held = AtMost(field, value, high, rule.bound);
+            break;
+        case Relation::OneOf:
+            held = OneOf(field, static_cast<std::int32_t>(value), rule.choices);
+            break;
+        case Relation::Differs:  // a rule between two members has no one-member form
+            break;
+    }
+    condition_ = outer;
+    return held;
+}
+
 void RotationCenterRules(RuleSink& sink, const std::array<std::uint32_t, 3>& stageAxisID,
                          const std::array<std::uint32_t, 3>& subStageAxisID,
                          std::uint32_t axisCount) {
     const auto stage = [](int k) { return FieldRef{"stageAxisID", FieldKind::CenterAxis, k}; };
     const auto sub = [](int k) { return FieldRef{"subStageAxisID", FieldKind::CenterAxis, k}; };
     for (int k = 0; k < 3 && !sink.Done(); ++k) {
-        sink.Range(stage(k), stageAxisID[k], 1, axisCount, true, "the axis count");
-        sink.AtMost(sub(k), subStageAxisID[k], axisCount, "the axis count");
+        sink.Check(stage(k), stageAxisID[k], kStageAxis, axisCount);
+        sink.Check(sub(k), subStageAxisID[k], kSubStageAxis, axisCount);
         for (int other = 0; other < k; ++other) {
             sink.Differs(stage(k), stageAxisID[k], stage(other), stageAxisID[other]);
         }

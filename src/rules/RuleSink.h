@@ -46,6 +46,8 @@ struct BrokenRule {
     const char* condition = nullptr;  // when the rule applies, e.g. "Tx axis in use"
 };
 
+struct FieldRule;
+
 class RuleSink {
   public:
     // `keepAll` false: the first broken rule ends the run.
@@ -64,9 +66,8 @@ class RuleSink {
     bool AtMost(FieldRef field, double value, double high, const char* bound = nullptr);
     bool OneOf(FieldRef field, std::int32_t value, std::span<const std::int32_t> choices);
     bool Differs(FieldRef field, double value, FieldRef other, double otherValue);
-
-    // Rules below hold only while `condition` (words) does; nullptr ends the condition.
-    void When(const char* condition) { condition_ = condition; }
+    // The one-member rule `rule`, with `count` for its bound when it has one.
+    bool Check(FieldRef field, double value, const FieldRule& rule, double count = 0.0);
 
   private:
     bool Report(BrokenRule rule);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "rules/FieldRule.h"
+
 namespace Orvane::Motion::Rules {
 namespace {
 
@@ -38,33 +40,53 @@ std::string Bound(double high, const char* bound) {
     return text;
 }
 
-std::string Allowed(const BrokenRule& rule, const Spelling& spelling) {
+std::string Choices(std::span<const std::int32_t> choices) {
+    std::string text = "one of ";
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (i != 0) text += ", ";
+        text += std::to_string(choices[i]);
+    }
+    return text;
+}
+
+// `high` is the upper bound as the words give it: a number, or a count by name.
+std::string Allowed(const FieldRule& rule, const std::string& high) {
     switch (rule.relation) {
         case Relation::Range:
-            return "from " + Number(rule.low, rule.integral) + " to " +
-                   (rule.integral ? Bound(rule.high, rule.bound) : Number(rule.high, false));
+            return "from " + Number(rule.low, rule.integral) + " to " + high;
         case Relation::Above:
             return "above " + Number(rule.low, false);
         case Relation::AtLeast:
             return Number(rule.low, false) + " or more";
         case Relation::AtMost:
-            return "at most " + Bound(rule.high, rule.bound);
-        case Relation::OneOf: {
-            std::string text = "one of ";
-            for (std::size_t i = 0; i < rule.choices.size(); ++i) {
-                if (i != 0) text += ", ";
-                text += std::to_string(rule.choices[i]);
-            }
-            return text;
-        }
+            return "at most " + high;
+        case Relation::OneOf:
+            return Choices(rule.choices);
         case Relation::Differs:
-            return "different from " + MemberName(rule.other, spelling) + ", which is also " +
-                   Number(rule.value, true);
+            break;
     }
     return {};
 }
 
+std::string Allowed(const BrokenRule& rule, const Spelling& spelling) {
+    if (rule.relation == Relation::Differs) {
+        return "different from " + MemberName(rule.other, spelling) + ", which is also " +
+               Number(rule.value, true);
+    }
+    const FieldRule asRule{rule.relation, rule.low,   rule.high,
+                           rule.integral, rule.bound, rule.choices};
+    const bool countBound = rule.relation == Relation::AtMost || rule.integral;
+    return Allowed(asRule, countBound ? Bound(rule.high, rule.bound) : Number(rule.high, false));
+}
+
 }  // namespace
+
+std::string InWords(const FieldRule& rule) {
+    std::string text =
+        Allowed(rule, rule.bound ? std::string(rule.bound) : Number(rule.high, rule.integral));
+    if (rule.condition) text += std::string(" (while ") + rule.condition + ")";
+    return text;
+}
 
 std::vector<ParameterRules::BrokenRule> InWords(const std::vector<BrokenRule>& broken,
                                                 const Spelling& spelling) {

@@ -239,6 +239,36 @@ TEST_F(ToolAlignmentTest, RefusedParametersNameTheBrokenRules) {
     EXPECT_EQ(error["brokenRules"][0]["allowed"], "from 1 to 4 (the analog input count)");
 }
 
+// The explanation keeps its own line ends, in the terminal's text and in the JSON message;
+// only what the input brings is escaped.
+TEST_F(ToolAlignmentTest, RefusalListsEachBrokenRuleOnItsOwnLine) {
+    const std::string flat = File(
+        "flat.json", R"({"xAxisID": 1, "yAxisID": 2, "axisParamAX": -1, "powerMeterRange": -25})");
+    const std::string refused =
+        "flat search on alignment unit 1 parameters refused: InvalidParameterError (3), because:\n"
+        "  - axisParamAX = -1: must be above 0\n"
+        "  - powerMeterRange = -25: must be one of -60, -50, -40, -30, -20, -10, 0, 10, 20";
+    const ToolResult text = Tool({"align", "flat", "--unit", "1", "--params", flat});
+    EXPECT_EQ(text.exitCode, 1) << text.err;
+    EXPECT_EQ(text.err, "orvmotion: InvalidParameterError: " + refused + "\n");
+
+    const ToolResult result = Tool({"--json", "align", "flat", "--unit", "1", "--params", flat});
+    EXPECT_EQ(json::parse(result.out)["error"]["message"], refused);
+}
+
+// A number no double holds is refused as any other bad value: exit 2, the file and the key
+// named, in the words every command uses for a number that is not finite.
+TEST_F(ToolAlignmentTest, NumberBeyondDoubleRangeNamesFileAndKey) {
+    const std::string flat = File("huge.json", R"({"xAxisID": 1, "axisParamAX": 1e400})");
+    const ToolResult result = Tool({"align", "flat", "--unit", "1", "--params", flat});
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_EQ(result.err,
+              "orvmotion: UsageError: " + flat + ": 'axisParamAX' is not a finite number\n");
+    const ToolResult io = Tool({"io", "set", "ao", "1", "1e400"});
+    EXPECT_EQ(io.exitCode, 2) << io.err;
+    EXPECT_EQ(io.err, "orvmotion: UsageError: 1e400 is not a finite number\n");
+}
+
 // Only regular files of at most 1 MiB are parameter files: a FIFO would block the tool for
 // ever, a huge file would cost seconds and hundreds of megabytes.
 TEST_F(ToolAlignmentTest, ParameterFilesAreSmallRegularFilesOnly) {

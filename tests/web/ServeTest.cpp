@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -225,6 +226,28 @@ TEST_F(ServeTest, ReadOnlyRefusesEveryControlAndStillShows) {
 }
 
 // However many pages stream, the link reads the status structure about once per poll.
+// The run forms come from the library's field tables: each key with its type, default, unit
+// and rule.
+TEST_F(ServeTest, RunFormsShowEachFieldsUnitAndRule) {
+    StartServer("127.0.0.1");
+    auto info = Client().Get("/api/info");
+    ASSERT_TRUE(info);
+    const json runs = json::parse(info->body)["runs"];
+    const auto flat = std::find_if(runs.begin(), runs.end(),
+                                   [](const json& run) { return run.value("mode", "") == "flat"; });
+    ASSERT_NE(flat, runs.end()) << info->body;
+    const json& fields = (*flat)["fields"];
+    const auto field = std::find_if(fields.begin(), fields.end(), [](const json& entry) {
+        return entry["key"] == "searchParamI";
+    });
+    ASSERT_NE(field, fields.end());
+    EXPECT_EQ(*field, json({{"key", "searchParamI"},
+                            {"type", "number"},
+                            {"default", 0.0},
+                            {"unit", "ms"},
+                            {"rule", "0 or more"}}));
+}
+
 TEST_F(ServeTest, EveryPageIsFedFromOneStatusReadPerPoll) {
     StartServer("127.0.0.1");
     constexpr int kPages = 4;

@@ -6,7 +6,7 @@ std::string BrokenRulesText(const std::vector<BrokenRule>& broken) {
     std::string text;
     for (const BrokenRule& rule : broken) {
         if (!text.empty()) text += '\n';
-        text += "  - " + Orvane::Motion::ParameterRules::Describe(rule);
+        text += "  - " + Printable(Orvane::Motion::ParameterRules::Describe(rule));
     }
     return text;
 }

@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "EnumNames.h"
+#include "Printable.h"
 #include "orvmotion/ParameterRules.h"
 
 namespace OrvTool {
 
 using Orvane::Motion::ParameterRules::BrokenRule;
 
-// One "  - member = value: must be ..." line per rule, the lines joined by line ends.
+// One "  - member = value: must be ..." line per rule, each made printable, the lines joined
+// by line ends.
 std::string BrokenRulesText(const std::vector<BrokenRule>& broken);
 
 // [{"structure", "member", "value", "allowed", "condition"(when set), "text"}, ...]
@@ -29,8 +31,9 @@ void RequireAccepted(Code code, const std::string& what, const std::vector<Broke
     } catch (ToolError& refusal) {
         if (broken.empty()) throw;
         throw ToolError(refusal.Status(), refusal.Name(),
-                        std::string(refusal.what()) + ", because:\n" + BrokenRulesText(broken))
-            .WithDetails(nlohmann::json{{"brokenRules", BrokenRulesJson(broken)}}.dump());
+                        Printable(refusal.what()) + ", because:\n" + BrokenRulesText(broken))
+            .WithDetails(nlohmann::json{{"brokenRules", BrokenRulesJson(broken)}}.dump())
+            .EscapedItself();
     }
 }
 

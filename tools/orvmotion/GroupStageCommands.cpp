@@ -117,7 +117,7 @@ std::vector<std::int64_t> ParseStageAxes(const std::string& text) {
 void RequireFinite(const std::vector<double>& values, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         if (!std::isfinite(values[i])) {
-            throw UsageError(fmt::format("{} is not a finite number", values[i]));
+            throw UsageError(NotFinite(fmt::format("{}", values[i])));
         }
     }
 }

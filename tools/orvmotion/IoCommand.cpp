@@ -1,9 +1,12 @@
 #include <fmt/format.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 #include "Commands.h"
+#include "NumberText.h"
 #include "Readings.h"
 #include "ToolError.h"
 #include "orvmotion/IO.h"
@@ -71,13 +74,18 @@ void RunSet(Tool& tool, const IoOptions& options) {
         }
         value = options.value == "on";
     } else {
+        double number = 0.0;
         try {
             std::size_t used = 0;
-            value = std::stod(options.value, &used);
+            number = std::stod(options.value, &used);
             if (used != options.value.size()) throw std::invalid_argument("trailing text");
+        } catch (const std::out_of_range&) {
+            throw UsageError(NotFinite(options.value));
         } catch (const std::exception&) {
             throw UsageError(fmt::format("'{}' is not a number", options.value));
         }
+        if (!std::isfinite(number)) throw UsageError(NotFinite(options.value));
+        value = number;
     }
     tool.Connect();
     const unsigned short number = CheckPort(tool, options.kind, options.number);

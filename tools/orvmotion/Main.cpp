@@ -15,11 +15,12 @@
 namespace {
 
 // One line on standard error naming the enumerator; with --json the same as a document.
-// Messages may quote input, so they reach the terminal made printable.
+// Messages may quote input, so they reach the terminal made printable unless `escapedItself`
+// says the message escaped its input itself.
 int Fail(const OrvTool::Tool& tool, OrvTool::ExitStatus status, const std::string& name,
          const std::string& rawMessage, bool documented = false,
-         const std::string& detailsJson = "") {
-    const std::string message = OrvTool::Printable(rawMessage);
+         const std::string& detailsJson = "", bool escapedItself = false) {
+    const std::string message = escapedItself ? rawMessage : OrvTool::Printable(rawMessage);
     if (tool.options.json && !documented) {
         nlohmann::json error{{"name", name}, {"message", message}, {"exitStatus", status}};
         if (!detailsJson.empty()) error.update(nlohmann::json::parse(detailsJson));
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
         action();
     } catch (const ToolError& error) {
         return Fail(tool, error.Status(), error.Name(), error.what(), error.IsDocumented(),
-                    error.DetailsJson());
+                    error.DetailsJson(), error.IsEscapedItself());
     } catch (const std::exception& error) {
         // What the library raises: a failed controller read carries its ADS code.
         const long adsError = Orvane::Motion::Diagnostics::AdsErrorOf(error);

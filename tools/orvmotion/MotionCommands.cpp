@@ -8,6 +8,7 @@
 
 #include "Commands.h"
 #include "EnumNames.h"
+#include "NumberText.h"
 #include "Readings.h"
 #include "ToolError.h"
 #include "Wait.h"
@@ -97,7 +98,7 @@ void RunHome(Tool& tool, const MotionOptions& options) {
 
 void RunMove(Tool& tool, const MotionOptions& options) {
     if (!std::isfinite(options.position)) {
-        throw UsageError(fmt::format("{} is not a finite number", options.position));
+        throw UsageError(NotFinite(fmt::format("{}", options.position)));
     }
     tool.Connect();
     const unsigned long number = tool.CheckAxis(options.axis);

@@ -7,16 +7,13 @@
 
 #include <fmt/format.h>
 
-#include <cstdint>
-#include <functional>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "NearestName.h"
 #include "ToolError.h"
+#include "orvmotion/ParameterFields.h"
 
 namespace OrvTool {
 
@@ -27,58 +24,39 @@ inline constexpr std::size_t kMaxParameterFileBytes = 1024 * 1024;
 // file of at most kMaxParameterFileBytes, cannot be read or is not one JSON object.
 nlohmann::json ReadJsonFile(const std::string& path);
 
-template <class T>
-T ConvertJsonValue(const nlohmann::json& value, const std::string& where) {
-    if constexpr (std::is_same_v<T, bool>) {
-        if (!value.is_boolean()) throw UsageError(where + " must be true or false");
-        return value.get<bool>();
-    } else if constexpr (std::is_integral_v<T>) {
-        if (!value.is_number_integer()) throw UsageError(where + " must be an integer");
-        const bool fits = value.is_number_unsigned()
-                              ? value.get<std::uint64_t>() <=
-                                    static_cast<std::uint64_t>(std::numeric_limits<T>::max())
-                              : value.get<std::int64_t>() >=
-                                        static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
-                                    value.get<std::int64_t>() <=
-                                        static_cast<std::int64_t>(std::numeric_limits<T>::max());
-        if (!fits) {
-            throw UsageError(fmt::format("{} must be an integer from {} to {}", where,
-                                         +std::numeric_limits<T>::min(),
-                                         +std::numeric_limits<T>::max()));
-        }
-        return value.get<T>();
-    } else {
-        if (!value.is_number()) throw UsageError(where + " must be a number");
-        return value.get<T>();
-    }
-}
+// A JSON value of a member of type `type`, as the member's number (refusing what the type
+// cannot hold), with `where` naming the key in errors.
+double ConvertJsonValue(const nlohmann::json& value, Orvane::Motion::ParameterFields::Type type,
+                        const std::string& where);
 
+// The member `field` of `structure` as JSON of its type.
+nlohmann::ordered_json FieldJson(const void* structure,
+                                 const Orvane::Motion::ParameterFields::Field& field);
+
+// The fields of a form for the structure: [{"key", "type" (bool, integer or number),
+// "default", "unit", "rule"}, ...] in declaration order.
+nlohmann::json FormFields(const Orvane::Motion::ParameterFields::Structure& table);
+
+// The keys of a parameter structure, from the library's table of its members.
 template <class Struct>
 class ParameterFields {
   public:
-    explicit ParameterFields(std::string structName) : structName_(std::move(structName)) {}
-
-    template <class T>
-    ParameterFields& Field(const char* name, T Struct::*member) {
-        fields_.push_back(Entry{
-            name,
-            [member](Struct& target, const nlohmann::json& value, const std::string& where) {
-                target.*member = ConvertJsonValue<T>(value, where);
-            },
-            [member](const Struct& source) { return nlohmann::ordered_json(source.*member); }});
-        return *this;
-    }
+    // `structName` names the structure in messages ("a flat search").
+    ParameterFields(std::string structName, const Orvane::Motion::ParameterFields::Structure& table)
+        : structName_(std::move(structName)), table_(table) {}
 
     // The structure from its defaults and the keys of `document` (named `source` in errors).
     Struct Read(const nlohmann::json& document, const std::string& source) const {
         Struct result{};
         for (const auto& [key, value] : document.items()) {
-            const Entry* entry = Find(key);
-            if (!entry) {
+            const auto* field = Orvane::Motion::ParameterFields::Find(table_, key);
+            if (!field) {
                 throw UsageError(fmt::format("{}: unknown key '{}' for {}{}", source, key,
                                              structName_, DidYouMean(key, Names())));
             }
-            entry->read(result, value, fmt::format("{}: '{}'", source, key));
+            const double number =
+                ConvertJsonValue(value, field->type, fmt::format("{}: '{}'", source, key));
+            Orvane::Motion::ParameterFields::Set(&result, *field, number);
         }
         return result;
     }
@@ -86,33 +64,22 @@ class ParameterFields {
     // Every member with its value, in declaration order.
     nlohmann::ordered_json Write(const Struct& value) const {
         nlohmann::ordered_json document = nlohmann::ordered_json::object();
-        for (const Entry& entry : fields_) document[entry.name] = entry.write(value);
+        for (const auto& field : table_.fields) document[field.name] = FieldJson(&value, field);
         return document;
     }
 
     // The keys, in declaration order.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const Entry& entry : fields_) names.push_back(entry.name);
+        for (const auto& field : table_.fields) names.emplace_back(field.name);
         return names;
     }
 
+    const Orvane::Motion::ParameterFields::Structure& Table() const { return table_; }
+
   private:
-    struct Entry {
-        std::string name;
-        std::function<void(Struct&, const nlohmann::json&, const std::string&)> read;
-        std::function<nlohmann::ordered_json(const Struct&)> write;
-    };
-
-    const Entry* Find(const std::string& key) const {
-        for (const Entry& entry : fields_) {
-            if (entry.name == key) return &entry;
-        }
-        return nullptr;
-    }
-
     std::string structName_;
-    std::vector<Entry> fields_;
+    const Orvane::Motion::ParameterFields::Structure& table_;
 };
 
 }  // namespace OrvTool

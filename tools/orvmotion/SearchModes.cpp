@@ -16,6 +16,7 @@ SearchMode MakeMode(const ParameterFields<Param>& fields,
                     Alignment::ErrorCode (Alignment::*start)(), bool needs130 = false) {
     SearchMode mode;
     mode.defaults = [&fields] { return fields.Write(Param{}); };
+    mode.table = &fields.Table();
     mode.set = [&fields, set, setWithCenter](Alignment& unit, const nlohmann::json& params,
                                              const std::string& source,
                                              const std::optional<Alignment::RotationCenter>& center,

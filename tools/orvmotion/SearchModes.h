@@ -15,6 +15,7 @@ namespace OrvTool {
 
 struct SearchMode {
     std::function<nlohmann::ordered_json()> defaults;
+    const Orvane::Motion::ParameterFields::Structure* table = nullptr;
     // Reads `params` (named `source` in errors; a bad key raises a usage error before
     // anything is sent) and sets the unit's block, with the rotation centre when given;
     // raises the refusal of `what` naming each broken rule.

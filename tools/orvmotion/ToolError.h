@@ -40,10 +40,19 @@ class ToolError : public std::runtime_error {
     }
     bool IsDocumented() const { return documented_; }
 
+    // The message is safe for a terminal as it stands: what input it quotes is escaped
+    // already, and its line ends are the tool's own.
+    ToolError& EscapedItself() {
+        escapedItself_ = true;
+        return *this;
+    }
+    bool IsEscapedItself() const { return escapedItself_; }
+
   private:
     ExitStatus status_;
     std::string name_;
     bool documented_ = false;
+    bool escapedItself_ = false;
     std::string detailsJson_;
 };
 

@@ -52,7 +52,7 @@ class Body {
         const json& value = Required(key);
         if (!value.is_number()) throw UsageError(fmt::format("'{}' must be a number", key));
         const double number = value.get<double>();
-        if (!std::isfinite(number)) throw UsageError(fmt::format("'{}' must be finite", key));
+        if (!std::isfinite(number)) throw UsageError(NotFinite(fmt::format("'{}'", key)));
         return number;
     }
     bool Flag(const char* key, std::optional<bool> otherwise = std::nullopt) {
@@ -327,18 +327,6 @@ const std::map<std::string, Handler>& Handlers() {
     return kHandlers;
 }
 
-// Keys with their JSON type and default, in declaration order.
-json Form(const nlohmann::ordered_json& defaults) {
-    json fields = json::array();
-    for (const auto& [key, value] : defaults.items()) {
-        const char* type = value.is_boolean()          ? "bool"
-                           : value.is_number_integer() ? "integer"
-                                                       : "number";
-        fields.push_back({{"key", key}, {"type", type}, {"default", value}});
-    }
-    return fields;
-}
-
 }  // namespace
 
 bool IsControlAction(const std::string& action) {
@@ -360,14 +348,14 @@ json RunForms() {
         runs.push_back({{"run", "align"},
                         {"mode", mode},
                         {"title", mode + " search"},
-                        {"fields", Form(FindSearchMode(mode).defaults())}});
+                        {"fields", FormFields(*FindSearchMode(mode).table)}});
     }
     runs.push_back({{"run", "angle-adjust"},
                     {"title", "angle adjustment"},
-                    {"fields", Form(AngleAdjustFields().Write({}))}});
+                    {"fields", FormFields(AngleAdjustFields().Table())}});
     runs.push_back({{"run", "profile-scan"},
                     {"title", "profile scan"},
-                    {"fields", Form(ProfileFields().Write({}))}});
+                    {"fields", FormFields(ProfileFields().Table())}});
     return runs;
 }
 
