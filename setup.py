@@ -22,11 +22,18 @@ def version():
     return re.search(r'ORVMOTION_VERSION_STRING "([^"]+)"', text).group(1)
 
 
+def usable_cpus():
+    """The CPUs this process may run on (taskset, cgroups), not all the machine has."""
+    if hasattr(os, "sched_getaffinity"):
+        return len(os.sched_getaffinity(0)) or 1
+    return os.cpu_count() or 2
+
+
 class CMakeBuild(build_ext):
     def build_extension(self, ext):
         given = os.environ.get("ORVMOTION_CMAKE_BUILD_DIR")
         build = pathlib.Path(given).resolve() if given else self.configure()
-        jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or str(os.cpu_count() or 2)
+        jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or str(usable_cpus())
         subprocess.run(
             ["cmake", "--build", str(build), "--target", "orvmotion_python", "-j", jobs],
             check=True)

@@ -1,4 +1,4 @@
-"""Writes orvmotion/__init__.pyi and orvmotion/sim.pyi from the built module.
+"""Writes orvmotion/__init__.pyi, sim.pyi and parameters.pyi from the built module.
 
     PYTHONPATH=build/dev/python /usr/bin/python3 -P python/generate_stubs.py
 
@@ -6,12 +6,14 @@ Signatures come from the signature lines pybind11 puts at the top of every docst
 python/tests/test_stubs.py fails when the stubs and the module name different things.
 """
 
+import dataclasses
 import enum
 import inspect
 import pathlib
 import re
 
 import orvmotion
+import orvmotion.parameters
 import orvmotion.sim
 
 HERE = pathlib.Path(__file__).resolve().parent / "orvmotion"
@@ -60,10 +62,33 @@ def enum_lines(name, type_, indent):
     return lines
 
 
+def keyword_init_lines(type_, indent):
+    """Structures take their members by name or in member order, each with its default."""
+    defaults = type_()
+    members = ", ".join(f"{member}: {annotation(getattr(defaults, member))} = ..."
+                        for member in type_._fields)
+    return [f"{indent}def __init__(self, {members}) -> None:",
+            f'{indent}    """Members start at the C++ defaults; any may be given by name."""']
+
+
+def annotation(value):
+    if isinstance(value, enum.IntEnum):
+        return type(value).__qualname__
+    if isinstance(value, (bool, int, float, str)):
+        return type(value).__name__
+    return "object"
+
+
 def class_lines(name, type_, indent=""):
     lines = [f"{indent}class {name}:", f'{indent}    """{(type_.__doc__ or "").strip()}"""']
     inner = indent + "    "
+    if hasattr(type_, "_fields"):
+        lines += keyword_init_lines(type_, inner)
     for attribute, value in type_.__dict__.items():
+        if isinstance(value, staticmethod):
+            value = value.__func__
+        if attribute == "__init__" and hasattr(type_, "_fields"):
+            continue
         if attribute.startswith("_") and attribute not in ("__init__", "__len__", "__enter__",
                                                              "__exit__"):
             continue
@@ -99,6 +124,16 @@ def module_lines(module, names):
     lines = []
     for name in names:
         value = getattr(module, name)
+        home = getattr(value, "__module__", "") or ""
+        if inspect.ismodule(value) and value.__name__.startswith("orvmotion.") and \
+                value is not orvmotion.sim:
+            lines.append(f"from . import {name} as {name}")
+            continue
+        if home.startswith("orvmotion.") and home != "orvmotion._orvmotion" and \
+                not home.startswith("orvmotion._orvmotion."):
+            # the Pythonic layer is Python: its annotations are its stubs
+            lines.append(f"from .{home.split('.', 1)[1]} import {name} as {name}")
+            continue
         if isinstance(value, type) and issubclass(value, enum.IntEnum):
             lines += enum_lines(name, value, "")
         elif isinstance(value, type) and issubclass(value, BaseException):
@@ -124,7 +159,8 @@ def submodule_lines(name, module):
 
 
 HEADER = ['"""Type stubs of orvmotion; python/generate_stubs.py writes them."""', "",
-          "import enum", "from typing import Optional, overload", "", "import numpy", "", "from . import sim", "",
+          "import enum", "from typing import List, Optional, overload", "", "import numpy", "",
+          "from . import sim", "",
           "__version__: str", ""]
 
 main = HEADER + module_lines(orvmotion, [n for n in orvmotion.__all__
@@ -135,6 +171,24 @@ for submodule in ("Ads", "Diagnostics", "ParameterRules"):
     main += [line.replace("    def ", "    @staticmethod\n    def ") if line.startswith("    def ")
              else line for line in lines]
 (HERE / "__init__.pyi").write_text("\n".join(main).rstrip() + "\n")
+
+def parameter_lines(name, cls):
+    lines = ["@dataclasses.dataclass", f"class {name}:", f'    """{cls.__doc__}"""']
+    for field in dataclasses.fields(cls):
+        lines.append(f"    {field.name}: {annotation(field.default)} = {field.default!r}")
+    cpp = cls._cpp.__qualname__
+    lines += [f"    def to_cpp(self) -> {cpp}: ...", "    @classmethod",
+              f"    def from_cpp(cls, value: {cpp}) -> {name}: ...", ""]
+    return lines
+
+
+parameters = ['"""Type stubs of orvmotion.parameters; python/generate_stubs.py writes them."""',
+              "", "import dataclasses", "", "from . import Alignment, AngleAdjustment, Profile",
+              "", "def snake_case(name: str) -> str: ...", ""]
+for name in orvmotion.parameters.__all__:
+    if name != "snake_case":
+        parameters += parameter_lines(name, getattr(orvmotion.parameters, name))
+(HERE / "parameters.pyi").write_text("\n".join(parameters).rstrip() + "\n")
 
 sim = ['"""Type stubs of orvmotion.sim; python/generate_stubs.py writes them."""', "",
        "import enum", "from typing import Optional", "", "import numpy", ""] + module_lines(orvmotion.sim, orvmotion.sim.__all__)

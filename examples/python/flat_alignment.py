@@ -6,11 +6,16 @@
 
 Connects, turns the servos of the X, Y and Z axes on, runs a flat search on X/Y and a focus
 search on X/Y/Z with alignment unit 1, fetches the peak-search profiles and plots the power
-against the position of each axis with matplotlib into a PNG.
+against the position of each axis with matplotlib into a PNG, with the power meter's floor
+marked.
 """
 
+from __future__ import annotations
+
 import argparse
+import contextlib
 import sys
+from typing import Iterator, Optional
 
 import matplotlib
 
@@ -18,66 +23,59 @@ matplotlib.use("Agg")  # files only: no display needed
 import matplotlib.pyplot as plt  # noqa: E402
 
 import orvmotion  # noqa: E402
-from orvmotion import Alignment, AxisComponents, System  # noqa: E402
 
-# The columns as the virtual controller records them: X, Y and Z position, power (dBm),
-# voltage. A real controller's PLC program defines its own.
-POSITION_COLUMN = {
-    Alignment.PeakSearchX: "column1",
-    Alignment.PeakSearchY: "column2",
-    Alignment.PeakSearchZ: "column3",
-}
-POWER_COLUMN = "column4"
+# A fixed meter range R shows R - 50 to R + 3 dBm on the virtual controller; below that it
+# reads its floor. A real meter's span is in its data sheet.
+METER_SPAN_DB = 50
+PEAK_SCANS = ("PeakSearchX", "PeakSearchY", "PeakSearchZ")
 
 
-def run_search(unit, start, name):
-    result = start()
-    if result != Alignment.NoError:
-        sys.exit(f"{name} search refused: {Alignment.ErrorCode(result).name}")
-    ended = orvmotion.WaitUntilDone(unit, 120000)
-    if ended != orvmotion.WaitResult.Done:
-        sys.exit(f"the {name} search ended: {orvmotion.ToString(ended)}")
-    print(f"{name} search ended with status {int(unit.GetStatus())}, "
-          f"power {unit.GetPower(1):.2f} dBm")
-
-
-def align(axes, output):
+def align(ctl: orvmotion.Controller, axes: list[int], output: str) -> None:
     for number in axes:
-        result = AxisComponents(number).TurnOnServo()
-        if result != AxisComponents.NoError:
-            sys.exit(f"servo on of axis {number} refused: {AxisComponents.ErrorCode(result).name}")
-    for number in axes:
-        if orvmotion.WaitUntilStopped(AxisComponents(number), 10000) != orvmotion.WaitResult.Done:
-            sys.exit(f"axis {number} is not ready")
+        ctl.axis(number).servo_on()  # waits until the axis stands ready
 
-    unit = Alignment(1)
+    unit = ctl.alignment(1)
     x, y, z = axes
-    flat = Alignment.FlatParameter(xAxisID=x, yAxisID=y, axisParamEX=30, axisParamEY=30)
-    if unit.SetFlat(flat) != Alignment.NoError:
-        sys.exit("the flat parameters break a rule")
-    run_search(unit, unit.StartFlat, "flat")
+    before = unit.power(1)
+    flat = orvmotion.FlatSearch(x_axis_id=x, y_axis_id=y, axis_param_ex=30, axis_param_ey=30)
+    unit.flat(flat)  # raises InvalidParameterError (with .rules) or RunFailedError
+    print(f"flat search done: {before:.2f} dBm -> {unit.power(1):.2f} dBm")
 
-    focus = Alignment.FocusParameter(xAxisID=x, yAxisID=y, zAxisID=z, powerMeterRange=0,
-                                     axisParamEX=30, axisParamEY=30, axisParamDZ=100.0)
-    if unit.SetFocus(focus) != Alignment.NoError:
-        sys.exit("the focus parameters break a rule")
-    run_search(unit, unit.StartFocus, "focus")
+    focus = orvmotion.FocusSearch(x_axis_id=x, y_axis_id=y, z_axis_id=z, power_meter_range=0,
+                                  axis_param_ex=30, axis_param_ey=30, axis_param_dz=100.0)
+    unit.focus(focus)
+    print(f"focus search done: {unit.power(1):.2f} dBm")
 
+    floor = focus.power_meter_range - METER_SPAN_DB
     figure, plots = plt.subplots(1, 3, figsize=(12, 4), constrained_layout=True)
-    for plot, axis, (kind, column) in zip(plots, axes, POSITION_COLUMN.items()):
-        recording = unit.FetchProfileData(kind)
-        print(f"{kind.name}: {len(recording)} points in {recording.packetCount} packets")
-        plot.plot(recording.points[column], recording.points[POWER_COLUMN], ".-", markersize=3)
-        plot.set_title(kind.name)
-        plot.set_xlabel(f"axis {axis} position")
+    for plot, kind in zip(plots, PEAK_SCANS):
+        recording = unit.recording(kind)
+        position = recording.columns["XYZ".index(kind[-1])]  # x_um, y_um or z_um
+        print(f"{kind}: {len(recording)} points in {recording.packets} packets")
+        plot.plot(recording[position], recording["power_dBm"], ".-", markersize=3)
+        plot.axhline(floor, color="grey", linestyle="--", label=f"meter floor ({floor} dBm)")
+        plot.set_title(kind)
+        plot.set_xlabel(f"{position[0]} position (µm)")
         plot.set_ylabel("power (dBm)")
+        plot.legend(loc="lower right")
         plot.grid(True)
     figure.savefig(output, dpi=100)
     print(f"wrote {output}")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+@contextlib.contextmanager
+def controller(net_id: Optional[str]) -> Iterator[orvmotion.Controller]:
+    if net_id is not None:
+        with orvmotion.connect(net_id, timeout=10.0) as ctl:
+            yield ctl
+        return
+    with orvmotion.sim.VirtualController() as vc, \
+            orvmotion.connect(vc.net_id, "127.0.0.1", vc.port, timeout=10.0) as ctl:
+        yield ctl
+
+
+def main() -> None:
+    parser = argparse.ArgumentParser(description=(__doc__ or "").splitlines()[0])
     place = parser.add_mutually_exclusive_group(required=True)
     place.add_argument("--simulate", action="store_true",
                        help="run against a virtual controller in this process")
@@ -85,17 +83,11 @@ def main():
     parser.add_argument("--axes", type=int, nargs=3, default=[1, 2, 3], metavar=("X", "Y", "Z"))
     parser.add_argument("--output", default="flat_alignment.png", help="the PNG to write")
     arguments = parser.parse_args()
-
-    if arguments.simulate:
-        with orvmotion.sim.VirtualController() as controller:
-            if not controller.connect(timeout=10000):
-                sys.exit("the virtual controller did not answer")
-            align(arguments.axes, arguments.output)
-        return
-    System.GetInstance().SetAddress(arguments.net_id)
-    if not orvmotion.WaitUntilConnected(10000):
-        sys.exit(f"no connection to {arguments.net_id}")
-    align(arguments.axes, arguments.output)
+    try:
+        with controller(arguments.net_id) as ctl:
+            align(ctl, arguments.axes, arguments.output)
+    except orvmotion.Error as error:
+        sys.exit(f"{type(error).__name__}: {error}")
 
 
 if __name__ == "__main__":

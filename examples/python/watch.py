@@ -5,37 +5,46 @@
     python3 watch.py --net-id 192.168.0.10.1.1 --axes 1 2 3     # Ctrl-C ends it
 """
 
+from __future__ import annotations
+
 import argparse
-import sys
+import contextlib
 import time
+from typing import Iterator, Optional
 
 import orvmotion
-from orvmotion import Alignment, AxisComponents, System
 
 
-def watch(axes, period, duration):
-    system = System.GetInstance()
-    units = [AxisComponents(number) for number in axes]
-    alignment = Alignment(1)
+def watch(ctl: orvmotion.Controller, axes: list[int], period: float, duration: float) -> None:
+    units = [ctl.axis(number) for number in axes]
+    alignment = ctl.alignment(1)
     end = time.monotonic() + duration if duration else None
     while end is None or time.monotonic() < end:
-        if not system.IsConnected():
-            line = f"link: {System.ErrorCode(system.GetCurrentErrorCode()).name}"
+        if not ctl.connected:
+            line = "link: lost"
         else:
-            parts = []
-            for number, axis in zip(axes, units):
-                status = axis.GetStatus()
-                name = status.name if isinstance(status, AxisComponents.Status) else str(status)
-                parts.append(f"axis {number} {axis.GetActualPosition():9.3f} {name:<13}")
-            parts.append(f"power {alignment.GetPower(1):7.2f} dBm")
-            parts.append("EMERGENCY" if system.IsEmergencyAsserted() else "")
+            parts = [f"axis {axis.number} {axis.position:9.3f} {getattr(axis.status, 'name', axis.status)!s:<13}"
+                     for axis in units]
+            parts.append(f"power {alignment.power(1):7.2f} dBm")
+            parts.append("EMERGENCY" if ctl.emergency else "")
             line = "  ".join(parts).rstrip()
         print(line, flush=True)
         time.sleep(period)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+@contextlib.contextmanager
+def controller(net_id: Optional[str]) -> Iterator[orvmotion.Controller]:
+    if net_id is not None:
+        with orvmotion.connect(net_id, timeout=10.0) as ctl:
+            yield ctl
+        return
+    with orvmotion.sim.VirtualController() as vc, \
+            orvmotion.connect(vc.net_id, "127.0.0.1", vc.port, timeout=10.0) as ctl:
+        yield ctl
+
+
+def main() -> None:
+    parser = argparse.ArgumentParser(description=(__doc__ or "").splitlines()[0])
     place = parser.add_mutually_exclusive_group(required=True)
     place.add_argument("--simulate", action="store_true",
                        help="watch a virtual controller in this process")
@@ -45,18 +54,9 @@ def main():
     parser.add_argument("--duration", type=float, default=0.0,
                         help="seconds to watch (0: until Ctrl-C)")
     arguments = parser.parse_args()
-
     try:
-        if arguments.simulate:
-            with orvmotion.sim.VirtualController() as controller:
-                if not controller.connect(timeout=10000):
-                    sys.exit("the virtual controller did not answer")
-                watch(arguments.axes, arguments.period, arguments.duration)
-            return
-        System.GetInstance().SetAddress(arguments.net_id)
-        if not orvmotion.WaitUntilConnected(10000):
-            print(f"no connection to {arguments.net_id} yet; watching anyway", file=sys.stderr)
-        watch(arguments.axes, arguments.period, arguments.duration)
+        with controller(arguments.net_id) as ctl:
+            watch(ctl, arguments.axes, arguments.period, arguments.duration)
     except KeyboardInterrupt:
         pass
 

@@ -1,7 +1,15 @@
 """orvmotion: drive the alignment motion controller over ADS from Python.
 
-Classes, operations and enumerations carry the names of the C++ library, so its
-documentation applies. Enumerations are IntEnum classes, parameter structures take
+Two layers. The Pythonic one: `orvmotion.connect(net_id, host)` gives a `Controller`
+(a context manager) with snake_case methods, times in seconds, exceptions under
+`orvmotion.Error` and recordings with named columns:
+
+    with orvmotion.connect("192.168.0.10.1.1", "192.168.0.10") as ctl:
+        ctl.axis(1).servo_on()
+        ctl.axis(1).move_to(10.0)
+
+Underneath, the C++-named binding: classes, operations and enumerations carry the names
+of the C++ library, so its documentation applies. Enumerations are IntEnum classes, parameter structures take
 keyword arguments, recorded profiles come back as NumPy arrays, failed controller
 exchanges raise AdsError, and every call that may wait releases the GIL.
 """
@@ -19,6 +27,7 @@ from ._orvmotion import (
     ParameterRules,
     PowerMeter,
     Profile,
+    ProfileColumnsOf,
     ProfileData,
     ProfileRecording,
     System,
@@ -30,9 +39,97 @@ from ._orvmotion import (
     __version__,
     kWaitStartGrace,
 )
-from . import sim
+from . import log, sim
+from .controller import (
+    AlignmentUnit,
+    AngleAdjustmentUnit,
+    Axis,
+    Controller,
+    Group,
+    IOPorts,
+    PowerMeterChannel,
+    ProfileUnit,
+    Stage,
+    connect,
+)
+from .errors import (
+    AlarmError,
+    AxisError,
+    BusyError,
+    CommandRefused,
+    ConnectTimeoutError,
+    Error,
+    InvalidArgumentError,
+    InvalidChannelError,
+    InvalidParameterError,
+    InvalidRangeError,
+    LimitError,
+    LinkError,
+    NotReadyError,
+    ReadError,
+    RunFailedError,
+    SensorError,
+    TorqueLimitError,
+    UnavailableError,
+    UnsupportedError,
+    WaitTimeoutError,
+)
+from .parameters import (
+    AngleAdjust,
+    FlatSearch,
+    FocusSearch,
+    LoopBackSearch,
+    MMFRotationSearch,
+    ProfileScan,
+    RotationCenter,
+    SingleSearch,
+    TwoChRotationSearch,
+)
+from .profiles import Recording
 
 __all__ = [
+    "ProfileColumnsOf",
+    "AlarmError",
+    "AlignmentUnit",
+    "AngleAdjust",
+    "AngleAdjustmentUnit",
+    "Axis",
+    "AxisError",
+    "BusyError",
+    "CommandRefused",
+    "ConnectTimeoutError",
+    "Controller",
+    "Error",
+    "InvalidArgumentError",
+    "FlatSearch",
+    "FocusSearch",
+    "Group",
+    "IOPorts",
+    "InvalidChannelError",
+    "InvalidParameterError",
+    "InvalidRangeError",
+    "LimitError",
+    "LinkError",
+    "LoopBackSearch",
+    "MMFRotationSearch",
+    "NotReadyError",
+    "PowerMeterChannel",
+    "ProfileScan",
+    "ProfileUnit",
+    "ReadError",
+    "Recording",
+    "RotationCenter",
+    "RunFailedError",
+    "SensorError",
+    "SingleSearch",
+    "Stage",
+    "TorqueLimitError",
+    "TwoChRotationSearch",
+    "UnavailableError",
+    "UnsupportedError",
+    "WaitTimeoutError",
+    "connect",
+
     "Ads",
     "AdsError",
     "Alignment",
@@ -54,5 +151,6 @@ __all__ = [
     "WaitUntilDone",
     "WaitUntilStopped",
     "kWaitStartGrace",
+    "log",
     "sim",
 ]

@@ -1,7 +1,7 @@
 """Type stubs of orvmotion; python/generate_stubs.py writes them."""
 
 import enum
-from typing import Optional, overload
+from typing import List, Optional, overload
 
 import numpy
 
@@ -9,6 +9,49 @@ from . import sim
 
 __version__: str
 
+def ProfileColumnsOf(kind: str) -> tuple:
+    """The names (with their unit) of a recording kind's five header values and five columns, as the tool's CSV uses them: (header, columns)."""
+
+from .errors import AlarmError as AlarmError
+from .controller import AlignmentUnit as AlignmentUnit
+from .parameters import AngleAdjust as AngleAdjust
+from .controller import AngleAdjustmentUnit as AngleAdjustmentUnit
+from .controller import Axis as Axis
+from .errors import AxisError as AxisError
+from .errors import BusyError as BusyError
+from .errors import CommandRefused as CommandRefused
+from .errors import ConnectTimeoutError as ConnectTimeoutError
+from .controller import Controller as Controller
+from .errors import Error as Error
+from .errors import InvalidArgumentError as InvalidArgumentError
+from .parameters import FlatSearch as FlatSearch
+from .parameters import FocusSearch as FocusSearch
+from .controller import Group as Group
+from .controller import IOPorts as IOPorts
+from .errors import InvalidChannelError as InvalidChannelError
+from .errors import InvalidParameterError as InvalidParameterError
+from .errors import InvalidRangeError as InvalidRangeError
+from .errors import LimitError as LimitError
+from .errors import LinkError as LinkError
+from .parameters import LoopBackSearch as LoopBackSearch
+from .parameters import MMFRotationSearch as MMFRotationSearch
+from .errors import NotReadyError as NotReadyError
+from .controller import PowerMeterChannel as PowerMeterChannel
+from .parameters import ProfileScan as ProfileScan
+from .controller import ProfileUnit as ProfileUnit
+from .errors import ReadError as ReadError
+from .profiles import Recording as Recording
+from .parameters import RotationCenter as RotationCenter
+from .errors import RunFailedError as RunFailedError
+from .errors import SensorError as SensorError
+from .parameters import SingleSearch as SingleSearch
+from .controller import Stage as Stage
+from .errors import TorqueLimitError as TorqueLimitError
+from .parameters import TwoChRotationSearch as TwoChRotationSearch
+from .errors import UnavailableError as UnavailableError
+from .errors import UnsupportedError as UnsupportedError
+from .errors import WaitTimeoutError as WaitTimeoutError
+from .controller import connect as connect
 class AdsError(RuntimeError):
     code: int
     name: str
@@ -48,251 +91,251 @@ class Alignment:
     PeakSearchYCh2: ProfileDataType
     class SingleParameter:
         """The single search: one search axis."""
-        def __init__(self: Alignment.SingleParameter, *args, **kwargs) -> None:
+        def __init__(self, subMode: int = ..., axisID: int = ..., auxiliaryAxisID: int = ..., angle: float = ..., powerMeterChannel: int = ..., analogChannel: int = ..., optionFlagA: bool = ..., optionFlagB: bool = ..., powerMeterRange: int = ..., channelParamA: float = ..., channelParamB: float = ..., axisParamA: float = ..., axisParamC: float = ..., axisParamD: float = ..., axisParamE: int = ..., axisParamF: float = ..., axisParamG: float = ..., searchParamJ: int = ..., searchParamK: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        subMode: int  # at most 2
-        axisID: int  # from 1 to the axis count
-        auxiliaryAxisID: int  # at most the axis count; 0 = none
-        angle: float  # in deg; from -45 to 45
-        powerMeterChannel: int  # from 1 to the power-meter channel count
-        analogChannel: int  # from 1 to the analog input count
+        subMode: int
+        axisID: int
+        auxiliaryAxisID: int
+        angle: float
+        powerMeterChannel: int
+        analogChannel: int
         optionFlagA: bool
         optionFlagB: bool
-        powerMeterRange: int  # in dBm; one of -60, -50, -40, -30, -20, -10, 0, 10, 20
-        channelParamA: float  # in µW; from 0 to 10
-        channelParamB: float  # in %; from 0 to 99.99
-        axisParamA: float  # in axis unit; above 0
-        axisParamC: float  # in axis unit/s; above 0
-        axisParamD: float  # in axis unit; above 0
-        axisParamE: int  # at most 1000
-        axisParamF: float  # in %; from 0 to 99.99
-        axisParamG: float  # in axis unit; 0 or more
-        searchParamJ: int  # from 1 to 99
-        searchParamK: int  # from 1 to 99
+        powerMeterRange: int
+        channelParamA: float
+        channelParamB: float
+        axisParamA: float
+        axisParamC: float
+        axisParamD: float
+        axisParamE: int
+        axisParamF: float
+        axisParamG: float
+        searchParamJ: int
+        searchParamK: int
         _fields: tuple[str, ...]
     class FlatParameter:
         """The flat search: X and Y search axes, one signal channel."""
-        def __init__(self: Alignment.FlatParameter, *args, **kwargs) -> None:
+        def __init__(self, xAxisID: int = ..., yAxisID: int = ..., auxiliaryAxisID: int = ..., angleX: float = ..., angleY: float = ..., powerMeterChannel: int = ..., analogChannel: int = ..., optionFlagA: bool = ..., optionFlagB: bool = ..., powerMeterRange: int = ..., channelParamA: float = ..., channelParamB: float = ..., axisParamAX: float = ..., axisParamAY: float = ..., axisParamBX: float = ..., axisParamBY: float = ..., searchParamI: float = ..., axisParamCX: float = ..., axisParamCY: float = ..., axisParamDX: float = ..., axisParamDY: float = ..., axisParamEX: int = ..., axisParamEY: int = ..., axisParamFX: float = ..., axisParamFY: float = ..., axisParamGX: float = ..., axisParamGY: float = ..., searchParamJ: int = ..., searchParamK: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        xAxisID: int  # from 1 to the axis count
-        yAxisID: int  # from 1 to the axis count
-        auxiliaryAxisID: int  # at most the axis count; 0 = none, else not a search axis
-        angleX: float  # in deg; from -45 to 45
-        angleY: float  # in deg; from -45 to 45
-        powerMeterChannel: int  # from 1 to the power-meter channel count
-        analogChannel: int  # from 1 to the analog input count
+        xAxisID: int
+        yAxisID: int
+        auxiliaryAxisID: int
+        angleX: float
+        angleY: float
+        powerMeterChannel: int
+        analogChannel: int
         optionFlagA: bool
         optionFlagB: bool
-        powerMeterRange: int  # in dBm; one of -60, -50, -40, -30, -20, -10, 0, 10, 20
-        channelParamA: float  # in µW; from 0 to 10
-        channelParamB: float  # in %; from 0 to 99.99
-        axisParamAX: float  # in axis unit; above 0
-        axisParamAY: float  # in axis unit; above 0
-        axisParamBX: float  # in axis unit; above 0
-        axisParamBY: float  # in axis unit; above 0
-        searchParamI: float  # in ms; 0 or more
-        axisParamCX: float  # in axis unit/s; above 0
-        axisParamCY: float  # in axis unit/s; above 0
-        axisParamDX: float  # in axis unit; above 0
-        axisParamDY: float  # in axis unit; above 0
-        axisParamEX: int  # at most 1000
-        axisParamEY: int  # at most 1000
-        axisParamFX: float  # in %; from 0 to 99.99
-        axisParamFY: float  # in %; from 0 to 99.99
-        axisParamGX: float  # in axis unit; 0 or more
-        axisParamGY: float  # in axis unit; 0 or more
-        searchParamJ: int  # from 1 to 99
-        searchParamK: int  # from 1 to 99
+        powerMeterRange: int
+        channelParamA: float
+        channelParamB: float
+        axisParamAX: float
+        axisParamAY: float
+        axisParamBX: float
+        axisParamBY: float
+        searchParamI: float
+        axisParamCX: float
+        axisParamCY: float
+        axisParamDX: float
+        axisParamDY: float
+        axisParamEX: int
+        axisParamEY: int
+        axisParamFX: float
+        axisParamFY: float
+        axisParamGX: float
+        axisParamGY: float
+        searchParamJ: int
+        searchParamK: int
         _fields: tuple[str, ...]
     class FocusParameter:
         """The focus search: X, Y and Z search axes, one signal channel."""
-        def __init__(self: Alignment.FocusParameter, *args, **kwargs) -> None:
+        def __init__(self, subMode: int = ..., xAxisID: int = ..., yAxisID: int = ..., zAxisID: int = ..., auxiliaryAxisID: int = ..., angleX: float = ..., angleY: float = ..., powerMeterChannel: int = ..., analogChannel: int = ..., optionFlagA: bool = ..., optionFlagB: bool = ..., powerMeterRange: int = ..., channelParamA: float = ..., channelParamB: float = ..., searchParamH: float = ..., axisParamAX: float = ..., axisParamAY: float = ..., axisParamAZ: float = ..., axisParamBX: float = ..., axisParamBY: float = ..., axisParamBZ: float = ..., searchParamI: float = ..., axisParamCX: float = ..., axisParamCY: float = ..., axisParamCZ: float = ..., axisParamDX: float = ..., axisParamDY: float = ..., axisParamDZ: float = ..., axisParamEX: int = ..., axisParamEY: int = ..., axisParamEZ: int = ..., axisParamFX: float = ..., axisParamFY: float = ..., axisParamFZ: float = ..., axisParamGX: float = ..., axisParamGY: float = ..., axisParamGZ: float = ..., searchParamJ: int = ..., searchParamK: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        subMode: int  # at most 2
-        xAxisID: int  # from 1 to the axis count
-        yAxisID: int  # from 1 to the axis count
-        zAxisID: int  # from 1 to the axis count
-        auxiliaryAxisID: int  # at most the axis count; 0 = none, else not a search axis
-        angleX: float  # in deg; from -45 to 45
-        angleY: float  # in deg; from -45 to 45
-        powerMeterChannel: int  # from 1 to the power-meter channel count
-        analogChannel: int  # from 1 to the analog input count
+        subMode: int
+        xAxisID: int
+        yAxisID: int
+        zAxisID: int
+        auxiliaryAxisID: int
+        angleX: float
+        angleY: float
+        powerMeterChannel: int
+        analogChannel: int
         optionFlagA: bool
         optionFlagB: bool
-        powerMeterRange: int  # in dBm; one of -60, -50, -40, -30, -20, -10, 0, 10, 20
-        channelParamA: float  # in µW; from 0 to 10
-        channelParamB: float  # in %; from 0 to 99.99
-        searchParamH: float  # in %; from 0 to 99.99
-        axisParamAX: float  # in axis unit; above 0
-        axisParamAY: float  # in axis unit; above 0
-        axisParamAZ: float  # in axis unit; above 0
-        axisParamBX: float  # in axis unit; above 0
-        axisParamBY: float  # in axis unit; above 0
-        axisParamBZ: float  # in axis unit; above 0
-        searchParamI: float  # in ms; 0 or more
-        axisParamCX: float  # in axis unit/s; above 0
-        axisParamCY: float  # in axis unit/s; above 0
-        axisParamCZ: float  # in axis unit/s; above 0
-        axisParamDX: float  # in axis unit; above 0
-        axisParamDY: float  # in axis unit; above 0
-        axisParamDZ: float  # in axis unit; above 0
-        axisParamEX: int  # at most 1000
-        axisParamEY: int  # at most 1000
-        axisParamEZ: int  # at most 1000
-        axisParamFX: float  # in %; from 0 to 99.99
-        axisParamFY: float  # in %; from 0 to 99.99
-        axisParamFZ: float  # in %; from 0 to 99.99
-        axisParamGX: float  # in axis unit; 0 or more
-        axisParamGY: float  # in axis unit; 0 or more
-        axisParamGZ: float  # in axis unit; 0 or more
-        searchParamJ: int  # from 1 to 99
-        searchParamK: int  # from 1 to 99
+        powerMeterRange: int
+        channelParamA: float
+        channelParamB: float
+        searchParamH: float
+        axisParamAX: float
+        axisParamAY: float
+        axisParamAZ: float
+        axisParamBX: float
+        axisParamBY: float
+        axisParamBZ: float
+        searchParamI: float
+        axisParamCX: float
+        axisParamCY: float
+        axisParamCZ: float
+        axisParamDX: float
+        axisParamDY: float
+        axisParamDZ: float
+        axisParamEX: int
+        axisParamEY: int
+        axisParamEZ: int
+        axisParamFX: float
+        axisParamFY: float
+        axisParamFZ: float
+        axisParamGX: float
+        axisParamGY: float
+        axisParamGZ: float
+        searchParamJ: int
+        searchParamK: int
         _fields: tuple[str, ...]
     class LoopBackParameter:
         """The loop-back search: as the focus search without its sub-mode."""
-        def __init__(self: Alignment.LoopBackParameter, *args, **kwargs) -> None:
+        def __init__(self, xAxisID: int = ..., yAxisID: int = ..., zAxisID: int = ..., auxiliaryAxisID: int = ..., angleX: float = ..., angleY: float = ..., powerMeterChannel: int = ..., analogChannel: int = ..., optionFlagA: bool = ..., optionFlagB: bool = ..., powerMeterRange: int = ..., channelParamA: float = ..., channelParamB: float = ..., searchParamH: float = ..., axisParamAX: float = ..., axisParamAY: float = ..., axisParamAZ: float = ..., axisParamBX: float = ..., axisParamBY: float = ..., axisParamBZ: float = ..., searchParamI: float = ..., axisParamCX: float = ..., axisParamCY: float = ..., axisParamCZ: float = ..., axisParamDX: float = ..., axisParamDY: float = ..., axisParamDZ: float = ..., axisParamEX: int = ..., axisParamEY: int = ..., axisParamEZ: int = ..., axisParamFX: float = ..., axisParamFY: float = ..., axisParamFZ: float = ..., axisParamGX: float = ..., axisParamGY: float = ..., axisParamGZ: float = ..., searchParamJ: int = ..., searchParamK: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        xAxisID: int  # from 1 to the axis count
-        yAxisID: int  # from 1 to the axis count
-        zAxisID: int  # from 1 to the axis count
-        auxiliaryAxisID: int  # at most the axis count; 0 = none, else not a search axis
-        angleX: float  # in deg; from -45 to 45
-        angleY: float  # in deg; from -45 to 45
-        powerMeterChannel: int  # from 1 to the power-meter channel count
-        analogChannel: int  # from 1 to the analog input count
+        xAxisID: int
+        yAxisID: int
+        zAxisID: int
+        auxiliaryAxisID: int
+        angleX: float
+        angleY: float
+        powerMeterChannel: int
+        analogChannel: int
         optionFlagA: bool
         optionFlagB: bool
-        powerMeterRange: int  # in dBm; one of -60, -50, -40, -30, -20, -10, 0, 10, 20
-        channelParamA: float  # in µW; from 0 to 10
-        channelParamB: float  # in %; from 0 to 99.99
-        searchParamH: float  # in %; from 0 to 99.99
-        axisParamAX: float  # in axis unit; above 0
-        axisParamAY: float  # in axis unit; above 0
-        axisParamAZ: float  # in axis unit; above 0
-        axisParamBX: float  # in axis unit; above 0
-        axisParamBY: float  # in axis unit; above 0
-        axisParamBZ: float  # in axis unit; above 0
-        searchParamI: float  # in ms; 0 or more
-        axisParamCX: float  # in axis unit/s; above 0
-        axisParamCY: float  # in axis unit/s; above 0
-        axisParamCZ: float  # in axis unit/s; above 0
-        axisParamDX: float  # in axis unit; above 0
-        axisParamDY: float  # in axis unit; above 0
-        axisParamDZ: float  # in axis unit; above 0
-        axisParamEX: int  # at most 1000
-        axisParamEY: int  # at most 1000
-        axisParamEZ: int  # at most 1000
-        axisParamFX: float  # in %; from 0 to 99.99
-        axisParamFY: float  # in %; from 0 to 99.99
-        axisParamFZ: float  # in %; from 0 to 99.99
-        axisParamGX: float  # in axis unit; 0 or more
-        axisParamGY: float  # in axis unit; 0 or more
-        axisParamGZ: float  # in axis unit; 0 or more
-        searchParamJ: int  # from 1 to 99
-        searchParamK: int  # from 1 to 99
+        powerMeterRange: int
+        channelParamA: float
+        channelParamB: float
+        searchParamH: float
+        axisParamAX: float
+        axisParamAY: float
+        axisParamAZ: float
+        axisParamBX: float
+        axisParamBY: float
+        axisParamBZ: float
+        searchParamI: float
+        axisParamCX: float
+        axisParamCY: float
+        axisParamCZ: float
+        axisParamDX: float
+        axisParamDY: float
+        axisParamDZ: float
+        axisParamEX: int
+        axisParamEY: int
+        axisParamEZ: int
+        axisParamFX: float
+        axisParamFY: float
+        axisParamFZ: float
+        axisParamGX: float
+        axisParamGY: float
+        axisParamGZ: float
+        searchParamJ: int
+        searchParamK: int
         _fields: tuple[str, ...]
     class TwoChRotationParameter:
         """The two-channel rotation: X and Y search axes, a rotation axis, two signal channels."""
-        def __init__(self: Alignment.TwoChRotationParameter, *args, **kwargs) -> None:
+        def __init__(self, xAxisID: int = ..., yAxisID: int = ..., auxiliaryAxisID: int = ..., angleX: float = ..., angleY: float = ..., rotationAxisID: int = ..., rotationParamA: float = ..., rotationDirection: int = ..., rotationParamB: float = ..., powerMeterChannel1: int = ..., powerMeterChannel2: int = ..., analogChannel1: int = ..., analogChannel2: int = ..., optionFlagA: bool = ..., optionFlagB: bool = ..., powerMeterRange1: int = ..., powerMeterRange2: int = ..., channelParamA1: float = ..., channelParamA2: float = ..., channelParamB1: float = ..., channelParamB2: float = ..., axisParamAX: float = ..., axisParamAY: float = ..., axisParamBX: float = ..., axisParamBY: float = ..., searchParamI: float = ..., axisParamCX: float = ..., axisParamCY: float = ..., axisParamDX: float = ..., axisParamDY: float = ..., axisParamEX: int = ..., axisParamEY: int = ..., axisParamFX: float = ..., axisParamFY: float = ..., axisParamGX: float = ..., axisParamGY: float = ..., searchParamJ: int = ..., searchParamK: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        xAxisID: int  # from 1 to the axis count
-        yAxisID: int  # from 1 to the axis count
-        auxiliaryAxisID: int  # at most the axis count; 0 = none, else not a search axis
-        angleX: float  # in deg; from -45 to 45
-        angleY: float  # in deg; from -45 to 45
-        rotationAxisID: int  # from 1 to the axis count
-        rotationParamA: float  # in deg/s; above 0
-        rotationDirection: int  # one of 1, -1
-        rotationParamB: float  # in axis unit; above 0
-        powerMeterChannel1: int  # from 1 to the power-meter channel count
-        powerMeterChannel2: int  # from 1 to the power-meter channel count; not powerMeterChannel1
-        analogChannel1: int  # from 1 to the analog input count
-        analogChannel2: int  # from 1 to the analog input count
+        xAxisID: int
+        yAxisID: int
+        auxiliaryAxisID: int
+        angleX: float
+        angleY: float
+        rotationAxisID: int
+        rotationParamA: float
+        rotationDirection: int
+        rotationParamB: float
+        powerMeterChannel1: int
+        powerMeterChannel2: int
+        analogChannel1: int
+        analogChannel2: int
         optionFlagA: bool
         optionFlagB: bool
-        powerMeterRange1: int  # in dBm; one of -60, -50, -40, -30, -20, -10, 0, 10, 20
-        powerMeterRange2: int  # in dBm; one of -60, -50, -40, -30, -20, -10, 0, 10, 20
-        channelParamA1: float  # in µW; from 0 to 10
-        channelParamA2: float  # in µW; from 0 to 10
-        channelParamB1: float  # in %; from 0 to 99.99
-        channelParamB2: float  # in %; from 0 to 99.99
-        axisParamAX: float  # in axis unit; above 0
-        axisParamAY: float  # in axis unit; above 0
-        axisParamBX: float  # in axis unit; above 0
-        axisParamBY: float  # in axis unit; above 0
-        searchParamI: float  # in ms; 0 or more
-        axisParamCX: float  # in axis unit/s; above 0
-        axisParamCY: float  # in axis unit/s; above 0
-        axisParamDX: float  # in axis unit; above 0
-        axisParamDY: float  # in axis unit; above 0
-        axisParamEX: int  # at most 1000
-        axisParamEY: int  # at most 1000
-        axisParamFX: float  # in %; from 0 to 99.99
-        axisParamFY: float  # in %; from 0 to 99.99
-        axisParamGX: float  # in axis unit; 0 or more
-        axisParamGY: float  # in axis unit; 0 or more
-        searchParamJ: int  # from 1 to 99
-        searchParamK: int  # from 1 to 99
+        powerMeterRange1: int
+        powerMeterRange2: int
+        channelParamA1: float
+        channelParamA2: float
+        channelParamB1: float
+        channelParamB2: float
+        axisParamAX: float
+        axisParamAY: float
+        axisParamBX: float
+        axisParamBY: float
+        searchParamI: float
+        axisParamCX: float
+        axisParamCY: float
+        axisParamDX: float
+        axisParamDY: float
+        axisParamEX: int
+        axisParamEY: int
+        axisParamFX: float
+        axisParamFY: float
+        axisParamGX: float
+        axisParamGY: float
+        searchParamJ: int
+        searchParamK: int
         _fields: tuple[str, ...]
     class MMFRotationParameter:
         """The MMF rotation: the two-channel rotation with a second (MMF) axis."""
-        def __init__(self: Alignment.MMFRotationParameter, *args, **kwargs) -> None:
+        def __init__(self, xAxisID: int = ..., yAxisID: int = ..., auxiliaryAxisID: int = ..., angleX: float = ..., angleY: float = ..., rotationAxisID: int = ..., rotationParamA: float = ..., rotationDirection: int = ..., rotationParamB: float = ..., mmfAxisID: int = ..., mmfParamA: float = ..., mmfParamB: float = ..., powerMeterChannel1: int = ..., powerMeterChannel2: int = ..., analogChannel1: int = ..., analogChannel2: int = ..., optionFlagA: bool = ..., optionFlagB: bool = ..., powerMeterRange1: int = ..., powerMeterRange2: int = ..., channelParamA1: float = ..., channelParamA2: float = ..., channelParamB1: float = ..., channelParamB2: float = ..., axisParamAX: float = ..., axisParamAY: float = ..., axisParamBX: float = ..., axisParamBY: float = ..., searchParamI: float = ..., axisParamCX: float = ..., axisParamCY: float = ..., axisParamDX: float = ..., axisParamDY: float = ..., axisParamEX: int = ..., axisParamEY: int = ..., axisParamFX: float = ..., axisParamFY: float = ..., axisParamGX: float = ..., axisParamGY: float = ..., searchParamJ: int = ..., searchParamK: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        xAxisID: int  # from 1 to the axis count
-        yAxisID: int  # from 1 to the axis count
-        auxiliaryAxisID: int  # at most the axis count; 0 = none, else not a search axis
-        angleX: float  # in deg; from -45 to 45
-        angleY: float  # in deg; from -45 to 45
-        rotationAxisID: int  # from 1 to the axis count
-        rotationParamA: float  # in deg/s; above 0
-        rotationDirection: int  # one of 1, -1
-        rotationParamB: float  # in axis unit; above 0
-        mmfAxisID: int  # from 1 to the axis count
-        mmfParamA: float  # in axis unit/s; above 0
-        mmfParamB: float  # in 1/1000 axis unit
-        powerMeterChannel1: int  # from 1 to the power-meter channel count
-        powerMeterChannel2: int  # from 1 to the power-meter channel count; not powerMeterChannel1
-        analogChannel1: int  # from 1 to the analog input count
-        analogChannel2: int  # from 1 to the analog input count
+        xAxisID: int
+        yAxisID: int
+        auxiliaryAxisID: int
+        angleX: float
+        angleY: float
+        rotationAxisID: int
+        rotationParamA: float
+        rotationDirection: int
+        rotationParamB: float
+        mmfAxisID: int
+        mmfParamA: float
+        mmfParamB: float
+        powerMeterChannel1: int
+        powerMeterChannel2: int
+        analogChannel1: int
+        analogChannel2: int
         optionFlagA: bool
         optionFlagB: bool
-        powerMeterRange1: int  # in dBm; one of -60, -50, -40, -30, -20, -10, 0, 10, 20
-        powerMeterRange2: int  # in dBm; one of -60, -50, -40, -30, -20, -10, 0, 10, 20
-        channelParamA1: float  # in µW; from 0 to 10
-        channelParamA2: float  # in µW; from 0 to 10
-        channelParamB1: float  # in %; from 0 to 99.99
-        channelParamB2: float  # in %; from 0 to 99.99
-        axisParamAX: float  # in axis unit; above 0
-        axisParamAY: float  # in axis unit; above 0
-        axisParamBX: float  # in axis unit; above 0
-        axisParamBY: float  # in axis unit; above 0
-        searchParamI: float  # in ms; 0 or more
-        axisParamCX: float  # in axis unit/s; above 0
-        axisParamCY: float  # in axis unit/s; above 0
-        axisParamDX: float  # in axis unit; above 0
-        axisParamDY: float  # in axis unit; above 0
-        axisParamEX: int  # at most 1000
-        axisParamEY: int  # at most 1000
-        axisParamFX: float  # in %; from 0 to 99.99
-        axisParamFY: float  # in %; from 0 to 99.99
-        axisParamGX: float  # in axis unit; 0 or more
-        axisParamGY: float  # in axis unit; 0 or more
-        searchParamJ: int  # from 1 to 99
-        searchParamK: int  # from 1 to 99
+        powerMeterRange1: int
+        powerMeterRange2: int
+        channelParamA1: float
+        channelParamA2: float
+        channelParamB1: float
+        channelParamB2: float
+        axisParamAX: float
+        axisParamAY: float
+        axisParamBX: float
+        axisParamBY: float
+        searchParamI: float
+        axisParamCX: float
+        axisParamCY: float
+        axisParamDX: float
+        axisParamDY: float
+        axisParamEX: int
+        axisParamEY: int
+        axisParamFX: float
+        axisParamFY: float
+        axisParamGX: float
+        axisParamGY: float
+        searchParamJ: int
+        searchParamK: int
         _fields: tuple[str, ...]
     class RotationCenter:
         """Stage axes and centre of the rotation."""
-        def __init__(self: Alignment.RotationCenter, *args, **kwargs) -> None:
+        def __init__(self, stageAxisID1: int = ..., stageAxisID2: int = ..., stageAxisID3: int = ..., subStageAxisID1: int = ..., subStageAxisID2: int = ..., subStageAxisID3: int = ..., centerX: float = ..., centerY: float = ..., centerZ: float = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        stageAxisID1: int  # from 1 to the axis count; each a different axis
-        stageAxisID2: int  # from 1 to the axis count; each a different axis
-        stageAxisID3: int  # from 1 to the axis count; each a different axis
-        subStageAxisID1: int  # at most the axis count; 0 = none, else an axis not named elsewhere in the centre
-        subStageAxisID2: int  # at most the axis count; 0 = none, else an axis not named elsewhere in the centre
-        subStageAxisID3: int  # at most the axis count; 0 = none, else an axis not named elsewhere in the centre
-        centerX: float  # in axis unit
-        centerY: float  # in axis unit
-        centerZ: float  # in axis unit
+        stageAxisID1: int
+        stageAxisID2: int
+        stageAxisID3: int
+        subStageAxisID1: int
+        subStageAxisID2: int
+        subStageAxisID3: int
+        centerX: float
+        centerY: float
+        centerZ: float
         _fields: tuple[str, ...]
     ProfileData = ProfileData
     @overload
@@ -348,8 +391,8 @@ class Alignment:
     def RequestProfileData(self: Alignment, type: Alignment.ProfileDataType, packetIndex: int, flag: bool) -> ProfileData: ...
     def GetProfilePacketSumIndex(self: Alignment, type: Alignment.ProfileDataType) -> int:
         """Number of packets of the profile of `type`; raises AdsError."""
-    def FetchProfileData(self: Alignment, type: Alignment.ProfileDataType) -> ProfileRecording:
-        """The whole recording of `type` as a ProfileRecording (one header read, then every packet); raises AdsError."""
+    def FetchProfileData(self: Alignment, type: Alignment.ProfileDataType, progress: object = None) -> ProfileRecording:
+        """The whole recording of `type` as a ProfileRecording (one header read, then every packet); raises AdsError. `progress(packetsRead, packets)` is called after each packet."""
 
 class AngleAdjustment:
     """One angle-adjustment unit: a Z axis and up to two tilt axes, each recording a profile. Controllers from 1.3.0."""
@@ -378,51 +421,51 @@ class AngleAdjustment:
     AngleAdjustmentTy: ProfileDataType
     class AngleAdjustParameter:
         """The controller's adjustment values; members start at the library's defaults."""
-        def __init__(self: AngleAdjustment.AngleAdjustParameter, *args, **kwargs) -> None:
+        def __init__(self, adjustParamA: float = ..., analogChannel: int = ..., analogParam: float = ..., digitalOutputPort: int = ..., optionFlagA: bool = ..., optionFlagB: bool = ..., adjustParamB: float = ..., zAxisID: int = ..., zParamA: float = ..., zParamB: float = ..., zParamC: int = ..., zParamD: int = ..., zParamE: float = ..., txAxisID: int = ..., tyAxisID: int = ..., tiltParamATx: float = ..., tiltParamATy: float = ..., tiltParamBTx: float = ..., tiltParamBTy: float = ..., tiltParamCTx: int = ..., tiltParamCTy: int = ..., tiltParamDTx: int = ..., tiltParamDTy: int = ..., tiltParamETx: int = ..., tiltParamETy: int = ..., tiltParamFTx: float = ..., tiltParamFTy: float = ..., tiltParamG: int = ..., tiltParamH: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        adjustParamA: float  # in s
-        analogChannel: int  # from 1 to the analog input count
-        analogParam: float  # in V; from -5 to 20
-        digitalOutputPort: int  # at most the digital output count; 0 = none
+        adjustParamA: float
+        analogChannel: int
+        analogParam: float
+        digitalOutputPort: int
         optionFlagA: bool
         optionFlagB: bool
-        adjustParamB: float  # in axis unit
-        zAxisID: int  # from 1 to the axis count
-        zParamA: float  # in axis unit
-        zParamB: float  # in axis unit/s; above 0
-        zParamC: int  # at most 1000
+        adjustParamB: float
+        zAxisID: int
+        zParamA: float
+        zParamB: float
+        zParamC: int
         zParamD: int
-        zParamE: float  # in axis unit; 0 or more
-        txAxisID: int  # at most the axis count; 0 = not used
-        tyAxisID: int  # at most the axis count; 0 = not used
-        tiltParamATx: float  # in axis unit; above 0 (while txAxisID is not 0)
-        tiltParamATy: float  # in axis unit; above 0 (while tyAxisID is not 0)
-        tiltParamBTx: float  # in axis unit; above 0 (while txAxisID is not 0)
-        tiltParamBTy: float  # in axis unit; above 0 (while tyAxisID is not 0)
-        tiltParamCTx: int  # at most 1000 (while txAxisID is not 0)
-        tiltParamCTy: int  # at most 1000 (while tyAxisID is not 0)
-        tiltParamDTx: int  # in axis unit/s
-        tiltParamDTy: int  # in axis unit/s
-        tiltParamETx: int  # from 1 to 99 (while txAxisID is not 0)
-        tiltParamETy: int  # from 1 to 99 (while tyAxisID is not 0)
-        tiltParamFTx: float  # in V; 0 or more (while txAxisID is not 0)
-        tiltParamFTy: float  # in V; 0 or more (while tyAxisID is not 0)
-        tiltParamG: int  # from 1 to 99 (while txAxisID or tyAxisID is not 0)
-        tiltParamH: int  # in ms; from 1 to 99 (while txAxisID or tyAxisID is not 0)
+        zParamE: float
+        txAxisID: int
+        tyAxisID: int
+        tiltParamATx: float
+        tiltParamATy: float
+        tiltParamBTx: float
+        tiltParamBTy: float
+        tiltParamCTx: int
+        tiltParamCTy: int
+        tiltParamDTx: int
+        tiltParamDTy: int
+        tiltParamETx: int
+        tiltParamETy: int
+        tiltParamFTx: float
+        tiltParamFTy: float
+        tiltParamG: int
+        tiltParamH: int
         _fields: tuple[str, ...]
     class RotationCenter:
         """Stage axes and centre of the rotation."""
-        def __init__(self: AngleAdjustment.RotationCenter, *args, **kwargs) -> None:
+        def __init__(self, stageAxisID1: int = ..., stageAxisID2: int = ..., stageAxisID3: int = ..., subStageAxisID1: int = ..., subStageAxisID2: int = ..., subStageAxisID3: int = ..., centerX: float = ..., centerY: float = ..., centerZ: float = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        stageAxisID1: int  # from 1 to the axis count; each a different axis
-        stageAxisID2: int  # from 1 to the axis count; each a different axis
-        stageAxisID3: int  # from 1 to the axis count; each a different axis
-        subStageAxisID1: int  # at most the axis count; 0 = none, else an axis not named elsewhere in the centre
-        subStageAxisID2: int  # at most the axis count; 0 = none, else an axis not named elsewhere in the centre
-        subStageAxisID3: int  # at most the axis count; 0 = none, else an axis not named elsewhere in the centre
-        centerX: float  # in axis unit
-        centerY: float  # in axis unit
-        centerZ: float  # in axis unit
+        stageAxisID1: int
+        stageAxisID2: int
+        stageAxisID3: int
+        subStageAxisID1: int
+        subStageAxisID2: int
+        subStageAxisID3: int
+        centerX: float
+        centerY: float
+        centerZ: float
         _fields: tuple[str, ...]
     ProfileData = ProfileData
     @overload
@@ -438,8 +481,8 @@ class AngleAdjustment:
     def RequestProfileData(self: AngleAdjustment, type: AngleAdjustment.ProfileDataType, packetIndex: int) -> ProfileData:
         """One packet (1-based); raises AdsError."""
     def GetProfilePacketSumIndex(self: AngleAdjustment, type: AngleAdjustment.ProfileDataType) -> int: ...
-    def FetchProfileData(self: AngleAdjustment, type: AngleAdjustment.ProfileDataType) -> ProfileRecording:
-        """The whole recording of `type` as a ProfileRecording."""
+    def FetchProfileData(self: AngleAdjustment, type: AngleAdjustment.ProfileDataType, progress: object = None) -> ProfileRecording:
+        """The whole recording of `type` as a ProfileRecording; `progress(packetsRead, packets)` is called after each packet."""
 
 class Axis2D:
     """Two axes (main, sub) moved together as one group; each construction takes the next group number."""
@@ -485,7 +528,7 @@ class Axis2D:
     CcwTorqueLimit: Status
     class Point:
         """A position or distance of the group."""
-        def __init__(self: Axis2D.Point, *args, **kwargs) -> None:
+        def __init__(self, x: float = ..., y: float = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
         x: float
         y: float
@@ -561,7 +604,7 @@ class Axis3D:
     CcwTorqueLimit: Status
     class Point3D:
         """A position or distance of the stage."""
-        def __init__(self: Axis3D.Point3D, *args, **kwargs) -> None:
+        def __init__(self, x: float = ..., y: float = ..., z: float = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
         x: float
         y: float
@@ -778,34 +821,34 @@ class Profile:
     Scanning: Status
     class ProfileParameter:
         """The controller's scan values; every member starts at 0."""
-        def __init__(self: Profile.ProfileParameter, *args, **kwargs) -> None:
+        def __init__(self, axisID1: int = ..., axisID2: int = ..., axisID3: int = ..., analogChannel1: int = ..., analogChannel2: int = ..., profileParamA: float = ..., profileParamB: float = ..., profileParamC: float = ..., profileParamD: float = ..., profileParamE: float = ..., profileParamF: float = ..., profileParamG: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        axisID1: int  # at most the axis count; 0 = none
-        axisID2: int  # at most the axis count; 0 = not used
-        axisID3: int  # at most the axis count; 0 = not used
-        analogChannel1: int  # from 1 to the analog input count
-        analogChannel2: int  # at most the analog input count; 0 = not used
-        profileParamA: float  # in axis unit; 0 or more
-        profileParamB: float  # in axis unit; 0 or more
-        profileParamC: float  # in ms; 0 or more
-        profileParamD: float  # in axis unit; above 0
-        profileParamE: float  # in axis unit/s; above 0
-        profileParamF: float  # in axis unit/s; above 0
+        axisID1: int
+        axisID2: int
+        axisID3: int
+        analogChannel1: int
+        analogChannel2: int
+        profileParamA: float
+        profileParamB: float
+        profileParamC: float
+        profileParamD: float
+        profileParamE: float
+        profileParamF: float
         profileParamG: int
         _fields: tuple[str, ...]
     class RotationCenter:
         """Stage axes and centre of the rotation."""
-        def __init__(self: Profile.RotationCenter, *args, **kwargs) -> None:
+        def __init__(self, stageAxisID1: int = ..., stageAxisID2: int = ..., stageAxisID3: int = ..., subStageAxisID1: int = ..., subStageAxisID2: int = ..., subStageAxisID3: int = ..., centerX: float = ..., centerY: float = ..., centerZ: float = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        stageAxisID1: int  # from 1 to the axis count; each a different axis
-        stageAxisID2: int  # from 1 to the axis count; each a different axis
-        stageAxisID3: int  # from 1 to the axis count; each a different axis
-        subStageAxisID1: int  # at most the axis count; 0 = none, else an axis not named elsewhere in the centre
-        subStageAxisID2: int  # at most the axis count; 0 = none, else an axis not named elsewhere in the centre
-        subStageAxisID3: int  # at most the axis count; 0 = none, else an axis not named elsewhere in the centre
-        centerX: float  # in axis unit
-        centerY: float  # in axis unit
-        centerZ: float  # in axis unit
+        stageAxisID1: int
+        stageAxisID2: int
+        stageAxisID3: int
+        subStageAxisID1: int
+        subStageAxisID2: int
+        subStageAxisID3: int
+        centerX: float
+        centerY: float
+        centerZ: float
         _fields: tuple[str, ...]
     ProfileData = ProfileData
     @overload
@@ -821,8 +864,8 @@ class Profile:
     def RequestProfileData(self: Profile, packetIndex: int) -> ProfileData: ...
     @overload
     def RequestProfileData(self: Profile, packetIndex: int, flag: bool) -> ProfileData: ...
-    def FetchProfileData(self: Profile) -> ProfileRecording:
-        """The whole recording as a ProfileRecording."""
+    def FetchProfileData(self: Profile, progress: object = None) -> ProfileRecording:
+        """The whole recording as a ProfileRecording; `progress(packetsRead, packets)` is called after each packet."""
 
 class ProfileData:
     """One packet of a recorded profile: header values, packet index, point count and five columns of 1000 float64 (from dataCount on 0)."""
@@ -845,14 +888,14 @@ class ProfileData:
 
 class ProfileRecording:
     """A whole recorded profile: the header values, the packet count and every point as a structured NumPy array."""
-    headerValues: tuple  # The five header values of the recording.
-    packetCount: int  # Packets the recording was fetched in.
-    points: numpy.ndarray  # Every point: a structured float64 array with fields column1 .. column5.
-    column1: object  # points['column1'].
-    column2: object  # points['column2'].
-    column3: object  # points['column3'].
-    column4: object  # points['column4'].
-    column5: object  # points['column5'].
+    headerValues: tuple
+    packetCount: int
+    points: numpy.ndarray
+    column1: numpy.ndarray
+    column2: numpy.ndarray
+    column3: numpy.ndarray
+    column4: numpy.ndarray
+    column5: numpy.ndarray
     def __len__(self: ProfileRecording) -> int: ...
 
 class System:
@@ -865,8 +908,8 @@ class System:
     ConnectionLostError: ErrorCode
     VersionCheckError: ErrorCode
     @staticmethod
-    def GetInstance(*args, **kwargs) -> object:
-        """staticmethod(function) -> method"""
+    def GetInstance() -> System:
+        """The one instance of the process. No traffic."""
     def SetAddress(self: System, address: object) -> None:
         """Takes the controller's AMS Net ID ("A.B.C.D.E.F", 6 bytes or 6 ints) and starts connecting in the background; returns at once."""
     def GetCurrentErrorCode(self: System) -> System.ErrorCode:
@@ -906,6 +949,7 @@ def WaitUntilStopped(target: Axis3D, timeout: object, progress: Optional[functio
 
 kWaitStartGrace: int
 
+from . import log as log
 class Ads:
     """Configuration of the built-in ADS transport; process-wide and thread-safe."""
     @staticmethod
@@ -922,7 +966,7 @@ class Ads:
 
     class DiscoverResult:
         """The answers of Discover."""
-        def __init__(self: DiscoverResult, *args, **kwargs) -> None:
+        def __init__(self, result: int = ..., systems: object = ..., truncated: bool = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
         result: int
         systems: List[SystemIdentity]
@@ -935,7 +979,7 @@ class Ads:
 
     class IdentifyResult:
         """The answer of Identify."""
-        def __init__(self: IdentifyResult, *args, **kwargs) -> None:
+        def __init__(self, result: int = ..., system: object = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
         result: int
         system: SystemIdentity
@@ -951,7 +995,7 @@ class Ads:
 
     class RouteResult:
         """The outcome of AddRemoteRoute."""
-        def __init__(self: RouteResult, *args, **kwargs) -> None:
+        def __init__(self, result: int = ..., answered: bool = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
         result: int
         answered: bool
@@ -967,7 +1011,7 @@ class Ads:
 
     class SystemIdentity:
         """What one system says about itself."""
-        def __init__(self: SystemIdentity, *args, **kwargs) -> None:
+        def __init__(self, address: str = ..., netId: object = ..., computerName: str = ..., hasVersion: bool = ..., versionMajor: int = ..., versionMinor: int = ..., versionBuild: int = ..., hasOsVersion: bool = ..., osMajor: int = ..., osMinor: int = ..., osBuild: int = ..., osPlatform: int = ..., osServicePack: str = ..., fingerprint: str = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
         address: str
         netId: List[int[6]]
@@ -1014,7 +1058,7 @@ class Diagnostics:
 
     class ControllerCounts:
         """Numbers of units, channels and ports."""
-        def __init__(self: ControllerCounts, *args, **kwargs) -> None:
+        def __init__(self, axes: int = ..., alignmentUnits: int = ..., powerMeterChannels: int = ..., profileUnits: int = ..., angleAdjustmentUnits: int = ..., digitalInputs: int = ..., digitalOutputs: int = ..., analogInputs: int = ..., analogOutputs: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
         axes: int
         alignmentUnits: int
@@ -1029,7 +1073,7 @@ class Diagnostics:
 
     class ControllerInfo:
         """The controller as the link saw it at its last connection."""
-        def __init__(self: ControllerInfo, *args, **kwargs) -> None:
+        def __init__(self, versionText: str = ..., reported: object = ..., bounds: object = ..., profilePacketSize: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
         versionText: str
         reported: ControllerCounts
@@ -1055,7 +1099,7 @@ class Diagnostics:
 
     class LinkState:
         """Connected flag, system error and last ADS result."""
-        def __init__(self: LinkState, *args, **kwargs) -> None:
+        def __init__(self, connected: bool = ..., systemError: int = ..., lastAdsError: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
         connected: bool
         systemError: int
@@ -1075,7 +1119,7 @@ class ParameterRules:
     """Why a parameter block is refused: the very rules the sets apply."""
     class BrokenRule:
         """One broken rule."""
-        def __init__(self: BrokenRule, *args, **kwargs) -> None:
+        def __init__(self, structure: str = ..., member: str = ..., value: str = ..., allowed: str = ..., condition: str = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
         structure: str
         member: str

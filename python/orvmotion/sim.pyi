@@ -39,7 +39,7 @@ class VirtualController:
     net_id: str  # The controller's AMS Net ID, dotted.
     def connect(self: VirtualController, timeout: object = 5000) -> bool:
         """Routes the process's link here, gives System its Net ID and waits up to `timeout` ms until the link is ready; False when it was not."""
-    def __enter__(self: object) -> object: ...
+    def __enter__(self: VirtualController) -> VirtualController: ...
     def __exit__(self: VirtualController, *args) -> None:
         """Stops the controller."""
     def journal(self: VirtualController) -> list:

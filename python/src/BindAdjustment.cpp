@@ -85,13 +85,18 @@ void BindAngleAdjustment(py::module_& module) {
              ReleaseGil())
         .def(
             "FetchProfileData",
-            [](const BoundAngleAdjustment& self, U::ProfileDataType type) {
-                return FetchRecording([&](const Orvane::Motion::RecordingProgress& progress) {
-                    return Orvane::Motion::FetchAngleAdjustmentRecording(self.number, type,
-                                                                         progress);
-                });
+            [](const BoundAngleAdjustment& self, U::ProfileDataType type,
+               const py::object& progress) {
+                return FetchRecording(
+                    [&](const Orvane::Motion::RecordingProgress& step) {
+                        return Orvane::Motion::FetchAngleAdjustmentRecording(self.number, type,
+                                                                             step);
+                    },
+                    progress);
             },
-            py::arg("type"), "The whole recording of `type` as a ProfileRecording.");
+            py::arg("type"), py::arg("progress") = py::none(),
+            "The whole recording of `type` as a ProfileRecording; `progress(packetsRead, "
+            "packets)` is called after each packet.");
 }
 
 void BindProfile(py::module_& module) {
@@ -128,12 +133,16 @@ void BindProfile(py::module_& module) {
              py::arg("packetIndex"), py::arg("flag"), ReleaseGil())
         .def(
             "FetchProfileData",
-            [](const BoundProfile& self) {
-                return FetchRecording([&](const Orvane::Motion::RecordingProgress& progress) {
-                    return Orvane::Motion::FetchProfileRecording(self.number, progress);
-                });
+            [](const BoundProfile& self, const py::object& progress) {
+                return FetchRecording(
+                    [&](const Orvane::Motion::RecordingProgress& step) {
+                        return Orvane::Motion::FetchProfileRecording(self.number, step);
+                    },
+                    progress);
             },
-            "The whole recording as a ProfileRecording.");
+            py::arg("progress") = py::none(),
+            "The whole recording as a ProfileRecording; `progress(packetsRead, packets)` is "
+            "called after each packet.");
 }
 
 }  // namespace

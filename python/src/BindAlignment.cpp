@@ -114,14 +114,17 @@ void BindAlignment(py::module_& module) {
              ReleaseGil(), "Number of packets of the profile of `type`; raises AdsError.")
         .def(
             "FetchProfileData",
-            [](const BoundAlignment& self, A::ProfileDataType type) {
-                return FetchRecording([&](const Orvane::Motion::RecordingProgress& progress) {
-                    return Orvane::Motion::FetchAlignmentRecording(self.number, type, progress);
-                });
+            [](const BoundAlignment& self, A::ProfileDataType type, const py::object& progress) {
+                return FetchRecording(
+                    [&](const Orvane::Motion::RecordingProgress& step) {
+                        return Orvane::Motion::FetchAlignmentRecording(self.number, type, step);
+                    },
+                    progress);
             },
-            py::arg("type"),
+            py::arg("type"), py::arg("progress") = py::none(),
             "The whole recording of `type` as a ProfileRecording (one header read, then every "
-            "packet); raises AdsError.");
+            "packet); raises AdsError. `progress(packetsRead, packets)` is called after each "
+            "packet.");
 }
 
 }  // namespace OrvPy

@@ -175,7 +175,9 @@ void BindController(py::module_& sim) {
         .def("connect", &Connect, py::arg("timeout") = 5000,
              "Routes the process's link here, gives System its Net ID and waits up to `timeout` "
              "ms until the link is ready; False when it was not.")
-        .def("__enter__", [](py::object self) { return self; })
+        .def(
+            "__enter__", [](Controller& self) -> Controller& { return self; },
+            py::return_value_policy::reference)
         .def(
             "__exit__",
             [](Controller& self, const py::args&) {

@@ -16,5 +16,6 @@ void BindIoClasses(py::module_& module);   // IO, PowerMeter
 void BindWaits(py::module_& module);       // the waits, ParameterRules
 void BindDiscovery(py::module_& module);   // Ads.Identify, Discover, AddRemoteRoute
 void BindSimulator(py::module_& module);   // orvmotion.sim
+void BindMessages(py::module_& module);    // the library's messages for logging
 
 }  // namespace OrvPy

@@ -22,4 +22,5 @@ PYBIND11_MODULE(_orvmotion, module) {
     OrvPy::BindWaits(module);
     OrvPy::BindDiscovery(module);
     OrvPy::BindSimulator(module);
+    OrvPy::BindMessages(module);
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "orvmotion/ProfileColumns.h"
+
 namespace OrvPy {
 namespace {
 
@@ -39,6 +41,20 @@ ProfileRecording MakeRecording(const Orvane::Motion::RecordedProfile& recorded) 
 }
 
 void BindProfileTypes(py::module_& module) {
+    module.def(
+        "ProfileColumnsOf",
+        [](const std::string& kind) {
+            const auto& names = Orvane::Motion::ProfileColumnsOf(kind);
+            return py::make_tuple(
+                py::make_tuple(names.header[0], names.header[1], names.header[2], names.header[3],
+                               names.header[4]),
+                py::make_tuple(names.columns[0], names.columns[1], names.columns[2],
+                               names.columns[3], names.columns[4]));
+        },
+        py::arg("kind"),
+        "The names (with their unit) of a recording kind's five header values and five "
+        "columns, as the tool's CSV uses them: (header, columns).");
+
     py::class_<ProfileData>(module, "ProfileData",
                             "One packet of a recorded profile: header values, packet index, "
                             "point count and five columns of 1000 float64 (from dataCount on 0).")
@@ -64,8 +80,8 @@ void BindProfileTypes(py::module_& module) {
         });
 
     auto column = [](int number) {
-        return [name = "column" + std::to_string(number)](const ProfileRecording& r) -> py::object {
-            return r.points[py::str(name)];
+        return [name = "column" + std::to_string(number)](const ProfileRecording& r) {
+            return py::array(r.points[py::str(name)]);
         };
     };
     py::class_<ProfileRecording>(module, "ProfileRecording",

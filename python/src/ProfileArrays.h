@@ -29,13 +29,16 @@ void BindProfileTypes(py::module_& module);
 ProfileRecording MakeRecording(const Orvane::Motion::RecordedProfile& recorded);
 
 // Runs `fetch(progress)`, one of the whole-recording fetches (one header read, then one
-// exchange per packet), with the GIL released; `progress` takes the GIL between packets, so
-// that Ctrl-C raises KeyboardInterrupt there.
+// exchange per packet), with the GIL released; between packets it takes the GIL, so that
+// Ctrl-C raises KeyboardInterrupt there, and calls `callback(packetsRead, packets)` unless it
+// is None. What the callback raises ends the fetch and reaches the caller.
 template <class Fetch>
-ProfileRecording FetchRecording(Fetch fetch) {
-    const Orvane::Motion::RecordingProgress progress = [](unsigned int, unsigned int) {
+ProfileRecording FetchRecording(Fetch fetch, const py::object& callback) {
+    const Orvane::Motion::RecordingProgress progress = [&callback](unsigned int read,
+                                                                   unsigned int packets) {
         py::gil_scoped_acquire acquire;
         if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+        if (!callback.is_none()) callback(read, packets);
     };
     Orvane::Motion::RecordedProfile recorded;
     {

@@ -36,8 +36,10 @@ def runtime_names(value, path, found):
     found[path] = set(items)
     prefix = "" if inspect.ismodule(value) else value.__qualname__ + "."
     for name, item in items.items():
-        nested = isinstance(item, type) and item.__qualname__ == prefix + name
-        if inspect.ismodule(item) and item is not orvmotion.sim or (
+        nested = isinstance(item, type) and item.__qualname__ == prefix + name and \
+            item.__module__.startswith("orvmotion._orvmotion")
+        if inspect.ismodule(item) and item is not orvmotion.sim and \
+                item.__name__.startswith("orvmotion._orvmotion") or (
             nested and not issubclass(item, BaseException)
         ):
             runtime_names(item, f"{path}.{name}", found)
@@ -57,6 +59,9 @@ def stub_names(body, path, found):
             names.add(node.target.id)
         elif isinstance(node, ast.Assign):
             names.update(target.id for target in node.targets)
+        elif isinstance(node, ast.ImportFrom) and node.level > 0:
+            # the Pythonic layer, re-exported: `from .controller import Axis as Axis`
+            names.update(alias.asname or alias.name for alias in node.names)
 
 
 def parsed(stub):
@@ -73,6 +78,7 @@ def test_stubs_name_what_the_module_has(module, stub):
     runtime[""].discard("sim")  # a module, imported in the stub
     stubbed = parsed(stub)
     stubbed[""].discard("__version__")
+    stubbed[""].discard("sim")
     for path in sorted(set(runtime) | set(stubbed)):
         assert runtime.get(path, set()) == stubbed.get(path, set()), path or "module"
 
@@ -80,3 +86,20 @@ def test_stubs_name_what_the_module_has(module, stub):
 def test_the_stubs_are_installed_with_the_package():
     package = pathlib.Path(orvmotion.__file__).parent
     assert (package / "__init__.pyi").is_file() and (package / "py.typed").is_file()
+
+
+def test_parameter_stubs_type_every_field_with_its_default():
+    import dataclasses
+
+    import orvmotion.parameters
+
+    package = pathlib.Path(orvmotion.__file__).parent
+    stubbed = {}
+    for node in ast.parse((package / "parameters.pyi").read_text()).body:
+        if isinstance(node, ast.ClassDef):
+            stubbed[node.name] = [(item.target.id, ast.literal_eval(item.value))
+                                  for item in node.body if isinstance(item, ast.AnnAssign)]
+    runtime = {name: [(field.name, field.default)
+                      for field in dataclasses.fields(getattr(orvmotion.parameters, name))]
+               for name in orvmotion.parameters.__all__ if name != "snake_case"}
+    assert stubbed == runtime

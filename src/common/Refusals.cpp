@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "link/AdsConnection.h"
+#include "link/MessageSink.h"
 
 void EndProcessWithMessage(std::string_view message) {
     std::cout << message << std::endl;
@@ -15,7 +16,7 @@ void EndProcessWithMessage(std::string_view message) {
 }
 
 void RaiseAfterPrinting(const std::string& message) {
-    std::cout << message << std::flush;
+    PrintMessage(message);
     throw std::runtime_error(message);
 }
 

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "link/AppendFile.h"
+#include "link/MessageSink.h"
 
 void ErrorLog::Append(const std::string& message) {
     const std::time_t now = std::time(nullptr);
@@ -14,6 +15,7 @@ void ErrorLog::Append(const std::string& message) {
     pending_ += stamp;
     pending_ += message;
     pending_ += '\n';
+    ForwardLogLine(message);
 }
 
 void ErrorLog::Flush() {

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "ProfileColumns.h"
+#include "orvmotion/ProfileColumns.h"
 
 namespace OrvTool {
 
@@ -26,7 +26,7 @@ ProfileRecording FromRecordedProfile(std::string kind, unsigned long unit,
 }
 
 void WriteCsv(const ProfileRecording& recording, std::ostream& out, std::optional<int> decimals) {
-    const ProfileColumns& names = ColumnsOf(recording.kind);
+    const auto& names = Orvane::Motion::ProfileColumnsOf(recording.kind);
     out << fmt::format("# kind={} unit={} packets={} points={}", recording.kind, recording.unit,
                        recording.packets, recording.rows.size());
     for (std::size_t i = 0; i < recording.headerValues.size(); ++i) {
@@ -48,7 +48,7 @@ namespace {
 
 nlohmann::json Columns(const std::string& kind) {
     nlohmann::json columns{"packet", "point"};
-    for (const char* name : ColumnsOf(kind).columns) columns.push_back(name);
+    for (const char* name : Orvane::Motion::ProfileColumnsOf(kind).columns) columns.push_back(name);
     return columns;
 }
 
@@ -65,7 +65,7 @@ nlohmann::json ToJson(const ProfileRecording& recording) {
             {"packets", recording.packets},
             {"points", recording.rows.size()},
             {"headerValues", recording.headerValues},
-            {"headerNames", ColumnsOf(recording.kind).header},
+            {"headerNames", Orvane::Motion::ProfileColumnsOf(recording.kind).header},
             {"columns", Columns(recording.kind)},
             {"rows", rows}};
 }

@@ -3,7 +3,7 @@
 // A whole recorded profile in the tool's form, and its CSV and JSON forms.
 // CSV: a comment line "# kind=... unit=... packets=... points=... headerValue1=... ..."
 // with the header values and their meanings in brackets, a line of column names
-// "packet,point," and the five named by what the kind records (ProfileColumns.h), then
+// "packet,point," and the five named by what the kind records (orvmotion/ProfileColumns.h), then
 // one row per point (point counts from 1 over the whole recording). Numbers are written in
 // the shortest form that reads back to the same double, or with a fixed number of decimals.
 

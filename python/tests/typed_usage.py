@@ -1,0 +1,35 @@
+"""A correct script over both layers: mypy --strict must find nothing in it (the test
+command checks), so the stubs type what a user touches."""
+
+import numpy
+import numpy.typing
+
+import orvmotion
+from orvmotion import Alignment, AxisComponents, System
+
+
+def pythonic() -> float:
+    with orvmotion.sim.VirtualController() as vc, \
+            orvmotion.connect(vc.net_id, "127.0.0.1", vc.port, timeout=5.0) as ctl:
+        ctl.axis(1).servo_on()
+        ctl.axis(1).move_to(10.0, wait=True)
+        flat = orvmotion.FlatSearch(x_axis_id=1, y_axis_id=2, axis_param_ex=30)
+        try:
+            ctl.alignment(1).flat(flat, timeout=60.0)
+        except orvmotion.InvalidParameterError as refused:
+            print("\n".join(refused.rules))
+        recording = ctl.alignment(1).recording("PeakSearchX")
+        power: numpy.typing.NDArray[numpy.float64] = recording["power_dBm"]
+        print(len(power), recording.columns)
+        return ctl.axis(1).position
+
+
+def cpp_named() -> bool:
+    system: System = System.GetInstance()
+    axis = AxisComponents(1)
+    result: AxisComponents.ErrorCode = axis.MoveAbsolute(1.0)
+    parameter = Alignment.FlatParameter(xAxisID=1, yAxisID=2)
+    recording = Alignment(1).FetchProfileData(Alignment.PeakSearchX)
+    column: numpy.ndarray = recording.column1  # type: ignore[type-arg]
+    print(result, parameter.xAxisID, column.shape)
+    return bool(system.IsConnected())
