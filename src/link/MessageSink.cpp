@@ -29,7 +29,7 @@ void PrintMessage(std::string_view line) {
         (*handler)(Orvane::Motion::MessageKind::Printed, line);
         return;
     }
-    std::cout << line << std::endl;
+    std::cout << line << std::flush;
 }
 
 void ForwardLogLine(std::string_view line) {

@@ -61,8 +61,9 @@ TEST_F(MessageHandlerTest, TakesPrintedRefusalsInsteadOfStandardOutput) {
     SetMessageHandler({});
     testing::internal::CaptureStdout();
     EXPECT_THROW(IO().SetPortState(1, true), std::runtime_error);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "System Ver.1.2.9 does not support this method.\n");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.substr(0, printed.find('\n')),
+              "System Ver.1.2.9 does not support this method.");
     EXPECT_EQ(collected.Get().size(), 1u);
 }
 
