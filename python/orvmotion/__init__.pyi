@@ -93,249 +93,249 @@ class Alignment:
         """The single search: one search axis."""
         def __init__(self, subMode: int = ..., axisID: int = ..., auxiliaryAxisID: int = ..., angle: float = ..., powerMeterChannel: int = ..., analogChannel: int = ..., optionFlagA: bool = ..., optionFlagB: bool = ..., powerMeterRange: int = ..., channelParamA: float = ..., channelParamB: float = ..., axisParamA: float = ..., axisParamC: float = ..., axisParamD: float = ..., axisParamE: int = ..., axisParamF: float = ..., axisParamG: float = ..., searchParamJ: int = ..., searchParamK: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        subMode: int
-        axisID: int
-        auxiliaryAxisID: int
-        angle: float
-        powerMeterChannel: int
-        analogChannel: int
+        subMode: int  # at most 2
+        axisID: int  # from 1 to the axis count
+        auxiliaryAxisID: int  # at most the axis count; 0 = none
+        angle: float  # in deg; from -45 to 45
+        powerMeterChannel: int  # from 1 to the power-meter channel count
+        analogChannel: int  # from 1 to the analog input count
         optionFlagA: bool
         optionFlagB: bool
-        powerMeterRange: int
-        channelParamA: float
-        channelParamB: float
-        axisParamA: float
-        axisParamC: float
-        axisParamD: float
-        axisParamE: int
-        axisParamF: float
-        axisParamG: float
-        searchParamJ: int
-        searchParamK: int
+        powerMeterRange: int  # in dBm; one of -60, -50, -40, -30, -20, -10, 0, 10, 20
+        channelParamA: float  # in µW; from 0 to 10
+        channelParamB: float  # in %; from 0 to 99.99
+        axisParamA: float  # in axis unit; above 0
+        axisParamC: float  # in axis unit/s; above 0
+        axisParamD: float  # in axis unit; above 0
+        axisParamE: int  # at most 1000
+        axisParamF: float  # in %; from 0 to 99.99
+        axisParamG: float  # in axis unit; 0 or more
+        searchParamJ: int  # from 1 to 99
+        searchParamK: int  # from 1 to 99
         _fields: tuple[str, ...]
     class FlatParameter:
         """The flat search: X and Y search axes, one signal channel."""
         def __init__(self, xAxisID: int = ..., yAxisID: int = ..., auxiliaryAxisID: int = ..., angleX: float = ..., angleY: float = ..., powerMeterChannel: int = ..., analogChannel: int = ..., optionFlagA: bool = ..., optionFlagB: bool = ..., powerMeterRange: int = ..., channelParamA: float = ..., channelParamB: float = ..., axisParamAX: float = ..., axisParamAY: float = ..., axisParamBX: float = ..., axisParamBY: float = ..., searchParamI: float = ..., axisParamCX: float = ..., axisParamCY: float = ..., axisParamDX: float = ..., axisParamDY: float = ..., axisParamEX: int = ..., axisParamEY: int = ..., axisParamFX: float = ..., axisParamFY: float = ..., axisParamGX: float = ..., axisParamGY: float = ..., searchParamJ: int = ..., searchParamK: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        xAxisID: int
-        yAxisID: int
-        auxiliaryAxisID: int
-        angleX: float
-        angleY: float
-        powerMeterChannel: int
-        analogChannel: int
+        xAxisID: int  # from 1 to the axis count
+        yAxisID: int  # from 1 to the axis count
+        auxiliaryAxisID: int  # at most the axis count; 0 = none, else not a search axis
+        angleX: float  # in deg; from -45 to 45
+        angleY: float  # in deg; from -45 to 45
+        powerMeterChannel: int  # from 1 to the power-meter channel count
+        analogChannel: int  # from 1 to the analog input count
         optionFlagA: bool
         optionFlagB: bool
-        powerMeterRange: int
-        channelParamA: float
-        channelParamB: float
-        axisParamAX: float
-        axisParamAY: float
-        axisParamBX: float
-        axisParamBY: float
-        searchParamI: float
-        axisParamCX: float
-        axisParamCY: float
-        axisParamDX: float
-        axisParamDY: float
-        axisParamEX: int
-        axisParamEY: int
-        axisParamFX: float
-        axisParamFY: float
-        axisParamGX: float
-        axisParamGY: float
-        searchParamJ: int
-        searchParamK: int
+        powerMeterRange: int  # in dBm; one of -60, -50, -40, -30, -20, -10, 0, 10, 20
+        channelParamA: float  # in µW; from 0 to 10
+        channelParamB: float  # in %; from 0 to 99.99
+        axisParamAX: float  # in axis unit; above 0
+        axisParamAY: float  # in axis unit; above 0
+        axisParamBX: float  # in axis unit; above 0
+        axisParamBY: float  # in axis unit; above 0
+        searchParamI: float  # in ms; 0 or more
+        axisParamCX: float  # in axis unit/s; above 0
+        axisParamCY: float  # in axis unit/s; above 0
+        axisParamDX: float  # in axis unit; above 0
+        axisParamDY: float  # in axis unit; above 0
+        axisParamEX: int  # at most 1000
+        axisParamEY: int  # at most 1000
+        axisParamFX: float  # in %; from 0 to 99.99
+        axisParamFY: float  # in %; from 0 to 99.99
+        axisParamGX: float  # in axis unit; 0 or more
+        axisParamGY: float  # in axis unit; 0 or more
+        searchParamJ: int  # from 1 to 99
+        searchParamK: int  # from 1 to 99
         _fields: tuple[str, ...]
     class FocusParameter:
         """The focus search: X, Y and Z search axes, one signal channel."""
         def __init__(self, subMode: int = ..., xAxisID: int = ..., yAxisID: int = ..., zAxisID: int = ..., auxiliaryAxisID: int = ..., angleX: float = ..., angleY: float = ..., powerMeterChannel: int = ..., analogChannel: int = ..., optionFlagA: bool = ..., optionFlagB: bool = ..., powerMeterRange: int = ..., channelParamA: float = ..., channelParamB: float = ..., searchParamH: float = ..., axisParamAX: float = ..., axisParamAY: float = ..., axisParamAZ: float = ..., axisParamBX: float = ..., axisParamBY: float = ..., axisParamBZ: float = ..., searchParamI: float = ..., axisParamCX: float = ..., axisParamCY: float = ..., axisParamCZ: float = ..., axisParamDX: float = ..., axisParamDY: float = ..., axisParamDZ: float = ..., axisParamEX: int = ..., axisParamEY: int = ..., axisParamEZ: int = ..., axisParamFX: float = ..., axisParamFY: float = ..., axisParamFZ: float = ..., axisParamGX: float = ..., axisParamGY: float = ..., axisParamGZ: float = ..., searchParamJ: int = ..., searchParamK: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        subMode: int
-        xAxisID: int
-        yAxisID: int
-        zAxisID: int
-        auxiliaryAxisID: int
-        angleX: float
-        angleY: float
-        powerMeterChannel: int
-        analogChannel: int
+        subMode: int  # at most 2
+        xAxisID: int  # from 1 to the axis count
+        yAxisID: int  # from 1 to the axis count
+        zAxisID: int  # from 1 to the axis count
+        auxiliaryAxisID: int  # at most the axis count; 0 = none, else not a search axis
+        angleX: float  # in deg; from -45 to 45
+        angleY: float  # in deg; from -45 to 45
+        powerMeterChannel: int  # from 1 to the power-meter channel count
+        analogChannel: int  # from 1 to the analog input count
         optionFlagA: bool
         optionFlagB: bool
-        powerMeterRange: int
-        channelParamA: float
-        channelParamB: float
-        searchParamH: float
-        axisParamAX: float
-        axisParamAY: float
-        axisParamAZ: float
-        axisParamBX: float
-        axisParamBY: float
-        axisParamBZ: float
-        searchParamI: float
-        axisParamCX: float
-        axisParamCY: float
-        axisParamCZ: float
-        axisParamDX: float
-        axisParamDY: float
-        axisParamDZ: float
-        axisParamEX: int
-        axisParamEY: int
-        axisParamEZ: int
-        axisParamFX: float
-        axisParamFY: float
-        axisParamFZ: float
-        axisParamGX: float
-        axisParamGY: float
-        axisParamGZ: float
-        searchParamJ: int
-        searchParamK: int
+        powerMeterRange: int  # in dBm; one of -60, -50, -40, -30, -20, -10, 0, 10, 20
+        channelParamA: float  # in µW; from 0 to 10
+        channelParamB: float  # in %; from 0 to 99.99
+        searchParamH: float  # in %; from 0 to 99.99
+        axisParamAX: float  # in axis unit; above 0
+        axisParamAY: float  # in axis unit; above 0
+        axisParamAZ: float  # in axis unit; above 0
+        axisParamBX: float  # in axis unit; above 0
+        axisParamBY: float  # in axis unit; above 0
+        axisParamBZ: float  # in axis unit; above 0
+        searchParamI: float  # in ms; 0 or more
+        axisParamCX: float  # in axis unit/s; above 0
+        axisParamCY: float  # in axis unit/s; above 0
+        axisParamCZ: float  # in axis unit/s; above 0
+        axisParamDX: float  # in axis unit; above 0
+        axisParamDY: float  # in axis unit; above 0
+        axisParamDZ: float  # in axis unit; above 0
+        axisParamEX: int  # at most 1000
+        axisParamEY: int  # at most 1000
+        axisParamEZ: int  # at most 1000
+        axisParamFX: float  # in %; from 0 to 99.99
+        axisParamFY: float  # in %; from 0 to 99.99
+        axisParamFZ: float  # in %; from 0 to 99.99
+        axisParamGX: float  # in axis unit; 0 or more
+        axisParamGY: float  # in axis unit; 0 or more
+        axisParamGZ: float  # in axis unit; 0 or more
+        searchParamJ: int  # from 1 to 99
+        searchParamK: int  # from 1 to 99
         _fields: tuple[str, ...]
     class LoopBackParameter:
         """The loop-back search: as the focus search without its sub-mode."""
         def __init__(self, xAxisID: int = ..., yAxisID: int = ..., zAxisID: int = ..., auxiliaryAxisID: int = ..., angleX: float = ..., angleY: float = ..., powerMeterChannel: int = ..., analogChannel: int = ..., optionFlagA: bool = ..., optionFlagB: bool = ..., powerMeterRange: int = ..., channelParamA: float = ..., channelParamB: float = ..., searchParamH: float = ..., axisParamAX: float = ..., axisParamAY: float = ..., axisParamAZ: float = ..., axisParamBX: float = ..., axisParamBY: float = ..., axisParamBZ: float = ..., searchParamI: float = ..., axisParamCX: float = ..., axisParamCY: float = ..., axisParamCZ: float = ..., axisParamDX: float = ..., axisParamDY: float = ..., axisParamDZ: float = ..., axisParamEX: int = ..., axisParamEY: int = ..., axisParamEZ: int = ..., axisParamFX: float = ..., axisParamFY: float = ..., axisParamFZ: float = ..., axisParamGX: float = ..., axisParamGY: float = ..., axisParamGZ: float = ..., searchParamJ: int = ..., searchParamK: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        xAxisID: int
-        yAxisID: int
-        zAxisID: int
-        auxiliaryAxisID: int
-        angleX: float
-        angleY: float
-        powerMeterChannel: int
-        analogChannel: int
+        xAxisID: int  # from 1 to the axis count
+        yAxisID: int  # from 1 to the axis count
+        zAxisID: int  # from 1 to the axis count
+        auxiliaryAxisID: int  # at most the axis count; 0 = none, else not a search axis
+        angleX: float  # in deg; from -45 to 45
+        angleY: float  # in deg; from -45 to 45
+        powerMeterChannel: int  # from 1 to the power-meter channel count
+        analogChannel: int  # from 1 to the analog input count
         optionFlagA: bool
         optionFlagB: bool
-        powerMeterRange: int
-        channelParamA: float
-        channelParamB: float
-        searchParamH: float
-        axisParamAX: float
-        axisParamAY: float
-        axisParamAZ: float
-        axisParamBX: float
-        axisParamBY: float
-        axisParamBZ: float
-        searchParamI: float
-        axisParamCX: float
-        axisParamCY: float
-        axisParamCZ: float
-        axisParamDX: float
-        axisParamDY: float
-        axisParamDZ: float
-        axisParamEX: int
-        axisParamEY: int
-        axisParamEZ: int
-        axisParamFX: float
-        axisParamFY: float
-        axisParamFZ: float
-        axisParamGX: float
-        axisParamGY: float
-        axisParamGZ: float
-        searchParamJ: int
-        searchParamK: int
+        powerMeterRange: int  # in dBm; one of -60, -50, -40, -30, -20, -10, 0, 10, 20
+        channelParamA: float  # in µW; from 0 to 10
+        channelParamB: float  # in %; from 0 to 99.99
+        searchParamH: float  # in %; from 0 to 99.99
+        axisParamAX: float  # in axis unit; above 0
+        axisParamAY: float  # in axis unit; above 0
+        axisParamAZ: float  # in axis unit; above 0
+        axisParamBX: float  # in axis unit; above 0
+        axisParamBY: float  # in axis unit; above 0
+        axisParamBZ: float  # in axis unit; above 0
+        searchParamI: float  # in ms; 0 or more
+        axisParamCX: float  # in axis unit/s; above 0
+        axisParamCY: float  # in axis unit/s; above 0
+        axisParamCZ: float  # in axis unit/s; above 0
+        axisParamDX: float  # in axis unit; above 0
+        axisParamDY: float  # in axis unit; above 0
+        axisParamDZ: float  # in axis unit; above 0
+        axisParamEX: int  # at most 1000
+        axisParamEY: int  # at most 1000
+        axisParamEZ: int  # at most 1000
+        axisParamFX: float  # in %; from 0 to 99.99
+        axisParamFY: float  # in %; from 0 to 99.99
+        axisParamFZ: float  # in %; from 0 to 99.99
+        axisParamGX: float  # in axis unit; 0 or more
+        axisParamGY: float  # in axis unit; 0 or more
+        axisParamGZ: float  # in axis unit; 0 or more
+        searchParamJ: int  # from 1 to 99
+        searchParamK: int  # from 1 to 99
         _fields: tuple[str, ...]
     class TwoChRotationParameter:
         """The two-channel rotation: X and Y search axes, a rotation axis, two signal channels."""
         def __init__(self, xAxisID: int = ..., yAxisID: int = ..., auxiliaryAxisID: int = ..., angleX: float = ..., angleY: float = ..., rotationAxisID: int = ..., rotationParamA: float = ..., rotationDirection: int = ..., rotationParamB: float = ..., powerMeterChannel1: int = ..., powerMeterChannel2: int = ..., analogChannel1: int = ..., analogChannel2: int = ..., optionFlagA: bool = ..., optionFlagB: bool = ..., powerMeterRange1: int = ..., powerMeterRange2: int = ..., channelParamA1: float = ..., channelParamA2: float = ..., channelParamB1: float = ..., channelParamB2: float = ..., axisParamAX: float = ..., axisParamAY: float = ..., axisParamBX: float = ..., axisParamBY: float = ..., searchParamI: float = ..., axisParamCX: float = ..., axisParamCY: float = ..., axisParamDX: float = ..., axisParamDY: float = ..., axisParamEX: int = ..., axisParamEY: int = ..., axisParamFX: float = ..., axisParamFY: float = ..., axisParamGX: float = ..., axisParamGY: float = ..., searchParamJ: int = ..., searchParamK: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        xAxisID: int
-        yAxisID: int
-        auxiliaryAxisID: int
-        angleX: float
-        angleY: float
-        rotationAxisID: int
-        rotationParamA: float
-        rotationDirection: int
-        rotationParamB: float
-        powerMeterChannel1: int
-        powerMeterChannel2: int
-        analogChannel1: int
-        analogChannel2: int
+        xAxisID: int  # from 1 to the axis count
+        yAxisID: int  # from 1 to the axis count
+        auxiliaryAxisID: int  # at most the axis count; 0 = none, else not a search axis
+        angleX: float  # in deg; from -45 to 45
+        angleY: float  # in deg; from -45 to 45
+        rotationAxisID: int  # from 1 to the axis count
+        rotationParamA: float  # in deg/s; above 0
+        rotationDirection: int  # one of 1, -1
+        rotationParamB: float  # in axis unit; above 0
+        powerMeterChannel1: int  # from 1 to the power-meter channel count
+        powerMeterChannel2: int  # from 1 to the power-meter channel count; not powerMeterChannel1
+        analogChannel1: int  # from 1 to the analog input count
+        analogChannel2: int  # from 1 to the analog input count
         optionFlagA: bool
         optionFlagB: bool
-        powerMeterRange1: int
-        powerMeterRange2: int
-        channelParamA1: float
-        channelParamA2: float
-        channelParamB1: float
-        channelParamB2: float
-        axisParamAX: float
-        axisParamAY: float
-        axisParamBX: float
-        axisParamBY: float
-        searchParamI: float
-        axisParamCX: float
-        axisParamCY: float
-        axisParamDX: float
-        axisParamDY: float
-        axisParamEX: int
-        axisParamEY: int
-        axisParamFX: float
-        axisParamFY: float
-        axisParamGX: float
-        axisParamGY: float
-        searchParamJ: int
-        searchParamK: int
+        powerMeterRange1: int  # in dBm; one of -60, -50, -40, -30, -20, -10, 0, 10, 20
+        powerMeterRange2: int  # in dBm; one of -60, -50, -40, -30, -20, -10, 0, 10, 20
+        channelParamA1: float  # in µW; from 0 to 10
+        channelParamA2: float  # in µW; from 0 to 10
+        channelParamB1: float  # in %; from 0 to 99.99
+        channelParamB2: float  # in %; from 0 to 99.99
+        axisParamAX: float  # in axis unit; above 0
+        axisParamAY: float  # in axis unit; above 0
+        axisParamBX: float  # in axis unit; above 0
+        axisParamBY: float  # in axis unit; above 0
+        searchParamI: float  # in ms; 0 or more
+        axisParamCX: float  # in axis unit/s; above 0
+        axisParamCY: float  # in axis unit/s; above 0
+        axisParamDX: float  # in axis unit; above 0
+        axisParamDY: float  # in axis unit; above 0
+        axisParamEX: int  # at most 1000
+        axisParamEY: int  # at most 1000
+        axisParamFX: float  # in %; from 0 to 99.99
+        axisParamFY: float  # in %; from 0 to 99.99
+        axisParamGX: float  # in axis unit; 0 or more
+        axisParamGY: float  # in axis unit; 0 or more
+        searchParamJ: int  # from 1 to 99
+        searchParamK: int  # from 1 to 99
         _fields: tuple[str, ...]
     class MMFRotationParameter:
         """The MMF rotation: the two-channel rotation with a second (MMF) axis."""
         def __init__(self, xAxisID: int = ..., yAxisID: int = ..., auxiliaryAxisID: int = ..., angleX: float = ..., angleY: float = ..., rotationAxisID: int = ..., rotationParamA: float = ..., rotationDirection: int = ..., rotationParamB: float = ..., mmfAxisID: int = ..., mmfParamA: float = ..., mmfParamB: float = ..., powerMeterChannel1: int = ..., powerMeterChannel2: int = ..., analogChannel1: int = ..., analogChannel2: int = ..., optionFlagA: bool = ..., optionFlagB: bool = ..., powerMeterRange1: int = ..., powerMeterRange2: int = ..., channelParamA1: float = ..., channelParamA2: float = ..., channelParamB1: float = ..., channelParamB2: float = ..., axisParamAX: float = ..., axisParamAY: float = ..., axisParamBX: float = ..., axisParamBY: float = ..., searchParamI: float = ..., axisParamCX: float = ..., axisParamCY: float = ..., axisParamDX: float = ..., axisParamDY: float = ..., axisParamEX: int = ..., axisParamEY: int = ..., axisParamFX: float = ..., axisParamFY: float = ..., axisParamGX: float = ..., axisParamGY: float = ..., searchParamJ: int = ..., searchParamK: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        xAxisID: int
-        yAxisID: int
-        auxiliaryAxisID: int
-        angleX: float
-        angleY: float
-        rotationAxisID: int
-        rotationParamA: float
-        rotationDirection: int
-        rotationParamB: float
-        mmfAxisID: int
-        mmfParamA: float
-        mmfParamB: float
-        powerMeterChannel1: int
-        powerMeterChannel2: int
-        analogChannel1: int
-        analogChannel2: int
+        xAxisID: int  # from 1 to the axis count
+        yAxisID: int  # from 1 to the axis count
+        auxiliaryAxisID: int  # at most the axis count; 0 = none, else not a search axis
+        angleX: float  # in deg; from -45 to 45
+        angleY: float  # in deg; from -45 to 45
+        rotationAxisID: int  # from 1 to the axis count
+        rotationParamA: float  # in deg/s; above 0
+        rotationDirection: int  # one of 1, -1
+        rotationParamB: float  # in axis unit; above 0
+        mmfAxisID: int  # from 1 to the axis count
+        mmfParamA: float  # in axis unit/s; above 0
+        mmfParamB: float  # in 1/1000 axis unit
+        powerMeterChannel1: int  # from 1 to the power-meter channel count
+        powerMeterChannel2: int  # from 1 to the power-meter channel count; not powerMeterChannel1
+        analogChannel1: int  # from 1 to the analog input count
+        analogChannel2: int  # from 1 to the analog input count
         optionFlagA: bool
         optionFlagB: bool
-        powerMeterRange1: int
-        powerMeterRange2: int
-        channelParamA1: float
-        channelParamA2: float
-        channelParamB1: float
-        channelParamB2: float
-        axisParamAX: float
-        axisParamAY: float
-        axisParamBX: float
-        axisParamBY: float
-        searchParamI: float
-        axisParamCX: float
-        axisParamCY: float
-        axisParamDX: float
-        axisParamDY: float
-        axisParamEX: int
-        axisParamEY: int
-        axisParamFX: float
-        axisParamFY: float
-        axisParamGX: float
-        axisParamGY: float
-        searchParamJ: int
-        searchParamK: int
+        powerMeterRange1: int  # in dBm; one of -60, -50, -40, -30, -20, -10, 0, 10, 20
+        powerMeterRange2: int  # in dBm; one of -60, -50, -40, -30, -20, -10, 0, 10, 20
+        channelParamA1: float  # in µW; from 0 to 10
+        channelParamA2: float  # in µW; from 0 to 10
+        channelParamB1: float  # in %; from 0 to 99.99
+        channelParamB2: float  # in %; from 0 to 99.99
+        axisParamAX: float  # in axis unit; above 0
+        axisParamAY: float  # in axis unit; above 0
+        axisParamBX: float  # in axis unit; above 0
+        axisParamBY: float  # in axis unit; above 0
+        searchParamI: float  # in ms; 0 or more
+        axisParamCX: float  # in axis unit/s; above 0
+        axisParamCY: float  # in axis unit/s; above 0
+        axisParamDX: float  # in axis unit; above 0
+        axisParamDY: float  # in axis unit; above 0
+        axisParamEX: int  # at most 1000
+        axisParamEY: int  # at most 1000
+        axisParamFX: float  # in %; from 0 to 99.99
+        axisParamFY: float  # in %; from 0 to 99.99
+        axisParamGX: float  # in axis unit; 0 or more
+        axisParamGY: float  # in axis unit; 0 or more
+        searchParamJ: int  # from 1 to 99
+        searchParamK: int  # from 1 to 99
         _fields: tuple[str, ...]
     class RotationCenter:
         """Stage axes and centre of the rotation."""
         def __init__(self, stageAxisID1: int = ..., stageAxisID2: int = ..., stageAxisID3: int = ..., subStageAxisID1: int = ..., subStageAxisID2: int = ..., subStageAxisID3: int = ..., centerX: float = ..., centerY: float = ..., centerZ: float = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        stageAxisID1: int
-        stageAxisID2: int
-        stageAxisID3: int
-        subStageAxisID1: int
-        subStageAxisID2: int
-        subStageAxisID3: int
-        centerX: float
-        centerY: float
-        centerZ: float
+        stageAxisID1: int  # from 1 to the axis count; each a different axis
+        stageAxisID2: int  # from 1 to the axis count; each a different axis
+        stageAxisID3: int  # from 1 to the axis count; each a different axis
+        subStageAxisID1: int  # at most the axis count; 0 = none, else an axis not named elsewhere in the centre
+        subStageAxisID2: int  # at most the axis count; 0 = none, else an axis not named elsewhere in the centre
+        subStageAxisID3: int  # at most the axis count; 0 = none, else an axis not named elsewhere in the centre
+        centerX: float  # in axis unit
+        centerY: float  # in axis unit
+        centerZ: float  # in axis unit
         _fields: tuple[str, ...]
     ProfileData = ProfileData
     @overload
@@ -423,49 +423,49 @@ class AngleAdjustment:
         """The controller's adjustment values; members start at the library's defaults."""
         def __init__(self, adjustParamA: float = ..., analogChannel: int = ..., analogParam: float = ..., digitalOutputPort: int = ..., optionFlagA: bool = ..., optionFlagB: bool = ..., adjustParamB: float = ..., zAxisID: int = ..., zParamA: float = ..., zParamB: float = ..., zParamC: int = ..., zParamD: int = ..., zParamE: float = ..., txAxisID: int = ..., tyAxisID: int = ..., tiltParamATx: float = ..., tiltParamATy: float = ..., tiltParamBTx: float = ..., tiltParamBTy: float = ..., tiltParamCTx: int = ..., tiltParamCTy: int = ..., tiltParamDTx: int = ..., tiltParamDTy: int = ..., tiltParamETx: int = ..., tiltParamETy: int = ..., tiltParamFTx: float = ..., tiltParamFTy: float = ..., tiltParamG: int = ..., tiltParamH: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        adjustParamA: float
-        analogChannel: int
-        analogParam: float
-        digitalOutputPort: int
+        adjustParamA: float  # in s
+        analogChannel: int  # from 1 to the analog input count
+        analogParam: float  # in V; from -5 to 20
+        digitalOutputPort: int  # at most the digital output count; 0 = none
         optionFlagA: bool
         optionFlagB: bool
-        adjustParamB: float
-        zAxisID: int
-        zParamA: float
-        zParamB: float
-        zParamC: int
+        adjustParamB: float  # in axis unit
+        zAxisID: int  # from 1 to the axis count
+        zParamA: float  # in axis unit
+        zParamB: float  # in axis unit/s; above 0
+        zParamC: int  # at most 1000
         zParamD: int
-        zParamE: float
-        txAxisID: int
-        tyAxisID: int
-        tiltParamATx: float
-        tiltParamATy: float
-        tiltParamBTx: float
-        tiltParamBTy: float
-        tiltParamCTx: int
-        tiltParamCTy: int
-        tiltParamDTx: int
-        tiltParamDTy: int
-        tiltParamETx: int
-        tiltParamETy: int
-        tiltParamFTx: float
-        tiltParamFTy: float
-        tiltParamG: int
-        tiltParamH: int
+        zParamE: float  # in axis unit; 0 or more
+        txAxisID: int  # at most the axis count; 0 = not used
+        tyAxisID: int  # at most the axis count; 0 = not used
+        tiltParamATx: float  # in axis unit; above 0 (while txAxisID is not 0)
+        tiltParamATy: float  # in axis unit; above 0 (while tyAxisID is not 0)
+        tiltParamBTx: float  # in axis unit; above 0 (while txAxisID is not 0)
+        tiltParamBTy: float  # in axis unit; above 0 (while tyAxisID is not 0)
+        tiltParamCTx: int  # at most 1000 (while txAxisID is not 0)
+        tiltParamCTy: int  # at most 1000 (while tyAxisID is not 0)
+        tiltParamDTx: int  # in axis unit/s
+        tiltParamDTy: int  # in axis unit/s
+        tiltParamETx: int  # from 1 to 99 (while txAxisID is not 0)
+        tiltParamETy: int  # from 1 to 99 (while tyAxisID is not 0)
+        tiltParamFTx: float  # in V; 0 or more (while txAxisID is not 0)
+        tiltParamFTy: float  # in V; 0 or more (while tyAxisID is not 0)
+        tiltParamG: int  # from 1 to 99 (while txAxisID or tyAxisID is not 0)
+        tiltParamH: int  # in ms; from 1 to 99 (while txAxisID or tyAxisID is not 0)
         _fields: tuple[str, ...]
     class RotationCenter:
         """Stage axes and centre of the rotation."""
         def __init__(self, stageAxisID1: int = ..., stageAxisID2: int = ..., stageAxisID3: int = ..., subStageAxisID1: int = ..., subStageAxisID2: int = ..., subStageAxisID3: int = ..., centerX: float = ..., centerY: float = ..., centerZ: float = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        stageAxisID1: int
-        stageAxisID2: int
-        stageAxisID3: int
-        subStageAxisID1: int
-        subStageAxisID2: int
-        subStageAxisID3: int
-        centerX: float
-        centerY: float
-        centerZ: float
+        stageAxisID1: int  # from 1 to the axis count; each a different axis
+        stageAxisID2: int  # from 1 to the axis count; each a different axis
+        stageAxisID3: int  # from 1 to the axis count; each a different axis
+        subStageAxisID1: int  # at most the axis count; 0 = none, else an axis not named elsewhere in the centre
+        subStageAxisID2: int  # at most the axis count; 0 = none, else an axis not named elsewhere in the centre
+        subStageAxisID3: int  # at most the axis count; 0 = none, else an axis not named elsewhere in the centre
+        centerX: float  # in axis unit
+        centerY: float  # in axis unit
+        centerZ: float  # in axis unit
         _fields: tuple[str, ...]
     ProfileData = ProfileData
     @overload
@@ -823,32 +823,32 @@ class Profile:
         """The controller's scan values; every member starts at 0."""
         def __init__(self, axisID1: int = ..., axisID2: int = ..., axisID3: int = ..., analogChannel1: int = ..., analogChannel2: int = ..., profileParamA: float = ..., profileParamB: float = ..., profileParamC: float = ..., profileParamD: float = ..., profileParamE: float = ..., profileParamF: float = ..., profileParamG: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        axisID1: int
-        axisID2: int
-        axisID3: int
-        analogChannel1: int
-        analogChannel2: int
-        profileParamA: float
-        profileParamB: float
-        profileParamC: float
-        profileParamD: float
-        profileParamE: float
-        profileParamF: float
+        axisID1: int  # at most the axis count; 0 = none
+        axisID2: int  # at most the axis count; 0 = not used
+        axisID3: int  # at most the axis count; 0 = not used
+        analogChannel1: int  # from 1 to the analog input count
+        analogChannel2: int  # at most the analog input count; 0 = not used
+        profileParamA: float  # in axis unit; 0 or more
+        profileParamB: float  # in axis unit; 0 or more
+        profileParamC: float  # in ms; 0 or more
+        profileParamD: float  # in axis unit; above 0
+        profileParamE: float  # in axis unit/s; above 0
+        profileParamF: float  # in axis unit/s; above 0
         profileParamG: int
         _fields: tuple[str, ...]
     class RotationCenter:
         """Stage axes and centre of the rotation."""
         def __init__(self, stageAxisID1: int = ..., stageAxisID2: int = ..., stageAxisID3: int = ..., subStageAxisID1: int = ..., subStageAxisID2: int = ..., subStageAxisID3: int = ..., centerX: float = ..., centerY: float = ..., centerZ: float = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
-        stageAxisID1: int
-        stageAxisID2: int
-        stageAxisID3: int
-        subStageAxisID1: int
-        subStageAxisID2: int
-        subStageAxisID3: int
-        centerX: float
-        centerY: float
-        centerZ: float
+        stageAxisID1: int  # from 1 to the axis count; each a different axis
+        stageAxisID2: int  # from 1 to the axis count; each a different axis
+        stageAxisID3: int  # from 1 to the axis count; each a different axis
+        subStageAxisID1: int  # at most the axis count; 0 = none, else an axis not named elsewhere in the centre
+        subStageAxisID2: int  # at most the axis count; 0 = none, else an axis not named elsewhere in the centre
+        subStageAxisID3: int  # at most the axis count; 0 = none, else an axis not named elsewhere in the centre
+        centerX: float  # in axis unit
+        centerY: float  # in axis unit
+        centerZ: float  # in axis unit
         _fields: tuple[str, ...]
     ProfileData = ProfileData
     @overload
@@ -888,14 +888,14 @@ class ProfileData:
 
 class ProfileRecording:
     """A whole recorded profile: the header values, the packet count and every point as a structured NumPy array."""
-    headerValues: tuple
-    packetCount: int
-    points: numpy.ndarray
-    column1: numpy.ndarray
-    column2: numpy.ndarray
-    column3: numpy.ndarray
-    column4: numpy.ndarray
-    column5: numpy.ndarray
+    headerValues: tuple  # The five header values of the recording.
+    packetCount: int  # Packets the recording was fetched in.
+    points: numpy.ndarray  # Every point: a structured float64 array with fields column1 .. column5.
+    column1: numpy.ndarray  # points['column1'].
+    column2: numpy.ndarray  # points['column2'].
+    column3: numpy.ndarray  # points['column3'].
+    column4: numpy.ndarray  # points['column4'].
+    column5: numpy.ndarray  # points['column5'].
     def __len__(self: ProfileRecording) -> int: ...
 
 class System:

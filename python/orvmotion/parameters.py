@@ -6,7 +6,8 @@ Each class is a dataclass whose fields are the C++ members in snake_case
     flat = FlatSearch(x_axis_id=1, y_axis_id=2, axis_param_ex=30)
     flat.to_cpp()          # an Alignment.FlatParameter with the same values
 
-The fields' meanings and units are those of the C++ members (docs/parameters.md).
+Each class's docstring lists its fields with the unit and rule of the library's field table
+(orvmotion/ParameterFields.h), the one table the checks, the tool and the web view use.
 """
 
 from __future__ import annotations
@@ -37,14 +38,22 @@ def _from_cpp(cls: Any, value: Any) -> Any:
     return cls(**{field: getattr(value, member) for field, member in cls._members.items()})
 
 
+def _described(cpp: type, member: str) -> str:
+    """The unit and rule the library's field table gives the member, from its attribute."""
+    text = (getattr(cpp, member).__doc__ or "").strip()
+    return f"{member}; {text}" if text else member
+
+
 def _make(name: str, cpp: type, doc: str) -> type:
     defaults = cpp()
     members = {snake_case(member): member for member in cpp._fields}  # type: ignore[attr-defined]
     fields = [(field, type(getattr(defaults, member)),
                dataclasses.field(default=getattr(defaults, member)))
               for field, member in members.items()]
+    described = [f"    {field}: {_described(cpp, member)}" for field, member in members.items()]
     made = dataclasses.make_dataclass(name, fields, namespace={
-        "__doc__": doc + f"\n\nThe members of C++ `{cpp.__qualname__}` in snake_case.",
+        "__doc__": doc + f"\n\nThe members of C++ `{cpp.__qualname__}` in snake_case, with"
+                   " their unit and rule:\n\n" + "\n".join(described),
         "_cpp": cpp,
         "_members": members,
         "to_cpp": _to_cpp,
