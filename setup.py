@@ -1,7 +1,8 @@
 """The orvmotion Python package: CMake builds the extension, setuptools packages it.
 
 ORVMOTION_CMAKE_BUILD_DIR names a build tree configured with -DORVMOTION_BUILD_PYTHON=ON to
-reuse (the test script does); otherwise a tree of its own is configured under build/.
+reuse (the test script does), and setuptools stages its files inside it; otherwise both go
+to build/python, beside the CMake trees of build/.
 """
 
 import os
@@ -27,6 +28,11 @@ def usable_cpus():
     if hasattr(os, "sched_getaffinity"):
         return len(os.sched_getaffinity(0)) or 1
     return os.cpu_count() or 2
+
+
+def build_base():
+    given = os.environ.get("ORVMOTION_CMAKE_BUILD_DIR")
+    return str(pathlib.Path(given).resolve() / "setuptools" if given else ROOT / "build" / "python")
 
 
 class CMakeBuild(build_ext):
@@ -69,5 +75,6 @@ setup(
     package_data={"orvmotion": ["*.pyi", "py.typed"]},
     ext_modules=[Extension("orvmotion._orvmotion", sources=[])],
     cmdclass={"build_ext": CMakeBuild},
+    options={"build": {"build_base": build_base()}},
     zip_safe=False,
 )

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build/demo -DCMAKE_BUILD_TYPE=Release -DORVMOTION_BUILD_TESTS=OFF \
     -DORVMOTION_BUILD_BENCHMARKS=OFF >/dev/null
-# Only the demo (the library and the virtual controller come with it); the tool is one
-# target more: cmake --build build/demo --target orvmotion-tool, then build/demo/tools/orvmotion.
-cmake --build build/demo -j "$(nproc)" --target orvmotion-demo
+# The whole tree, so that it also installs (cmake --install build/demo) and holds the tool
+# (build/demo/tools/orvmotion) and the virtual controller (build/demo/sim/orvmotion-sim).
+cmake --build build/demo -j "$(nproc)"
 exec build/demo/examples/orvmotion-demo "$@"

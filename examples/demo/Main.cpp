@@ -138,8 +138,8 @@ int Run(const std::filesystem::path& folder) {
         "    orvmotion align flat --print-defaults > flat.json   (then edit and run:)\n"
         "    orvmotion --net-id 127.0.0.1.1.1 align flat --params flat.json --wait\n"
         "    orvmotion --net-id 127.0.0.1.1.1 profile fetch FieldSearch --out field.csv\n"
-        "The tool is build/demo/tools/orvmotion after 'cmake --build build/demo --target "
-        "orvmotion-tool' (README: Install).\n");
+        "scripts/demo.sh builds the tool too, as build/demo/tools/orvmotion; installing it: "
+        "README, Install.\n");
     return sound ? 0 : 1;
 }
 
