@@ -25,10 +25,16 @@ install(EXPORT orvmotionTargets
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/orvmotionConfig.cmake.in
     ${PROJECT_BINARY_DIR}/orvmotionConfig.cmake
     INSTALL_DESTINATION ${ORVMOTION_CMAKE_DIR})
-# The shared object's SONAME carries the major version, so the package promises the same.
+# Releases 0.x may break the interface between minor versions (docs/releasing.md), so while
+# the major is 0 a request for 0.y is met by 0.y.z only; from 1.0 on, by any later 1.y.
+if(PROJECT_VERSION_MAJOR EQUAL 0)
+    set(_compatibility SameMinorVersion)
+else()
+    set(_compatibility SameMajorVersion)
+endif()
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/orvmotionConfigVersion.cmake
     VERSION ${PROJECT_VERSION}
-    COMPATIBILITY SameMajorVersion)
+    COMPATIBILITY ${_compatibility})
 install(FILES ${PROJECT_BINARY_DIR}/orvmotionConfig.cmake
               ${PROJECT_BINARY_DIR}/orvmotionConfigVersion.cmake
     DESTINATION ${ORVMOTION_CMAKE_DIR}
@@ -38,9 +44,20 @@ set(ORVMOTION_PC_CFLAGS "")
 if(NOT ORVMOTION_BUILD_SHARED)
     set(ORVMOTION_PC_CFLAGS "-DORVMOTION_STATIC")
 endif()
-file(RELATIVE_PATH ORVMOTION_PC_PREFIX_FROM_PCDIR
-    "${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig" "${CMAKE_INSTALL_PREFIX}")
-configure_file(${PROJECT_SOURCE_DIR}/cmake/orvmotion.pc.in ${PROJECT_BINARY_DIR}/orvmotion.pc @ONLY)
+# Installed under /usr, the file names /usr itself, so that pkg-config drops -I/usr/include as
+# a system directory; under any other prefix it names its prefix relative to itself, so that
+# the tree can be moved. Decided when installing, as the prefix may be given only then.
+string(REGEX REPLACE "[^/]+" ".." ORVMOTION_PC_UP "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+set(ORVMOTION_PC_PREFIX "@ORVMOTION_PC_PREFIX@")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/orvmotion.pc.in ${PROJECT_BINARY_DIR}/orvmotion.pc.in @ONLY)
+install(CODE "
+    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+        set(ORVMOTION_PC_PREFIX /usr)
+    else()
+        set(ORVMOTION_PC_PREFIX \"\\\${pcfiledir}/${ORVMOTION_PC_UP}\")
+    endif()
+    configure_file(${PROJECT_BINARY_DIR}/orvmotion.pc.in ${PROJECT_BINARY_DIR}/orvmotion.pc @ONLY)
+    " COMPONENT development)
 install(FILES ${PROJECT_BINARY_DIR}/orvmotion.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
     COMPONENT development)
 

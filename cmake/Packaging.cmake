@@ -1,15 +1,20 @@
-# Debian packages made with CPack from the install components (cmake/Install.cmake):
+# Packages made with CPack from the install components (cmake/Install.cmake):
 #   liborvmotion0     the shared library (the package name follows its SONAME)
 #   liborvmotion-dev  headers, link name, CMake package and pkg-config file
 #   orvmotion-tools   the orvmotion tool, the orvmotion-sim virtual controller, man pages and
 #                     bash completion
-# `cpack -G DEB` in a build tree configured with CMAKE_INSTALL_PREFIX=/usr writes them.
+# scripts/build-debs.sh makes the Debian packages from a tree configured with
+# CMAKE_INSTALL_PREFIX=/usr (CPack, then what CPack cannot write: Multi-Arch, the ldconfig
+# trigger, the symbols file); scripts/release.sh the Windows archive with `cpack -G ZIP`.
+set(ORVMOTION_PACKAGE_MAINTAINER
+    "orvmotion maintainers <maintainers@users.noreply.c-seed-5df16012.example>"
+    CACHE STRING "Maintainer field of the Debian packages, as Name <address>")
+set(ORVMOTION_DEBIAN_REVISION 1 CACHE STRING "Debian revision of the packages (X.Y.Z-N)")
+
 set(CPACK_PACKAGE_NAME orvmotion)
 set(CPACK_PACKAGE_VENDOR "orvmotion developers")
-set(CPACK_PACKAGE_CONTACT "orvmotion developers <orvmotion@localhost>")
+set(CPACK_PACKAGE_CONTACT "${ORVMOTION_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Client library for optical-alignment motion controllers reached over ADS")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_FILE_NAME orvmotion-${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
@@ -18,7 +23,11 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL runtime development tools)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${ORVMOTION_DEBIAN_REVISION})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ORVMOTION_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SOURCE orvmotion)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://orvmotion.invalid/")
 # Dependencies on system libraries come from dpkg-shlibdeps; those between our own packages
 # from the component graph, pinned to this version.
@@ -30,38 +39,42 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME liborvmotion${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
-    "orvmotion: client library for optical-alignment motion controllers (shared library)
- orvmotion drives a motion controller for optical-component alignment (axes, groups,
- stages, optical searches, angle adjustment, profile scans, I/O and power meters) reached
- over ADS (AMS/TCP), with its own transport: no TwinCAT router is needed.")
+    "shared library driving optical-alignment motion controllers over ADS
+orvmotion drives a motion controller for optical-component alignment: axes,
+groups, stages, optical searches, angle adjustment, profile scans, I/O and
+power meters. It speaks ADS (AMS/TCP) with a transport of its own, so no
+vendor router is needed.
+
+This package holds the shared library.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME liborvmotion-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
-    "orvmotion: client library for optical-alignment motion controllers (development files)
- Public headers of Orvane::Motion, the CMake package (find_package(orvmotion)) and the
- pkg-config file (pkg-config orvmotion).")
+    "C++ headers and build files for the orvmotion motion-controller library
+orvmotion drives a motion controller for optical-component alignment over
+ADS (AMS/TCP).
+
+This package holds the public C++ headers of Orvane::Motion, the link name
+of the library, the CMake package (find_package(orvmotion)) and the
+pkg-config file (pkg-config orvmotion).")
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME orvmotion-tools)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
 set(CPACK_COMPONENT_TOOLS_DEPENDS runtime)
 set(CPACK_DEBIAN_TOOLS_DESCRIPTION
-    "orvmotion: command-line tool and virtual controller for alignment motion controllers
- orvmotion reads the status of an optical-alignment motion controller, moves its axes, runs
- its searches and exports recorded profiles; orvmotion-sim is a virtual controller to
- develop and test against.")
+    "command-line tool, web view and virtual controller for alignment stages
+The orvmotion tool reads the status of an optical-alignment motion
+controller, moves its axes, runs its searches, exports recorded profiles and
+shows it all in a browser (orvmotion serve). orvmotion-sim is a virtual
+controller to develop and test against.")
 
-# Each package carries the licence as Debian expects it, and the tools the notices of what
-# is compiled into them.
-include(GNUInstallDirs)
-foreach(_component RUNTIME DEVELOPMENT TOOLS)
-    string(TOLOWER ${_component} _install_component)
-    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_${_component}_PACKAGE_NAME}
-        RENAME copyright COMPONENT ${_install_component})
-endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_TOOLS_PACKAGE_NAME} COMPONENT tools)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    include(${CMAKE_CURRENT_LIST_DIR}/DebianDocs.cmake)
+    # What each package compiles in or ships besides our own code, for its copyright file.
+    orvmotion_debian_docs(RUNTIME asio)
+    orvmotion_debian_docs(DEVELOPMENT)
+    orvmotion_debian_docs(TOOLS asio cli11 nlohmann-json fmt cpp-httplib uplot)
+endif()
 
 include(CPack)

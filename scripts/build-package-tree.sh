@@ -4,7 +4,12 @@
 # scripts/check-install.sh installs under a prefix of its own. Built once, kept between runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The packages' Maintainer field, when the environment names one (cmake/Packaging.cmake).
+maintainer=()
+[ -n "${ORVMOTION_PACKAGE_MAINTAINER:-}" ] &&
+    maintainer=(-DORVMOTION_PACKAGE_MAINTAINER="$ORVMOTION_PACKAGE_MAINTAINER")
 cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+    "${maintainer[@]}" \
     -DORVMOTION_BUILD_TESTS=OFF -DORVMOTION_BUILD_BENCHMARKS=OFF \
     -DORVMOTION_BUILD_EXAMPLES=OFF >/dev/null
-cmake --build build/package -j "$(nproc)" >/dev/null
+cmake --build build/package -j "${ORVMOTION_JOBS:-$(nproc)}" >/dev/null

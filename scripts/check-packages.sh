@@ -1,89 +1,116 @@
 #!/usr/bin/env bash
-# Builds the three Debian packages, installs them on this machine, uses them as a user
-# would (an example built against liborvmotion-dev with CMake and with pkg-config, run
-# against orvmotion-sim from orvmotion-tools; orvmotion --version, its man page and its
-# completion), then removes them and checks that none of their files is left behind.
-# Needs root (or sudo) for dpkg; the build tree build/package is kept for the next run.
+# Builds the Debian packages (scripts/build-debs.sh) and checks them as a maintainer and a user
+# would, without touching the system: lintian with no error and no warning; then dpkg installs
+# them into a root and a package database of their own in a temporary folder, an example is
+# built against that liborvmotion-dev with CMake and with pkg-config and run against
+# orvmotion-sim from that orvmotion-tools (as are orvmotion --version, its man page and its
+# completion), and dpkg purges them again, leaving no file behind. An installed copy of the
+# packages is neither used nor disturbed, and no root rights are needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${ORVMOTION_JOBS:-$(nproc)}
+[ "$jobs" -gt 6 ] && jobs=6
+export ORVMOTION_JOBS=$jobs
 
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 packages=(liborvmotion0 liborvmotion-dev orvmotion-tools)
 version=$(sed -n 's/^#define ORVMOTION_VERSION_STRING "\(.*\)"$/\1/p' include/orvmotion/Version.h)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
 work=$(mktemp -d)
 sim_pid=
 cleanup() {
     [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
-    "${sudo_cmd[@]}" dpkg --purge "${packages[@]}" >/dev/null 2>&1 || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-installed_already=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" &&
-        installed_already+=("$package")
-done
-if [ ${#installed_already[@]} -gt 0 ]; then
-    echo "refusing to replace installed packages: ${installed_already[*]}" >&2
-    trap - EXIT
-    rm -rf "$work"
-    exit 1
-fi
-
 echo "== build the packages ($version)"
-bash scripts/build-package-tree.sh
-(cd build/package && cpack -G DEB -B "$work/debs" >/dev/null)
+bash scripts/build-debs.sh "$work/debs" >/dev/null
 debs=()
 for package in "${packages[@]}"; do
-    deb=$(ls "$work"/debs/"${package}"_"${version}"_*.deb 2>/dev/null | head -n 1)
+    deb=$(ls "$work"/debs/"${package}"_"${version}"-*_*.deb 2>/dev/null | head -n 1)
     [ -n "$deb" ] || { echo "no $package package for $version"; ls "$work/debs"; exit 1; }
     debs+=("$deb")
 done
+revision=$(dpkg-deb -f "${debs[0]}" Version)
 
 echo "== their control fields"
 field() { dpkg-deb -f "$1" "$2"; }
+synopses=()
 for deb in "${debs[@]}"; do
     printf '  %-18s %s\n' "$(field "$deb" Package)" "$(field "$deb" Depends)"
-    [ -n "$(field "$deb" Description)" ] || { echo "$deb has no description"; exit 1; }
+    synopses+=("$(field "$deb" Description | head -n 1)")
 done
+[ "$(printf '%s\n' "${synopses[@]}" | sort -u | wc -l)" -eq ${#debs[@]} ] ||
+    { echo "packages share a synopsis:"; printf '  %s\n' "${synopses[@]}"; exit 1; }
 field "${debs[0]}" Depends | grep -q 'libstdc++6' || { echo "liborvmotion0 lacks its shlibdeps"; exit 1; }
 for deb in "${debs[1]}" "${debs[2]}"; do
-    field "$deb" Depends | grep -q "liborvmotion0 (= $version)" ||
-        { echo "$(field "$deb" Package) does not depend on liborvmotion0 (= $version)"; exit 1; }
+    field "$deb" Depends | grep -q "liborvmotion0 (= $revision)" ||
+        { echo "$(field "$deb" Package) does not depend on liborvmotion0 (= $revision)"; exit 1; }
+done
+for deb in "${debs[0]}" "${debs[1]}"; do
+    [ "$(field "$deb" Multi-Arch)" = same ] || { echo "$(field "$deb" Package) is not Multi-Arch: same"; exit 1; }
 done
 contents=$(dpkg-deb -c "${debs[0]}")
 grep -q "liborvmotion\.so\.0 -> " <<<"$contents" ||
     { echo "liborvmotion0 does not carry the link liborvmotion.so.0"; exit 1; }
 grep -q "include/orvmotion" <<<"$contents" && { echo "liborvmotion0 carries headers"; exit 1; }
+# What the packages need from the system must be there in the versions they ask for.
+while IFS= read -r dependency; do
+    name=${dependency%% *}
+    [[ " ${packages[*]} " == *" $name "* ]] && continue
+    have=$(dpkg-query -W -f='${Version}' "$name" 2>/dev/null) ||
+        { echo "dependency $name is not installed"; exit 1; }
+    if [[ $dependency =~ \((.*)\ (.*)\) ]]; then
+        dpkg --compare-versions "$have" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" ||
+            { echo "dependency $dependency: $have installed"; exit 1; }
+    fi
+done < <(for deb in "${debs[@]}"; do field "$deb" Depends | tr ',' '\n' | sed 's/^ *//'; done | sort -u)
 
-echo "== install them"
-"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${debs[@]}" >/dev/null
-for package in "${packages[@]}"; do
-    dpkg-query -L "$package" >>"$work/files"
-done
+echo "== lintian"
+lintian --fail-on error,warning --tag-display-limit 0 "${debs[@]}" 2>/dev/null ||
+    { echo "lintian finds errors or warnings (above)"; exit 1; }
+
+echo "== install them into a root of their own"
+root=$work/root
+admin=$work/dpkg
+mkdir -p "$root" "$admin/info" "$admin/updates" "$admin/triggers"
+touch "$admin/status" "$admin/available"
+# The system's libraries satisfy the dependencies (checked above), not this database.
+private_dpkg=(dpkg --admindir="$admin" --instdir="$root" --force-not-root
+              --force-depends --force-script-chrootless --log=/dev/null)
+"${private_dpkg[@]}" -i "${debs[@]}" >"$work/dpkg.log" 2>&1 ||
+    { cat "$work/dpkg.log"; echo "dpkg could not install them"; exit 1; }
 
 echo "== use them"
-orvmotion --version | grep -q "$version" || { echo "orvmotion --version does not say $version"; exit 1; }
-orvmotion-sim --help >/dev/null 2>&1 || true
-[ -f /usr/share/man/man1/orvmotion.1.gz ] && [ -f /usr/share/man/man1/orvmotion-sim.1.gz ] ||
-    { echo "man pages missing"; exit 1; }
+libdir=$root/usr/lib/$multiarch
+export LD_LIBRARY_PATH=$libdir
+loaded=$(ldd "$root/usr/bin/orvmotion" | awk '/liborvmotion\.so/ {print $3}')
+[ "$loaded" = "$libdir/liborvmotion.so.0" ] ||
+    { echo "orvmotion loads '$loaded', not the library of the packages"; exit 1; }
+"$root/usr/bin/orvmotion" --version | grep -q "$version" ||
+    { echo "orvmotion --version does not say $version"; exit 1; }
+for page in orvmotion orvmotion-sim; do
+    [ -f "$root/usr/share/man/man1/$page.1.gz" ] || { echo "man page $page(1) missing"; exit 1; }
+done
 if command -v man >/dev/null; then
-    man -P cat orvmotion 2>/dev/null | grep -q "orvmotion" || { echo "man orvmotion shows nothing"; exit 1; }
+    LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$root/usr/share/man/man1/orvmotion.1.gz" 2>/dev/null |
+        grep -q "orvmotion" || { echo "man orvmotion shows nothing"; exit 1; }
 fi
-completion=/usr/share/bash-completion/completions/orvmotion
+completion=$root/usr/share/bash-completion/completions/orvmotion
 offered=$(bash -c "source $completion; COMP_WORDS=(orvmotion sta); COMP_CWORD=1; _orvmotion; echo \${COMPREPLY[*]}")
 [[ " $offered " == *" status "* ]] || { echo "completion of 'orvmotion sta' offers '$offered'"; exit 1; }
 
-cmake -S examples -B "$work/examples" >/dev/null
+cmake -S examples -B "$work/examples" -Dorvmotion_DIR="$libdir/cmake/orvmotion" >/dev/null
 cmake --build "$work/examples" -j "$jobs" >/dev/null
-c++ -std=c++20 examples/ReadIo.cpp -o "$work/read-io" $(pkg-config --cflags --libs orvmotion)
+found=$(sed -n 's/^orvmotion_DIR:[A-Z]*=//p' "$work/examples/CMakeCache.txt")
+[ "$found" = "$libdir/cmake/orvmotion" ] || { echo "CMake found orvmotion in '$found'"; exit 1; }
+flags=$(PKG_CONFIG_LIBDIR="$libdir/pkgconfig" PKG_CONFIG_SYSROOT_DIR="$root" pkg-config --cflags --libs orvmotion)
+[[ " $flags " == *" -I$root/usr/include "* ]] || { echo "pkg-config gives '$flags'"; exit 1; }
+# shellcheck disable=SC2086 # the flags are words
+c++ -std=c++20 examples/ReadIo.cpp -o "$work/read-io" $flags
 
-orvmotion-sim --listen 127.0.0.1:0 --net-id 127.0.0.1.1.1 >"$work/sim.log" 2>&1 &
+"$root/usr/bin/orvmotion-sim" --listen 127.0.0.1:0 --net-id 127.0.0.1.1.1 >"$work/sim.log" 2>&1 &
 sim_pid=$!
 for _ in $(seq 100); do
     grep -q "listening on" "$work/sim.log" && break
@@ -95,25 +122,20 @@ address=$(sed -n 's/.*listening on \([0-9.]*:[0-9]*\).*/\1/p' "$work/sim.log" | 
     { echo "the CMake-built example failed against orvmotion-sim"; exit 1; }
 "$work/read-io" 127.0.0.1.1.1 "$address" >/dev/null ||
     { echo "the pkg-config-built example failed against orvmotion-sim"; exit 1; }
-orvmotion --net-id 127.0.0.1.1.1 --route "$address" --json status >/dev/null ||
+"$root/usr/bin/orvmotion" --net-id 127.0.0.1.1.1 --route "$address" --json status >/dev/null ||
     { echo "orvmotion status failed against orvmotion-sim"; exit 1; }
 kill "$sim_pid"
 wait "$sim_pid" 2>/dev/null || true
 sim_pid=
 
 echo "== remove them"
-"${sudo_cmd[@]}" dpkg --purge "${packages[@]}" >/dev/null
+"${private_dpkg[@]}" --purge "${packages[@]}" >"$work/dpkg.log" 2>&1 ||
+    { cat "$work/dpkg.log"; echo "dpkg could not purge them"; exit 1; }
 left=()
-while read -r path; do
-    [ -f "$path" ] || [ -L "$path" ] && left+=("$path")
-done <"$work/files"
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "installed" && left+=("package $package")
-done
-[ -d /usr/include/orvmotion ] && left+=(/usr/include/orvmotion)
+while IFS= read -r path; do left+=("$path"); done < <(cd "$root" && find . -mindepth 1 -not -type d)
 if [ ${#left[@]} -gt 0 ]; then
     echo "left behind after removal:"
     printf '  %s\n' "${left[@]}"
     exit 1
 fi
-echo "package check passed: ${packages[*]} $version"
+echo "package check passed: ${packages[*]} $revision"

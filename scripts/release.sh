@@ -22,10 +22,7 @@ if [ "$tag" = yes ]; then
 fi
 
 bash scripts/install-deps.sh
-mkdir -p dist
-bash scripts/build-package-tree.sh
-(cd build/package && cpack -G DEB -B "$OLDPWD/dist" >/dev/null)
-rm -rf dist/_CPack_Packages
+bash scripts/build-debs.sh dist >/dev/null
 
 if [ "$tag" = yes ]; then
     git tag -a "v$version" -m "orvmotion $version"

@@ -4,8 +4,8 @@
 #   scripts/test-windows.sh [--all] [BUILD_DIR]   (default build/windows)
 # Without --all: the library, the tool, the virtual controller, the stand-in router DLL and
 # the tests of the platform's own code (transport, router choice and stand-in, link start and
-# status, the controller program, process exit, the tool's doctor, status and version), as
-# the test command runs it. With --all: everything, and the whole suite.
+# status, the controller program, process exit, the tool's doctor, status and version, the
+# DLL's exports), as the test command runs it. With --all: everything, and the whole suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -55,6 +55,7 @@ else
     labels=$(IFS='|'; echo "${quick_tests[*]}")
     "${run[@]}" -L "^($labels)\$" || status=$?
     "${run[@]}" -L '^orvmotion_tool_test$' -R "$tool_tests" || status=$?
+    "${run[@]}" -L '^library_exports_test$' || status=$?
 fi
 wineserver -k || true
 exit "$status"
