@@ -5,7 +5,8 @@
 #                     bash completion
 # scripts/build-debs.sh makes the Debian packages from a tree configured with
 # CMAKE_INSTALL_PREFIX=/usr (CPack, then what CPack cannot write: Multi-Arch, the ldconfig
-# trigger, the symbols file); scripts/release.sh the Windows archive with `cpack -G ZIP`.
+# trigger, the symbols file); scripts/release.sh the Windows archive with `cpack -G ZIP` in
+# the mingw-w64 tree.
 set(ORVMOTION_PACKAGE_MAINTAINER
     "orvmotion maintainers <maintainers@users.noreply.c-seed-5df16012.example>"
     CACHE STRING "Maintainer field of the Debian packages, as Name <address>")
@@ -75,6 +76,25 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     orvmotion_debian_docs(RUNTIME asio)
     orvmotion_debian_docs(DEVELOPMENT)
     orvmotion_debian_docs(TOOLS asio cli11 nlohmann-json fmt cpp-httplib uplot)
+endif()
+
+# The Windows archive: one zip of the library, its import library, headers and CMake package,
+# the tool, the virtual controller, a README and every licence (scripts/release.sh).
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/Copyright.cmake)
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_FILE_NAME orvmotion-${PROJECT_VERSION}-windows-x64)
+    set(CPACK_COMPONENTS_ALL runtime development tools notices)
+    set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+    orvmotion_write_copyright(${PROJECT_BINARY_DIR}/COPYRIGHT.txt asio cli11 nlohmann-json fmt
+                              winpthreads)
+    configure_file(${PROJECT_SOURCE_DIR}/docs/README-windows.txt
+                   ${PROJECT_BINARY_DIR}/README-windows.txt @ONLY)
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt
+            COMPONENT notices)
+    install(FILES ${PROJECT_BINARY_DIR}/README-windows.txt ${PROJECT_BINARY_DIR}/COPYRIGHT.txt
+                  ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES.md
+            DESTINATION . COMPONENT notices)
 endif()
 
 include(CPack)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes release VERSION from a clean main: checks that include/orvmotion/Version.h and
-# CHANGELOG.md both name it, tags it (annotated tag vVERSION) and writes the Debian packages
-# and a source archive into dist/. Usage: scripts/release.sh 0.2.0 [--no-tag]
+# CHANGELOG.md both name it, tags it (annotated tag vVERSION) and writes the Debian packages,
+# the Windows archive and a source archive into dist/. Usage: scripts/release.sh 0.2.0 [--no-tag]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +23,9 @@ fi
 
 bash scripts/install-deps.sh
 bash scripts/build-debs.sh dist >/dev/null
+# The Windows archive from the mingw-w64 tree, once its platform tests passed under wine.
+bash scripts/test-windows.sh build/windows
+bash scripts/build-windows-zip.sh build/windows dist
 
 if [ "$tag" = yes ]; then
     git tag -a "v$version" -m "orvmotion $version"
