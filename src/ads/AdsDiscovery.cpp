@@ -39,7 +39,8 @@ Clock::time_point DeadlineAfter(std::chrono::milliseconds timeout) {
 }
 
 // Sends `request` to host:port and hands every answer to it to `take` until `take` returns
-// true or the deadline passes. `fromTargetOnly` drops answers from any other address.
+// true or the deadline passes. Answers come from the port the request went to (a controller
+// answers from its discovery port); `fromTargetOnly` also drops those from any other address.
 // Returns 0 once sent, kDiscoveryUnreachable when the host is unknown or the send failed.
 template <class Take>
 long Exchange(const std::string& host, std::uint16_t port, std::span<const std::uint8_t> request,
@@ -56,6 +57,7 @@ long Exchange(const std::string& host, std::uint16_t port, std::span<const std::
         const auto reception = socket.Receive(buffer, deadline);
         if (reception.what == DiscoverySocket::Received::Nothing) return 0;
         if (reception.what != DiscoverySocket::Received::Datagram) continue;
+        if (reception.from.port() != target->port()) continue;
         if (fromTargetOnly && reception.from.address() != target->address()) continue;
         auto answer =
             DecodeDiscoveryAnswer(std::span(buffer.data(), reception.size), invokeId, service);

@@ -152,9 +152,12 @@ TEST_F(UnconfiguredPasswordTest, WithoutAConfiguredPasswordEveryAddRouteIsRefuse
 class ScriptedPeer {
   public:
     using Script = std::function<std::vector<Bytes>(const Bytes& request)>;
-    explicit ScriptedPeer(Script script)
+    // `fromOtherPort`'s datagrams go out first, from another port of the same address.
+    explicit ScriptedPeer(Script script, Script fromOtherPort = {})
         : socket_(io_, udp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0)),
-          script_(std::move(script)) {
+          other_(io_, udp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0)),
+          script_(std::move(script)),
+          fromOtherPort_(std::move(fromOtherPort)) {
         socket_.non_blocking(true);
         thread_ = std::thread([this] { Serve(); });
     }
@@ -181,14 +184,22 @@ class ScriptedPeer {
             }
         } while (error && !stop_);
         if (error) return;
-        for (const Bytes& datagram : script_(Bytes(buffer.begin(), buffer.begin() + size))) {
+        const Bytes request(buffer.begin(), buffer.begin() + size);
+        if (fromOtherPort_) {
+            for (const Bytes& datagram : fromOtherPort_(request)) {
+                other_.send_to(asio::buffer(datagram), from, 0, error);
+            }
+        }
+        for (const Bytes& datagram : script_(request)) {
             socket_.send_to(asio::buffer(datagram), from, 0, error);
         }
     }
 
     asio::io_context io_;
     udp::socket socket_;
+    udp::socket other_;
     Script script_;
+    Script fromOtherPort_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
@@ -224,6 +235,26 @@ TEST(DiscoveryPeerTest, AnswersThatAreNotOursAreSkippedAndTheRealOneTaken) {
     ASSERT_EQ(found.result, 0);
     EXPECT_EQ(found.system.computerName, "REAL");
     EXPECT_EQ(found.system.netId, (Ads::AmsNetId{9, 9, 9, 9, 1, 1}));
+}
+
+TEST(DiscoveryPeerTest, AnswersFromAnotherPortOfTheTargetAreSkipped) {
+    const auto forged = [](const Bytes& request) {
+        Bytes granted = AnswerTo(request, "FORGED");
+        for (std::uint8_t byte : {1, 0, 4, 0, 0, 0, 0, 0}) granted.push_back(byte);  // result 0
+        granted[20] = 2;
+        return std::vector<Bytes>{granted};
+    };
+    ScriptedPeer identified(
+        [](const Bytes& request) { return std::vector<Bytes>{AnswerTo(request, "REAL")}; }, forged);
+    const Ads::IdentifyResult found = Ads::Identify("127.0.0.1", identified.Port(), 5s);
+    ASSERT_EQ(found.result, 0);
+    EXPECT_EQ(found.system.computerName, "REAL");
+
+    ScriptedPeer silent([](const Bytes&) { return std::vector<Bytes>{}; }, forged);
+    const Ads::RouteResult route = Ads::AddRemoteRoute(
+        "127.0.0.1", "pc", kPc, "127.0.0.1", "Administrator", "pw", false, 300ms, silent.Port());
+    EXPECT_FALSE(route.answered);
+    EXPECT_EQ(route.result, Ads::kDiscoveryTimeout);
 }
 
 TEST(DiscoveryPeerTest, NoAnswerIsATimeoutAfterTheTimeout) {
