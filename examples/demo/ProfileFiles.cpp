@@ -31,7 +31,7 @@ SavedProfile Save(Alignment::ProfileDataType type, const char* kind,
     const OrvTool::ProfileRecording recording =
         OrvTool::FromRecordedProfile(kind, 1, Orvane::Motion::FetchAlignmentRecording(1, type));
     SavedProfile saved{
-        kind, recording.packets, static_cast<unsigned long>(recording.rows.size()), {}};
+        kind, recording.packets, static_cast<unsigned long>(recording.points.size()), {}};
     if (saved.packets == 0) return saved;
     saved.file = folder / (std::string(kind) + ".csv");
     std::ofstream out(saved.file);

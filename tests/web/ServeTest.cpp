@@ -14,79 +14,14 @@
 
 #include "ProfileExport.h"
 #include "ProfileFetch.h"
-#include "WebServer.h"
+#include "ToolError.h"
 #include "orvmotion/AxisComponents.h"
-#include "support/ControllerFixture.h"
+#include "web/ServeFixture.h"
 
 namespace OrvTest {
 namespace {
 
 using nlohmann::json;
-using Orvane::Sim::JournalEntry;
-
-class ServeTest : public ControllerFixture {
-  protected:
-    void TearDown() override {
-        StopServer();
-        ControllerFixture::TearDown();
-    }
-
-    // Starts `orvmotion serve`'s server on `host` (port chosen by the system).
-    void StartServer(const std::string& host, const std::string& token = "",
-                     bool readOnly = false) {
-        tool_.options.netId = "127.0.0.1.1.1";
-        tool_.options.route = "127.0.0.1:" + std::to_string(Controller().Port());
-        OrvTool::Serve::ServeSettings settings;
-        settings.listen = {host, 0};
-        settings.token = token;
-        settings.readOnly = readOnly;
-        settings.link = {tool_.options.netId, tool_.options.route};
-        server_ = std::make_unique<OrvTool::Serve::WebServer>(settings, tool_);
-        port_ = server_->Bind();
-        host_ = host;
-        thread_ = std::thread([this] { server_->Run(); });
-    }
-
-    void StopServer() {
-        if (!server_) return;
-        server_->Stop();
-        thread_.join();
-        server_.reset();
-    }
-
-    httplib::Client Client() {
-        httplib::Client client(host_, port_);
-        client.set_connection_timeout(std::chrono::seconds(5));
-        client.set_read_timeout(std::chrono::seconds(10));
-        return client;
-    }
-
-    struct Answer {
-        int status = 0;
-        json document;
-    };
-
-    Answer Post(const std::string& action, const std::string& body, httplib::Headers headers = {}) {
-        auto result =
-            Client().Post(("/api/control/" + action).c_str(), headers, body, "application/json");
-        if (!result) return {};
-        return {result->status, json::parse(result->body, nullptr, false)};
-    }
-
-    std::size_t Writes() {
-        std::size_t writes = 0;
-        for (const JournalEntry& entry : Controller().Journal()) {
-            if (entry.kind == JournalEntry::Kind::Write) ++writes;
-        }
-        return writes;
-    }
-
-    OrvTool::Tool tool_;
-    std::unique_ptr<OrvTool::Serve::WebServer> server_;
-    std::thread thread_;
-    std::string host_;
-    int port_ = 0;
-};
 
 TEST_F(ServeTest, BadValuesAreRefusedBeforeAnythingIsSent) {
     StartServer("127.0.0.1");
@@ -167,6 +102,25 @@ TEST_F(ServeTest, AcceptedControlsReachTheControllerAndRefusalsAreNamed) {
     const Answer all = Post("stop-all", "{}");
     EXPECT_EQ(all.status, 200);
     EXPECT_GE(Writes(), 3u);
+}
+
+TEST_F(ServeTest, ASecondServerOnATakenAddressFailsAtStart) {
+    StartServer("127.0.0.1");
+    OrvTool::Serve::ServeSettings settings;
+    settings.listen = {"127.0.0.1", port_};
+    settings.link = {tool_.options.netId, tool_.options.route};
+    OrvTool::Serve::WebServer second(settings, tool_);
+    try {
+        second.Bind();
+        FAIL() << "a second server listens on 127.0.0.1:" << port_;
+    } catch (const OrvTool::ToolError& error) {
+        EXPECT_EQ(error.Name(), "ListenFailed");
+        EXPECT_NE(std::string(error.what()).find("the address is taken"), std::string::npos)
+            << error.what();
+    }
+    auto info = Client().Get("/api/info");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->status, 200);
 }
 
 TEST_F(ServeTest, BeyondLoopbackControlsNeedTheTokenFromThisServer) {
@@ -302,7 +256,13 @@ TEST_F(ServeTest, RecordingDownloadsAreTheToolsExport) {
               std::string::npos);
     auto document = Client().Get("/api/recording?kind=peaksearchx&unit=1&format=json");
     ASSERT_TRUE(document);
-    EXPECT_EQ(json::parse(document->body)["points"], 1203);
+    const json parsed = json::parse(document->body);
+    EXPECT_EQ(parsed["points"], 1203);
+    EXPECT_EQ(parsed["rows"].size(), 1203u);
+    EXPECT_EQ(parsed["rows"][1202],
+              json({2, 1203, 601.0, -300.5, 0.0, -20.0 - 1202 * 1e-3, 1.0 / 3.0}));
+    // Written piece by piece, yet exactly as the JSON library writes the whole document.
+    EXPECT_EQ(document->body, parsed.dump(2) + "\n");
 
     for (const char* bad :
          {"/api/recording?kind=Nope", "/api/recording?kind=PeakSearchX&unit=x",

@@ -44,7 +44,7 @@ void RunFetch(Tool& tool, const FetchOptions& options) {
     }
     std::ostream& out = toFile ? file : std::cout;
     if (options.format == "json") {
-        out << ToJson(recording).dump(2) << '\n';
+        WriteJson(recording, out);
     } else {
         WriteCsv(recording, out);
     }
@@ -55,11 +55,11 @@ void RunFetch(Tool& tool, const FetchOptions& options) {
                        {"kind", recording.kind},
                        {"unit", recording.unit},
                        {"packets", recording.packets},
-                       {"points", recording.rows.size()},
+                       {"points", recording.points.size()},
                        {"file", options.out}},
                   fmt::format("{} of unit {}: {}, {} written to {}", recording.kind, recording.unit,
                               Plural(recording.packets, "packet"),
-                              Plural(recording.rows.size(), "point"), options.out));
+                              Plural(recording.points.size(), "point"), options.out));
     }
 }
 

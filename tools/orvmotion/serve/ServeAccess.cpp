@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <random>
 
@@ -26,6 +27,11 @@ bool SameSecret(const std::string& given, const std::string& expected) {
         difference |= static_cast<unsigned char>(given[i] ^ expected[i % expected.size()]);
     }
     return difference == 0;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 bool IsNumericIpv4(const std::string& host) {
@@ -98,14 +104,29 @@ std::string RandomToken() {
     return token;
 }
 
-std::vector<std::string> AcceptedHosts(const std::string& host, int port) {
-    std::vector<std::string> hosts{fmt::format("{}:{}", host, port)};
-    if (IsDefaultLoopback(host)) hosts.push_back(fmt::format("localhost:{}", port));
+std::vector<std::string> AcceptedHosts(const std::string& host, int port,
+                                       const std::vector<std::string>& localNames) {
+    if (host != "0.0.0.0") {
+        std::vector<std::string> hosts{fmt::format("{}:{}", host, port)};
+        if (IsDefaultLoopback(host)) hosts.push_back(fmt::format("localhost:{}", port));
+        return hosts;
+    }
+    std::vector<std::string> hosts{fmt::format("0.0.0.0:{}", port),
+                                   fmt::format("127.0.0.1:{}", port),
+                                   fmt::format("localhost:{}", port)};
+    for (const std::string& name : localNames) {
+        const std::string accepted = fmt::format("{}:{}", Lower(name), port);
+        if (std::find(hosts.begin(), hosts.end(), accepted) == hosts.end()) {
+            hosts.push_back(accepted);
+        }
+    }
     return hosts;
 }
 
 std::optional<Refusal> CheckRead(const AccessPolicy& policy, const RequestFacts& request) {
-    if (std::find(policy.hosts.begin(), policy.hosts.end(), request.host) == policy.hosts.end()) {
+    // Names are compared without case, as DNS does.
+    if (std::find(policy.hosts.begin(), policy.hosts.end(), Lower(request.host)) ==
+        policy.hosts.end()) {
         return Refusal{403, "ForeignHost",
                        fmt::format("requests must be addressed to {}, not '{}'",
                                    policy.hosts.empty() ? "" : policy.hosts.front(), request.host)};

@@ -35,8 +35,11 @@ struct AccessPolicy {
 };
 
 // The accepted Host headers of a server bound to host:port: that pair, and localhost:port
-// for 127.0.0.1. Anything else (a name that resolves here, DNS rebinding) is refused.
-std::vector<std::string> AcceptedHosts(const std::string& host, int port);
+// for 127.0.0.1. Bound to 0.0.0.0: each of `localNames` (this machine's addresses and name),
+// 127.0.0.1 and localhost, with the port. Anything else (a foreign name that resolves here,
+// DNS rebinding) is refused.
+std::vector<std::string> AcceptedHosts(const std::string& host, int port,
+                                       const std::vector<std::string>& localNames = {});
 
 struct RequestFacts {
     std::string method;

@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 #include <httplib.h>
 
-#include <sstream>
-
 #include "ControlApi.h"
+#include "GuardedServer.h"
 #include "LivePoller.h"
+#include "LocalNames.h"
 #include "ProfileFetch.h"
 #include "ToolError.h"
 #include "WebAssets.h"
@@ -21,6 +21,7 @@ using nlohmann::json;
 namespace {
 
 constexpr char kTokenHeader[] = "X-Orvmotion-Token";
+constexpr std::size_t kMaxBodyBytes = 64 * 1024;
 
 RequestFacts FactsOf(const httplib::Request& request) {
     return RequestFacts{request.method,
@@ -77,20 +78,34 @@ json RecordingKindsDocument() {
     return kinds;
 }
 
+// One of a bounded number of downloads in progress, given back when the last copy goes.
+class DownloadSlot {
+  public:
+    static std::shared_ptr<DownloadSlot> Take(std::atomic<int>& taken, int limit) {
+        if (taken.fetch_add(1) >= limit) {
+            taken.fetch_sub(1);
+            return nullptr;
+        }
+        return std::shared_ptr<DownloadSlot>(new DownloadSlot(taken));
+    }
+    ~DownloadSlot() { taken_.fetch_sub(1); }
+    DownloadSlot(const DownloadSlot&) = delete;
+    DownloadSlot& operator=(const DownloadSlot&) = delete;
+
+  private:
+    explicit DownloadSlot(std::atomic<int>& taken) : taken_(taken) {}
+    std::atomic<int>& taken_;
+};
+
 }  // namespace
 
 WebServer::WebServer(ServeSettings settings, const Tool& tool)
-    : settings_(std::move(settings)), tool_(tool), server_(std::make_unique<httplib::Server>()) {
+    : settings_(std::move(settings)),
+      tool_(tool),
+      server_(std::make_unique<GuardedServer>(ConnectionLimits{}, StreamLimits{})) {
     policy_.token = settings_.token;
     policy_.readOnly = settings_.readOnly;
-    // Streams hold a thread each; the pool keeps room for controls beside them.
-    const int threads = settings_.maxStreams + 8;
-    server_->new_task_queue = [threads] {
-        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
-    };
-    server_->set_payload_max_length(64 * 1024);
-    server_->set_read_timeout(std::chrono::seconds(10));
-    server_->set_write_timeout(std::chrono::seconds(5));
+    server_->set_payload_max_length(kMaxBodyBytes);
     AddRoutes();
 }
 
@@ -105,9 +120,13 @@ int WebServer::Bind() {
                                  : server_->bind_to_port(listen.host, port);
     if (!bound) {
         throw ToolError(kExitUsage, "ListenFailed",
-                        fmt::format("cannot listen on {}:{}", listen.host, listen.port));
+                        fmt::format("cannot listen on {}:{}: the address is taken (another "
+                                    "server?) or not one of this machine's",
+                                    listen.host, listen.port));
     }
-    policy_.hosts = AcceptedHosts(listen.host, port);
+    server_->WidenBacklog();
+    policy_.hosts = AcceptedHosts(
+        listen.host, port, listen.host == "0.0.0.0" ? LocalNames() : std::vector<std::string>{});
     const LinkAddress link = settings_.link;
     poller_ = std::make_unique<LivePoller>(settings_.period, 5, [link](bool withDirectReads) {
         return CollectLive(link, withDirectReads);
@@ -121,7 +140,7 @@ void WebServer::Run() {
 
 void WebServer::Stop() {
     stopping_ = true;
-    if (server_) server_->stop();
+    if (server_) server_->StopAll();
     if (poller_) poller_->Stop();
 }
 
@@ -141,6 +160,13 @@ void WebServer::AddRoutes() {
                                 "img-src 'self' data:; frame-ancestors 'none'");
             if (const auto refusal = CheckRead(policy_, FactsOf(request))) {
                 SendError(response, refusal->httpStatus, refusal->name, refusal->message);
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            // Runs before any body is read: a chunked one would be buffered without a bound.
+            if (request.has_header("Transfer-Encoding")) {
+                SendError(response, 411, "LengthRequired",
+                          fmt::format("request bodies need a Content-Length (at most {} bytes)",
+                                      kMaxBodyBytes));
                 return httplib::Server::HandlerResponse::Handled;
             }
             return httplib::Server::HandlerResponse::Unhandled;
@@ -193,44 +219,60 @@ void WebServer::AddRoutes() {
             });
     });
 
-    server.Get("/api/recording", [this](const httplib::Request& request,
-                                        httplib::Response& response) {
-        Answer(response, [&] {
-            const std::string format =
-                request.has_param("format") ? request.get_param_value("format") : "json";
-            if (format != "csv" && format != "json") {
-                throw UsageError("format must be csv or json");
-            }
-            const RecordingKind& kind = FindRecordingKind(request.get_param_value("kind"));
-            std::int64_t unit = 1;
-            if (request.has_param("unit")) {
-                const std::string text = request.get_param_value("unit");
-                std::size_t used = 0;
-                try {
-                    unit = std::stoll(text, &used);
-                } catch (const std::exception&) {
-                    used = 0;
+    server.Get(
+        "/api/recording", [this](const httplib::Request& request, httplib::Response& response) {
+            Answer(response, [&] {
+                const std::string format =
+                    request.has_param("format") ? request.get_param_value("format") : "json";
+                if (format != "csv" && format != "json") {
+                    throw UsageError("format must be csv or json");
                 }
-                if (used == 0 || used != text.size()) throw UsageError("unit must be a number");
-            }
-            Tool tool = tool_;
-            tool.RefreshController();
-            const ProfileRecording recording = FetchNamedRecording(tool, kind, unit);
-            const std::string file = fmt::format("{}-unit{}.{}", kind.name, recording.unit, format);
-            if (request.has_param("download")) {
-                response.set_header("Content-Disposition",
-                                    fmt::format("attachment; filename=\"{}\"", file));
-            }
-            response.set_header("Cache-Control", "no-store");
-            if (format == "csv") {
-                std::ostringstream text;
-                WriteCsv(recording, text);
-                response.set_content(text.str(), "text/csv; charset=utf-8");
-            } else {
-                response.set_content(ToJson(recording).dump(2) + "\n", "application/json");
-            }
+                const RecordingKind& kind = FindRecordingKind(request.get_param_value("kind"));
+                std::int64_t unit = 1;
+                if (request.has_param("unit")) {
+                    const std::string text = request.get_param_value("unit");
+                    std::size_t used = 0;
+                    try {
+                        unit = std::stoll(text, &used);
+                    } catch (const std::exception&) {
+                        used = 0;
+                    }
+                    if (used == 0 || used != text.size()) throw UsageError("unit must be a number");
+                }
+                // The slot is held until the last piece is sent (or the page goes away).
+                auto slot = DownloadSlot::Take(downloads_, settings_.maxDownloads);
+                if (!slot) {
+                    SendError(response, 503, "TooManyDownloads",
+                              fmt::format("at most {} recordings are sent at once: try again when "
+                                          "one has finished",
+                                          settings_.maxDownloads));
+                    return;
+                }
+                Tool tool = tool_;
+                tool.RefreshController();
+                auto recording =
+                    std::make_shared<const ProfileRecording>(FetchNamedRecording(tool, kind, unit));
+                const std::string file =
+                    fmt::format("{}-unit{}.{}", kind.name, recording->unit, format);
+                if (request.has_param("download")) {
+                    response.set_header("Content-Disposition",
+                                        fmt::format("attachment; filename=\"{}\"", file));
+                }
+                response.set_header("Cache-Control", "no-store");
+                const bool csv = format == "csv";
+                response.set_chunked_content_provider(
+                    csv ? "text/csv; charset=utf-8" : "application/json",
+                    [recording, csv, slot](std::size_t, httplib::DataSink& sink) {
+                        const TextSink write = [&sink](std::string_view text) {
+                            return sink.write(text.data(), text.size());
+                        };
+                        const bool sent =
+                            csv ? WriteCsv(*recording, write) : WriteJson(*recording, write);
+                        if (sent) sink.done();
+                        return sent;
+                    });
+            });
         });
-    });
 
     server.Post(R"(/api/control/([a-z\-]+(?:/[a-z\-]+)?))", [this](const httplib::Request& request,
                                                                    httplib::Response& response) {

@@ -13,12 +13,9 @@
 #include "ServeAccess.h"
 #include "Tool.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace OrvTool::Serve {
 
+class GuardedServer;
 class LivePoller;
 
 struct ServeSettings {
@@ -28,6 +25,7 @@ struct ServeSettings {
     LinkAddress link;
     std::chrono::milliseconds period{50};  // one poll, one frame to every page
     int maxStreams = 16;
+    int maxDownloads = 2;  // recordings being sent at once; each holds its whole recording
 };
 
 class WebServer {
@@ -52,8 +50,9 @@ class WebServer {
     Tool tool_;
     AccessPolicy policy_;
     std::unique_ptr<LivePoller> poller_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<GuardedServer> server_;
     std::atomic<int> streams_{0};
+    std::atomic<int> downloads_{0};
     std::atomic<bool> stopping_{false};
 };
 
