@@ -9,6 +9,7 @@
 #include "orvmotion/Axis2D.h"
 #include "orvmotion/Axis3D.h"
 #include "orvmotion/AxisComponents.h"
+#include "orvmotion/Capabilities.h"
 #include "orvmotion/ErrorLogPath.h"
 #include "orvmotion/Export.h"
 #include "orvmotion/IO.h"

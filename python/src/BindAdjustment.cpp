@@ -58,11 +58,8 @@ void BindAngleAdjustment(py::module_& module) {
     BindAngleAdjustmentStructures(unit);
     unit.attr("ProfileData") = module.attr("ProfileData");
     unit.def(py::init([](unsigned long unitNumber) {
-                 const auto bounds = CurrentBounds();
-                 if (unitNumber == 0 || unitNumber > bounds.angleAdjustmentUnits ||
-                     bounds.digitalOutputs == 0) {
-                     Refuse(kInvalidOperation);
-                 }
+                 RequireConstructible(
+                     Orvane::Motion::Capabilities::CheckAngleAdjustmentUnit(unitNumber));
                  return BoundAngleAdjustment(U(unitNumber), unitNumber);
              }),
              py::arg("unitNumber"),
@@ -113,7 +110,7 @@ void BindProfile(py::module_& module) {
     profile
         .def(py::init([] {
                  return ConstructionsOf<Profile>().Construct(
-                     CurrentBounds().profileUnits,
+                     Orvane::Motion::Capabilities::CheckNextProfile,
                      [](unsigned long number) { return BoundProfile(P(), number); });
              }),
              "RuntimeError for a second Profile of the process. No traffic.")

@@ -65,15 +65,13 @@ void BindAlignment(py::module_& module) {
     BindAlignmentStructures(unit);
     unit.attr("ProfileData") = module.attr("ProfileData");
     unit.def(py::init([](unsigned long unitNumber) {
-                 if (unitNumber == 0 || unitNumber > CurrentBounds().alignmentUnits) {
-                     Refuse(kInvalidOperation);
-                 }
+                 RequireConstructible(Orvane::Motion::Capabilities::CheckAlignmentUnit(unitNumber));
                  return BoundAlignment(A(unitNumber), unitNumber);
              }),
              py::arg("unitNumber"), "RuntimeError for a unit other than 1 or 2. No traffic.")
         .def(py::init([] {
                  return ConstructionsOf<A>().Construct(
-                     CurrentBounds().alignmentUnits,
+                     Orvane::Motion::Capabilities::CheckNextAlignment,
                      [](unsigned long number) { return BoundAlignment(A(), number); });
              }),
              "Units 1 and 2 for the first two; RuntimeError for a third. No traffic.");

@@ -32,7 +32,7 @@ void BindAxisComponents(py::module_& module) {
                        "nothing when refused; queries come from the status snapshot.");
     BindMotionEnums<A>(axis);
     axis.def(py::init([](unsigned long axisNumber) {
-                 RequireInRange({axisNumber}, CurrentBounds().axes);
+                 RequireConstructible(Orvane::Motion::Capabilities::CheckAxis(axisNumber));
                  return A(axisNumber);
              }),
              py::arg("axisNumber"),
@@ -93,11 +93,8 @@ void BindAxis2D(py::module_& module) {
         .Finish();
     group
         .def(py::init([](unsigned long mainAxis, unsigned long subAxis) {
-                 const unsigned long axes = CurrentBounds().axes;
-                 RequireInRange({mainAxis, subAxis}, axes);
-                 RequireDistinct({mainAxis, subAxis});
-                 return ConstructionsOf<Axis2D>().Construct(axes,
-                                                            [&] { return G(mainAxis, subAxis); });
+                 RequireConstructible(Orvane::Motion::Capabilities::CheckGroup(mainAxis, subAxis));
+                 return G(mainAxis, subAxis);
              }),
              py::arg("mainAxis"), py::arg("subAxis"),
              "ValueError for an axis out of range or equal axes, RuntimeError once as many "
@@ -148,16 +145,14 @@ void BindAxis3D(py::module_& module) {
         .Field("z", &P::z)
         .Finish();
     stage
-        .def(py::init([](unsigned long xAxis, unsigned int yAxis, unsigned long zAxis) {
-                 const unsigned long axes = CurrentBounds().axes;
-                 RequireInRange({xAxis, yAxis, zAxis}, axes);
-                 RequireDistinct({xAxis, yAxis, zAxis});
-                 return ConstructionsOf<Axis3D>().Construct(axes,
-                                                            [&] { return S(xAxis, yAxis, zAxis); });
-             }),
-             py::arg("xAxis"), py::arg("yAxis"), py::arg("zAxis"),
-             "ValueError for an axis out of range or two equal axes, RuntimeError once as "
-             "many stages as axes were made. No traffic.")
+        .def(
+            py::init([](unsigned long xAxis, unsigned int yAxis, unsigned long zAxis) {
+                RequireConstructible(Orvane::Motion::Capabilities::CheckStage(xAxis, yAxis, zAxis));
+                return S(xAxis, yAxis, zAxis);
+            }),
+            py::arg("xAxis"), py::arg("yAxis"), py::arg("zAxis"),
+            "ValueError for an axis out of range or two equal axes, RuntimeError once as "
+            "many stages as axes were made. No traffic.")
         .def(
             "GetAxisNumber",
             [](S& self) {

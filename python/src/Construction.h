@@ -1,62 +1,45 @@
 #pragma once
 
-// The checks a constructor would otherwise answer by ending the process, made first so that
-// Python gets an exception. They read the bounds the library applies (the link's current
-// counts) and keep the class-wide construction counts the library keeps: every object of
-// these classes in this process is made through the binding, which links its own copy of the
-// library.
+// The checks a constructor would otherwise answer by ending the process, asked of the
+// library first (Capabilities.h) so that Python gets an exception instead.
 
 #include <cstdint>
-#include <initializer_list>
 #include <mutex>
-#include <type_traits>
 
-#include "orvmotion/Diagnostics.h"
+#include "orvmotion/Capabilities.h"
 
 namespace OrvPy {
 
-// The counts the classes accept now (their defaults before the first connection).
-Orvane::Motion::Diagnostics::ControllerCounts CurrentBounds();
+// Raises the Python exception of the constructor's refusal (ValueError for "argument out of
+// range" and "invalid argument", RuntimeError for "invalid operation"); nothing for None.
+void RequireConstructible(Orvane::Motion::Capabilities::Refusal refusal);
 
-// Raises ValueError "argument out of range" unless every number is 1 to `count`.
-void RequireInRange(std::initializer_list<unsigned long> numbers, unsigned long count);
-// Raises ValueError "invalid argument" when two of the numbers are equal.
-void RequireDistinct(std::initializer_list<unsigned long> numbers);
-
-// One class-wide count of constructions that take the next number; Construct runs `make`
-// (which must not fail once the checks passed) under the count's lock and counts it.
-class CountedConstruction {
+// The numbers default constructions take. The library does not say which number an object
+// took, so the binding counts along: every object of these classes in this process is made
+// through it, one at a time under the lock, after the library's own check.
+class ConstructionNumbers {
   public:
-    // Raises RuntimeError "invalid operation" once `limit` constructions were made. A `make`
-    // that takes an unsigned long gets the number this construction takes (1 for the first),
-    // the number the library's own count gives the object.
-    template <class Make>
-    auto Construct(unsigned long limit, Make make) {
+    // `check` gives the library's refusal; `make` gets the number this construction takes
+    // (1 for the first) and must not fail once the check passed.
+    template <class Check, class Make>
+    auto Construct(Check check, Make make) {
         std::lock_guard lock(mutex_);
-        RequireBelow(limit);
-        auto made = [&] {
-            if constexpr (std::is_invocable_v<Make, unsigned long>) {
-                return make(static_cast<unsigned long>(taken_ + 1));
-            } else {
-                return make();
-            }
-        }();
+        RequireConstructible(check());
+        auto made = make(static_cast<unsigned long>(taken_ + 1));
         ++taken_;
         return made;
     }
 
   private:
-    void RequireBelow(unsigned long limit) const;
-
     std::mutex mutex_;
     std::uint64_t taken_ = 0;
 };
 
-// The counted constructions of class `T` (of its default constructor for Alignment).
+// The default constructions of class `T`.
 template <class T>
-CountedConstruction& ConstructionsOf() {
-    static CountedConstruction count;
-    return count;
+ConstructionNumbers& ConstructionsOf() {
+    static ConstructionNumbers numbers;
+    return numbers;
 }
 
 }  // namespace OrvPy

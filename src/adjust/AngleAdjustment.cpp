@@ -8,6 +8,8 @@
 #include "adjust/AxisChecks.h"
 #include "common/Refusals.h"
 #include "link/AdsConnection.h"
+#include "link/ControllerFeatures.h"
+#include "orvmotion/Capabilities.h"
 
 namespace Orvane::Motion {
 namespace {
@@ -20,7 +22,7 @@ AdsConnection& Link() {
 // standard output without a line end before it is raised.
 AdsConnection& LinkFromVersion130() {
     AdsConnection& link = Link();
-    if (!link.IsVersionAtLeast({1, 3, 0})) RaiseUnsupportedVersion(link);
+    if (!Has(link, ControllerFeature::IoAndAdjustment)) RaiseUnsupportedVersion(link);
     return link;
 }
 
@@ -38,15 +40,21 @@ AngleAdjustment::ErrorCode StoreSendAndCheck(unsigned int unitNumber,
 
 AngleAdjustment::AngleAdjustment(unsigned long unitNumber) : unitNumber_(0) {
     try {
-        const UnitCounts counts = Link().GetUnitCounts();
-        if (unitNumber == 0 || unitNumber > counts.angleAdjustmentCount ||
-            counts.digitalOutputCount == 0) {
+        if (Capabilities::CheckAngleAdjustmentUnit(unitNumber) != Capabilities::Refusal::None) {
             throw std::runtime_error("Exception : invalid operation");
         }
         unitNumber_ = static_cast<unsigned int>(unitNumber);
     } catch (const std::exception& refusal) {
         EndProcessWithMessage(refusal.what());
     }
+}
+
+Capabilities::Refusal Capabilities::CheckAngleAdjustmentUnit(unsigned long unitNumber) {
+    const UnitCounts counts = Link().GetUnitCounts();
+    return unitNumber == 0 || unitNumber > counts.angleAdjustmentCount ||
+                   counts.digitalOutputCount == 0
+               ? Refusal::InvalidOperation
+               : Refusal::None;
 }
 
 AngleAdjustment& AngleAdjustment::operator=(const AngleAdjustment& other) {

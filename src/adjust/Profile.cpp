@@ -9,6 +9,7 @@
 #include "common/ConstructionCount.h"
 #include "common/Refusals.h"
 #include "link/AdsConnection.h"
+#include "orvmotion/Capabilities.h"
 
 namespace Orvane::Motion {
 namespace {
@@ -38,12 +39,20 @@ Profile::ErrorCode StoreSendAndCheck(unsigned int profileNumber,
 
 Profile::Profile() : profileNumber_(0) {
     try {
+        if (Capabilities::CheckNextProfile() != Capabilities::Refusal::None) {
+            throw std::runtime_error("Exception : invalid operation");
+        }
         const auto number = Constructed().Take(Link().GetUnitCounts().profileCount);
         if (!number) throw std::runtime_error("Exception : invalid operation");
         profileNumber_ = *number;
     } catch (const std::exception& refusal) {
         EndProcessWithMessage(refusal.what());
     }
+}
+
+Capabilities::Refusal Capabilities::CheckNextProfile() {
+    return Constructed().Taken() >= Link().GetUnitCounts().profileCount ? Refusal::InvalidOperation
+                                                                        : Refusal::None;
 }
 
 Profile& Profile::operator=(const Profile& other) {

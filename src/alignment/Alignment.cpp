@@ -13,6 +13,8 @@
 #include "common/Refusals.h"
 #include "io/PowerMeterCommands.h"
 #include "link/AdsConnection.h"
+#include "link/ControllerFeatures.h"
+#include "orvmotion/Capabilities.h"
 
 namespace Orvane::Motion {
 namespace {
@@ -47,7 +49,7 @@ std::uint32_t AlignmentUnitCount() {
 }
 
 void RequireLoopBackVersion() {
-    if (!TheLink().IsVersionAtLeast({1, 3, 0})) RaiseUnsupportedVersion(TheLink());
+    if (!Has(TheLink(), ControllerFeature::IoAndAdjustment)) RaiseUnsupportedVersion(TheLink());
 }
 
 std::uint16_t InfoChannel(const PowerMeterInfo& info, InfoEntry entry) {
@@ -149,7 +151,7 @@ Alignment::ErrorCode CheckStopAxes(const AlignmentParameterBlock& block) {
 
 Alignment::Alignment(unsigned long unitNumber) {
     try {
-        if (unitNumber == 0 || unitNumber > AlignmentUnitCount()) {
+        if (Capabilities::CheckAlignmentUnit(unitNumber) != Capabilities::Refusal::None) {
             throw std::runtime_error(kInvalidOperation);
         }
         unitNumber_ = static_cast<unsigned int>(unitNumber);  // 1 or 2 by now
@@ -160,12 +162,26 @@ Alignment::Alignment(unsigned long unitNumber) {
 
 Alignment::Alignment() {
     try {
+        // Checked first, as a front end would; Take stays the one that counts.
+        if (Capabilities::CheckNextAlignment() != Capabilities::Refusal::None) {
+            throw std::runtime_error(kInvalidOperation);
+        }
         const auto unit = DefaultConstructed().Take(AlignmentUnitCount());
         if (!unit) throw std::runtime_error(kInvalidOperation);
         unitNumber_ = *unit;
     } catch (const std::exception& error) {
         EndProcessWithMessage(error.what());
     }
+}
+
+Capabilities::Refusal Capabilities::CheckAlignmentUnit(unsigned long unitNumber) {
+    return unitNumber == 0 || unitNumber > AlignmentUnitCount() ? Refusal::InvalidOperation
+                                                                : Refusal::None;
+}
+
+Capabilities::Refusal Capabilities::CheckNextAlignment() {
+    return DefaultConstructed().Taken() >= AlignmentUnitCount() ? Refusal::InvalidOperation
+                                                                : Refusal::None;
 }
 
 Alignment& Alignment::operator=(const Alignment& other) {
@@ -318,7 +334,7 @@ unsigned long Alignment::GetErrorAxisID() {
 }
 
 double Alignment::GetPower(unsigned long channel) {
-    if (TheLink().IsVersionAtLeast({1, 3, 3})) {
+    if (Has(TheLink(), ControllerFeature::PowerMeters)) {
         const InfoEntry entry =
             SelectEntry(channel, InfoEntry::PowerMeterChannel1, InfoEntry::PowerMeterChannel2);
         return TheLink().GetOpticalPower(
@@ -328,18 +344,19 @@ double Alignment::GetPower(unsigned long channel) {
 }
 
 double Alignment::GetVoltage(unsigned long channel) {
-    if (TheLink().IsVersionAtLeast({1, 3, 3})) {
+    if (Has(TheLink(), ControllerFeature::PowerMeters)) {
         const InfoEntry entry =
             SelectEntry(channel, InfoEntry::AnalogChannel1, InfoEntry::AnalogChannel2);
         return TheLink().GetAnalogInfo(
             InfoChannel(TheLink().GetPowerMeterInfo(unitNumber_), entry));
     }
-    if (TheLink().IsVersionAtLeast({1, 3, 1})) return TheLink().GetAnalogInfo(AsChannel(channel));
+    if (Has(TheLink(), ControllerFeature::AnalogInfo))
+        return TheLink().GetAnalogInfo(AsChannel(channel));
     return InfoDouble(TheLink().GetPowerMeterInfo(channel), kInfoVoltageOffset);
 }
 
 double Alignment::GetMeasurementWaveLength(unsigned long channel) {
-    if (TheLink().IsVersionAtLeast({1, 3, 3})) {
+    if (Has(TheLink(), ControllerFeature::PowerMeters)) {
         const InfoEntry entry =
             SelectEntry(channel, InfoEntry::PowerMeterChannel1, InfoEntry::PowerMeterChannel2);
         return ReadPowerMeterWaveLength(
@@ -350,7 +367,7 @@ double Alignment::GetMeasurementWaveLength(unsigned long channel) {
 
 Alignment::ErrorCode Alignment::SetMeasurementWaveLength(unsigned long channel, double waveLength) {
     if (channel != 1 && channel != 2) return InvalidParameterError;
-    if (TheLink().IsVersionAtLeast({1, 3, 3})) {
+    if (Has(TheLink(), ControllerFeature::PowerMeters)) {
         const AlignmentParameterBlock block = AlignmentParameterStore::Instance().Get(
             unitNumber_, AlignmentParameterStore::kLastSetSlot);
         const std::uint32_t meter = block.powerMeterChannel[channel - 1];

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "link/AdsConnection.h"
+#include "link/ControllerFeatures.h"
 #include "rules/FieldRule.h"
 
 namespace Orvane::Motion {
@@ -153,8 +154,9 @@ RuleLimits CurrentRuleLimits() {
     // Below 1.3.0 the link zeroes the analog input count, yet those controllers run every
     // search; the bound of 0 would refuse every block there, so the count before the first
     // connection stands in for it.
-    const std::uint32_t analogInputs =
-        link.IsVersionAtLeast({1, 3, 0}) ? counts.analogInputCount : UnitCounts{}.analogInputCount;
+    const std::uint32_t analogInputs = Has(link, ControllerFeature::IoAndAdjustment)
+                                           ? counts.analogInputCount
+                                           : UnitCounts{}.analogInputCount;
     return {counts.axisCount, counts.powerMeterCount, analogInputs};
 }
 

@@ -19,6 +19,9 @@ class ConstructionCount {
         return static_cast<std::uint16_t>(count + 1);
     }
 
+    // How many numbers were taken so far.
+    std::uint16_t Taken() const { return count_.load(); }
+
   private:
     std::atomic<std::uint16_t> count_{0};
 };

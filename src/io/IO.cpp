@@ -6,6 +6,7 @@
 #include "io/IOCommands.h"
 #include "io/IOReads.h"
 #include "link/AdsConnection.h"
+#include "link/ControllerFeatures.h"
 
 namespace Orvane::Motion {
 
@@ -17,9 +18,9 @@ AdsConnection& Link() {
     return AdsConnection::GetInstance();
 }
 
-AdsConnection& LinkFromVersion130() {
+AdsConnection& LinkWithIo() {
     AdsConnection& link = Link();
-    if (!link.IsVersionAtLeast({1, 3, 0})) {
+    if (!Has(link, ControllerFeature::IoAndAdjustment)) {
         RaiseUnsupportedVersion(link);
     }
     return link;
@@ -47,7 +48,7 @@ IO& IO::operator=(IO&&) {
 }
 
 double IO::GetAnalogValue(AnalogIOType type, unsigned short channel) {
-    AdsConnection& link = LinkFromVersion130();
+    AdsConnection& link = LinkWithIo();
     const UnitCounts counts = link.GetUnitCounts();
     const bool input = type == AnalogInput;  // any other value names the outputs
     RequireInRange(channel, input ? counts.analogInputCount : counts.analogOutputCount);
@@ -55,7 +56,7 @@ double IO::GetAnalogValue(AnalogIOType type, unsigned short channel) {
 }
 
 bool IO::GetPortState(DigitalIOType type, unsigned short port) {
-    AdsConnection& link = LinkFromVersion130();
+    AdsConnection& link = LinkWithIo();
     const UnitCounts counts = link.GetUnitCounts();
     const bool input = type == DigitalInput;  // any other value names the outputs
     RequireInRange(port, input ? counts.digitalInputCount : counts.digitalOutputCount);
@@ -63,20 +64,20 @@ bool IO::GetPortState(DigitalIOType type, unsigned short port) {
 }
 
 void IO::SetAnalogValue(unsigned short channel, double value) {
-    AdsConnection& link = LinkFromVersion130();
+    AdsConnection& link = LinkWithIo();
     RequireInRange(channel, link.GetUnitCounts().analogOutputCount);
     SendAnalogOutputCommand(link, kSetAnalogOutput, channel, value);
 }
 
 void IO::SetPortState(unsigned short port, bool on) {
-    AdsConnection& link = LinkFromVersion130();
+    AdsConnection& link = LinkWithIo();
     RequireInRange(port, link.GetUnitCounts().digitalOutputCount);
     SendDigitalOutputCommand(link, kSetPortState, port, on ? 1.0 : 0.0);
 }
 
 void IO::SetPulseOutput(unsigned short port, unsigned short pulseParam1, unsigned short pulseParam2,
                         unsigned short pulseParam3, short repetitionCount) {
-    AdsConnection& link = LinkFromVersion130();
+    AdsConnection& link = LinkWithIo();
     RequireInRange(port, link.GetUnitCounts().digitalOutputCount);
     SendPulseOutputCommand(link, kStartPulseOutput, port, pulseParam1, pulseParam2, pulseParam3,
                            repetitionCount);

@@ -6,6 +6,7 @@
 #include "common/Refusals.h"
 #include "io/PowerMeterCommands.h"
 #include "link/AdsConnection.h"
+#include "link/ControllerFeatures.h"
 
 AdsConnection* Orvane::Motion::PowerMeter::adsInstance = nullptr;
 
@@ -44,7 +45,7 @@ PowerMeter::PowerMeter() {
     } catch (const std::exception& error) {
         EndProcessWithMessage(error.what());
     }
-    if (!adsInstance->IsVersionAtLeast({1, 3, 3})) {
+    if (!Has(*adsInstance, ControllerFeature::PowerMeters)) {
         RaiseUnsupportedVersion(*adsInstance, " does not support class.");
     }
 }
@@ -81,7 +82,7 @@ PowerMeter::ErrorCode PowerMeter::SetWaveLength(unsigned short channel, double w
 }
 
 PowerMeter::ErrorCode PowerMeter::PauseCommunication(unsigned short channel, bool pause) {
-    if (!adsInstance->IsVersionAtLeast({1, 3, 11})) {
+    if (!Has(*adsInstance, ControllerFeature::PowerMeterPause)) {
         RaiseUnsupportedVersion(*adsInstance, " does not support method.");
     }
     if (!IsSettableChannel(*adsInstance, channel)) return InvalidChannelError;

@@ -8,6 +8,7 @@
 #include "ads/SymbolAccess.h"
 #include "link/AdsConnection.h"
 #include "link/AdsException.h"
+#include "link/ControllerFeatures.h"
 #include "link/ProfileRecords.h"
 #include "link/ProfileVariables.h"
 
@@ -35,7 +36,7 @@ void SetColumns(Orvane::Motion::ProfileData& data, std::size_t i, const std::arr
 }  // namespace
 
 bool AdsConnection::UsesPerUnitProfileFormat(const ProfileVariables& variables) const {
-    return variables.flatListName == nullptr || IsVersionAtLeast({1, 3, 0});
+    return variables.flatListName == nullptr || Has(*this, ControllerFeature::IoAndAdjustment);
 }
 
 AdsConnection::ProfileHeader AdsConnection::ReadProfileHeaderLocked(

@@ -4,6 +4,7 @@
 
 #include "link/AdsConnection.h"
 #include "link/AdsException.h"
+#include "link/ControllerFeatures.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ T CopyElement(const std::vector<T>& list, std::uint64_t number) {
 void AdsConnection::ConfigureStatusLayout() {
     std::lock_guard lock(linkMutex_);
     const StatusLayout layout =
-        ComputeStatusLayout(systemInfo_, IsVersionAtLeast({1, 3, 0}), IsVersionAtLeast({1, 3, 3}));
+        ComputeStatusLayout(systemInfo_, Has(*this, ControllerFeature::StatusCodes),
+                            Has(*this, ControllerFeature::PowerMeters));
     {
         std::lock_guard infoLock(infoMutex_);
         statusLayout_ = layout;

@@ -2,6 +2,7 @@
 
 #include "link/AdsConnection.h"
 #include "link/AdsException.h"
+#include "link/ControllerFeatures.h"
 #include "link/ControllerVersion.h"
 #include "link/SystemInfoRecord.h"
 #include "link/UnitCountBound.h"
@@ -30,7 +31,7 @@ bool AdsConnection::Connect() {
     std::vector<std::uint16_t> version = ParseControllerVersion(text);
 
     // Older controllers have none of these units as far as the library is concerned.
-    if (!::IsVersionAtLeast(version, {1, 3, 0})) {
+    if (!VersionHas(version, ControllerFeature::IoAndAdjustment)) {
         info.angleAdjustmentCount = 0;
         info.digitalInputCount = 0;
         info.digitalOutputCount = 0;

@@ -6,9 +6,11 @@
 #include "common/ConstructionCount.h"
 #include "common/Refusals.h"
 #include "link/AdsConnection.h"
+#include "link/ControllerFeatures.h"
 #include "motion/Axis2DCommand.h"
 #include "motion/AxisStateRules.h"
 #include "motion/SnapshotAxes.h"
+#include "orvmotion/Capabilities.h"
 
 namespace Orvane::Motion {
 namespace {
@@ -46,16 +48,25 @@ Axis2D::Axis2D(unsigned long mainAxis, unsigned long subAxis) : axisNumberBuffer
     // Once: concurrent constructions must not race on the class-wide pointer.
     static std::once_flag linkBound;
     std::call_once(linkBound, [] { adsInstance = &AdsConnection::GetInstance(); });
-    const unsigned long axisCount = adsInstance->GetUnitCounts().axisCount;
-    if (!IsAxisInRange(mainAxis, axisCount) || !IsAxisInRange(subAxis, axisCount)) {
-        EndProcessWithMessage("Exception : argument out of range");
+    using namespace Capabilities;
+    if (const Refusal refusal = CheckGroup(mainAxis, subAxis); refusal != Refusal::None) {
+        EndProcessWithMessage(MessageOf(refusal));
     }
-    if (mainAxis == subAxis) EndProcessWithMessage("Exception : invalid argument");
-    const auto number = GroupCount().Take(axisCount);
-    if (!number) EndProcessWithMessage("Exception : invalid operation");
+    // Another thread may have taken the last number since the check.
+    const auto number = GroupCount().Take(adsInstance->GetUnitCounts().axisCount);
+    if (!number) EndProcessWithMessage(MessageOf(Refusal::InvalidOperation));
     groupNumber = *number;
     mainAxisNumber = mainAxis;
     subAxisNumber = subAxis;
+}
+
+Capabilities::Refusal Capabilities::CheckGroup(unsigned long mainAxis, unsigned long subAxis) {
+    const unsigned long axisCount = AdsConnection::GetInstance().GetUnitCounts().axisCount;
+    if (!IsAxisInRange(mainAxis, axisCount) || !IsAxisInRange(subAxis, axisCount)) {
+        return Refusal::ArgumentOutOfRange;
+    }
+    if (mainAxis == subAxis) return Refusal::InvalidArgument;
+    return GroupCount().Taken() >= axisCount ? Refusal::InvalidOperation : Refusal::None;
 }
 
 Axis2D& Axis2D::operator=(Axis2D const& other) = default;
@@ -86,7 +97,7 @@ unsigned long Axis2D::CheckMoveError(double first, double second) {
     if (!main.servoOn || !sub.servoOn) return NotReadyError;
     // From 1.3.0 the controller guards the main axis's limits itself; the sub axis's are
     // tested for every version.
-    const bool checkMainLimits = !adsInstance->IsVersionAtLeast({1, 3, 0});
+    const bool checkMainLimits = !Has(*adsInstance, ControllerFeature::StatusCodes);
     const bool mainCw = checkMainLimits && main.cwLimitSignal && first > main.actualPosition;
     const bool subCw = sub.cwLimitSignal && second > sub.actualPosition;
     if (mainCw || subCw) return LimitError;
@@ -165,7 +176,7 @@ Axis2D::ErrorCode Axis2D::SetDecelRate(double decelRate) {
 Axis2D::ErrorCode Axis2D::GetErrorCode() {
     const AxisReadings<2> axes = ReadStates(*adsInstance, mainAxisNumber, subAxisNumber);
     if (!axes.complete) return static_cast<ErrorCode>(kAbsentErrorCode);
-    if (adsInstance->IsVersionAtLeast({1, 3, 0})) {
+    if (Has(*adsInstance, ControllerFeature::StatusCodes)) {
         const std::optional<std::uint16_t> code = adsInstance->FindAxis2DCode(groupNumber);
         return static_cast<ErrorCode>(code ? ErrorCodeFromControllerCode(*code) : kAbsentErrorCode);
     }
@@ -175,7 +186,7 @@ Axis2D::ErrorCode Axis2D::GetErrorCode() {
 Axis2D::Status Axis2D::GetStatus() {
     const AxisReadings<2> axes = ReadStates(*adsInstance, mainAxisNumber, subAxisNumber);
     if (!axes.complete) return static_cast<Status>(kAbsentStatus);
-    if (adsInstance->IsVersionAtLeast({1, 3, 0})) {
+    if (Has(*adsInstance, ControllerFeature::StatusCodes)) {
         const std::optional<std::uint16_t> code = adsInstance->FindAxis2DCode(groupNumber);
         return static_cast<Status>(code ? StatusFromControllerCode(*code) : kAbsentStatus);
     }

@@ -7,9 +7,11 @@
 #include "common/ConstructionCount.h"
 #include "common/Refusals.h"
 #include "link/AdsConnection.h"
+#include "link/ControllerFeatures.h"
 #include "motion/Axis3DCommand.h"
 #include "motion/AxisStateRules.h"
 #include "motion/SnapshotAxes.h"
+#include "orvmotion/Capabilities.h"
 
 namespace Orvane::Motion {
 namespace {
@@ -53,19 +55,28 @@ Axis3D::Axis3D(unsigned long xAxis, unsigned int yAxis, unsigned long zAxis)
     // Once: concurrent constructions must not race on the class-wide pointer.
     static std::once_flag linkBound;
     std::call_once(linkBound, [] { adsInstance = &AdsConnection::GetInstance(); });
-    const unsigned long axisCount = adsInstance->GetUnitCounts().axisCount;
+    using namespace Capabilities;
+    if (const Refusal refusal = CheckStage(xAxis, yAxis, zAxis); refusal != Refusal::None) {
+        EndProcessWithMessage(MessageOf(refusal));
+    }
+    const std::array<unsigned long, 3> axes{xAxis, yAxis, zAxis};
+    // Another thread may have taken the last index since the check.
+    const auto index = StageCount().Take(adsInstance->GetUnitCounts().axisCount);
+    if (!index) EndProcessWithMessage(MessageOf(Refusal::InvalidOperation));
+    stageIndex = *index;
+    std::copy(axes.begin(), axes.end(), stageAxes);
+}
+
+Capabilities::Refusal Capabilities::CheckStage(unsigned long xAxis, unsigned long yAxis,
+                                               unsigned long zAxis) {
+    const unsigned long axisCount = AdsConnection::GetInstance().GetUnitCounts().axisCount;
     const std::array<unsigned long, 3> axes{xAxis, yAxis, zAxis};
     if (std::any_of(axes.begin(), axes.end(),
                     [&](unsigned long axis) { return axis == 0 || axis > axisCount; })) {
-        EndProcessWithMessage("Exception : argument out of range");
+        return Refusal::ArgumentOutOfRange;
     }
-    if (xAxis == yAxis || xAxis == zAxis || yAxis == zAxis) {
-        EndProcessWithMessage("Exception : invalid argument");
-    }
-    const auto index = StageCount().Take(axisCount);
-    if (!index) EndProcessWithMessage("Exception : invalid operation");
-    stageIndex = *index;
-    std::copy(axes.begin(), axes.end(), stageAxes);
+    if (xAxis == yAxis || xAxis == zAxis || yAxis == zAxis) return Refusal::InvalidArgument;
+    return StageCount().Taken() >= axisCount ? Refusal::InvalidOperation : Refusal::None;
 }
 
 Axis3D& Axis3D::operator=(Axis3D const& other) = default;
@@ -148,7 +159,7 @@ unsigned long Axis3D::CheckMoveError(double x, double y, double z) {
     const AxisStates states = ReadStates(*adsInstance, stageAxes).states;
     if (Any(states, [](const AxisState& s) { return s.moving != 0; })) return BusyError;
     // From 1.3.0 the controller guards the limits itself.
-    if (!adsInstance->IsVersionAtLeast({1, 3, 0})) {
+    if (!Has(*adsInstance, ControllerFeature::StatusCodes)) {
         const std::array<double, 3> targets{x, y, z};
         for (std::size_t i = 0; i < 3; ++i) {
             const AxisState& s = states[i];
@@ -172,7 +183,8 @@ Axis3D::ErrorCode Axis3D::MoveChecked(unsigned short code, Point3D values, Point
 }
 
 void Axis3D::RequireMotionParameters() {
-    if (!adsInstance->IsVersionAtLeast({1, 3, 2})) RaiseUnsupportedVersion(*adsInstance);
+    if (!Has(*adsInstance, ControllerFeature::MotionParameters))
+        RaiseUnsupportedVersion(*adsInstance);
 }
 
 Axis3D::ErrorCode Axis3D::MoveAbsolute(double x, double y, double z) {
@@ -229,7 +241,7 @@ Axis3D::ErrorCode Axis3D::Stop() {
 Axis3D::ErrorCode Axis3D::GetErrorCode() {
     const AxisReadings<3> axes = ReadStates(*adsInstance, stageAxes);
     if (!axes.complete) return static_cast<ErrorCode>(kAbsentErrorCode);
-    if (adsInstance->IsVersionAtLeast({1, 3, 0})) {
+    if (Has(*adsInstance, ControllerFeature::StatusCodes)) {
         const std::optional<std::uint16_t> code = adsInstance->FindAxis3DCode(stageIndex);
         return static_cast<ErrorCode>(code ? ErrorCodeFromControllerCode(*code) : kAbsentErrorCode);
     }
@@ -239,7 +251,7 @@ Axis3D::ErrorCode Axis3D::GetErrorCode() {
 Axis3D::Status Axis3D::GetStatus() {
     const AxisReadings<3> axes = ReadStates(*adsInstance, stageAxes);
     if (!axes.complete) return static_cast<Status>(kAbsentStatus);
-    if (adsInstance->IsVersionAtLeast({1, 3, 0})) {
+    if (Has(*adsInstance, ControllerFeature::StatusCodes)) {
         const std::optional<std::uint16_t> code = adsInstance->FindAxis3DCode(stageIndex);
         return static_cast<Status>(code ? StatusFromControllerCode(*code) : kAbsentStatus);
     }

@@ -3,6 +3,7 @@
 #include "common/ArrayElementRead.h"
 #include "common/RecordWriter.h"
 #include "link/AdsConnection.h"
+#include "link/ControllerFeatures.h"
 
 static_assert(std::tuple_size_v<Axis3DRecord> == 42);
 static_assert(std::tuple_size_v<Axis3DLegacyRecord> == 40);
@@ -45,7 +46,7 @@ Axis3DLegacyRecord EncodeAxis3DLegacyCommand(const Axis3DCommand& command) {
 }
 
 void SendAxis3DCommand(AdsConnection& link, const Axis3DCommand& command) {
-    if (link.IsVersionAtLeast({1, 3, 2})) {
+    if (Has(link, ControllerFeature::MotionParameters)) {
         const auto record = EncodeAxis3DCommand(command);
         link.WriteCommand(kAxis3DCommandSymbol, record.data(),
                           static_cast<std::uint32_t>(record.size()));

@@ -4,9 +4,11 @@
 
 #include "common/Refusals.h"
 #include "link/AdsConnection.h"
+#include "link/ControllerFeatures.h"
 #include "motion/AxisComponentsCommand.h"
 #include "motion/AxisStateRules.h"
 #include "motion/SnapshotAxes.h"
+#include "orvmotion/Capabilities.h"
 
 namespace Orvane::Motion {
 namespace {
@@ -38,10 +40,16 @@ AxisComponents::AxisComponents(unsigned long axisNumber) {
     // Once: concurrent constructions must not race on the class-wide pointer.
     static std::once_flag linkBound;
     std::call_once(linkBound, [] { adsInstance = &AdsConnection::GetInstance(); });
-    if (axisNumber == 0 || axisNumber > adsInstance->GetUnitCounts().axisCount) {
-        EndProcessWithMessage("Exception : argument out of range");
+    using namespace Capabilities;
+    if (const Refusal refusal = CheckAxis(axisNumber); refusal != Refusal::None) {
+        EndProcessWithMessage(MessageOf(refusal));
     }
     this->axisNumber = axisNumber;
+}
+
+Capabilities::Refusal Capabilities::CheckAxis(unsigned long axis) {
+    const unsigned long axisCount = AdsConnection::GetInstance().GetUnitCounts().axisCount;
+    return axis == 0 || axis > axisCount ? Refusal::ArgumentOutOfRange : Refusal::None;
 }
 
 AxisComponents& AxisComponents::operator=(AxisComponents const& other) = default;
@@ -196,7 +204,7 @@ AxisComponents::ErrorCode AxisComponents::SetCCWTorqueLimit(double torqueLimit) 
 }
 
 AxisComponents::ErrorCode AxisComponents::GetErrorCode() {
-    if (adsInstance->IsVersionAtLeast({1, 3, 0})) {
+    if (Has(*adsInstance, ControllerFeature::StatusCodes)) {
         const std::optional<std::uint16_t> code = adsInstance->FindAxisComponentsCode(axisNumber);
         return code ? ErrorCodeFromControllerCode(*code) : kAbsentErrorCode;
     }
@@ -205,7 +213,7 @@ AxisComponents::ErrorCode AxisComponents::GetErrorCode() {
 }
 
 AxisComponents::Status AxisComponents::GetStatus() {
-    if (adsInstance->IsVersionAtLeast({1, 3, 0})) {
+    if (Has(*adsInstance, ControllerFeature::StatusCodes)) {
         const std::optional<std::uint16_t> code = adsInstance->FindAxisComponentsCode(axisNumber);
         return code ? StatusFromControllerCode(*code) : kAbsentStatus;
     }

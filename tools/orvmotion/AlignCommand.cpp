@@ -64,7 +64,7 @@ void RunSearch(Tool& tool, const UnitRunOptions& options) {
     }
     tool.Connect();
     const unsigned long number = tool.CheckAlignmentUnit(options.unit);
-    if (mode.needs130) tool.RequireVersion(1, 3, 0, "the loop-back search");
+    if (mode.needs) tool.RequireFeature(*mode.needs, "the loop-back search");
     Alignment unit(number);
     const std::string what = fmt::format("{} search on alignment unit {}", options.action, number);
 

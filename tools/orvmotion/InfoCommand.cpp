@@ -17,7 +17,7 @@ std::string SystemErrorName(int code) {
 
 void RunInfo(Tool& tool) {
     tool.Connect();
-    const Diag::ControllerInfo& info = tool.Controller();
+    const Orvane::Motion::Capabilities::Controller& info = tool.Controller();
     const Diag::LinkState link = Diag::GetLinkState();
     const json document{{"netId", tool.options.netId},
                         {"version", info.versionText},

@@ -34,7 +34,7 @@ Tool::Counted KindName(const std::string& kind) {
 }
 
 unsigned short CheckPort(const Tool& tool, const std::string& kind, std::int64_t number) {
-    tool.RequireVersion(1, 3, 0, "I/O");
+    tool.RequireFeature(Orvane::Motion::Capabilities::Feature::Io, "I/O");
     const auto& bounds = tool.Controller().bounds;
     const unsigned short count = kind == "di"   ? bounds.digitalInputs
                                  : kind == "do" ? bounds.digitalOutputs

@@ -24,7 +24,7 @@ struct PowerOptions {
 
 // Reads are bounded by the channels the controller reported, settings by the library's count.
 unsigned short CheckChannel(const Tool& tool, std::int64_t channel, bool forSetting) {
-    tool.RequireVersion(1, 3, 3, "power meters");
+    tool.RequireFeature(Orvane::Motion::Capabilities::Feature::PowerMeters, "power meters");
     const auto& controller = tool.Controller();
     return tool.CheckNumber(
         channel,
@@ -60,7 +60,9 @@ void RunSet(Tool& tool, const PowerOptions& options) {
         setRange ? ParseRange(options.range) : PowerMeter::RangeUnknown;
     tool.Connect();
     const unsigned short channel = CheckChannel(tool, options.channel, true);
-    if (!options.pause.empty()) tool.RequireVersion(1, 3, 11, "pausing a power meter");
+    if (!options.pause.empty())
+        tool.RequireFeature(Orvane::Motion::Capabilities::Feature::PowerMeterPause,
+                            "pausing a power meter");
     PowerMeter meter;
     json document{{"command", "power set"}, {"channel", channel}};
     std::string text;

@@ -13,7 +13,8 @@ SearchMode MakeMode(const ParameterFields<Param>& fields,
                     Alignment::ErrorCode (Alignment::*set)(Param),
                     Alignment::ErrorCode (Alignment::*setWithCenter)(Param,
                                                                      Alignment::RotationCenter),
-                    Alignment::ErrorCode (Alignment::*start)(), bool needs130 = false) {
+                    Alignment::ErrorCode (Alignment::*start)(),
+                    std::optional<Orvane::Motion::Capabilities::Feature> needs = {}) {
     SearchMode mode;
     mode.defaults = [&fields] { return fields.Write(Param{}); };
     mode.table = &fields.Table();
@@ -26,7 +27,7 @@ SearchMode MakeMode(const ParameterFields<Param>& fields,
                         what, parameter, center);
     };
     mode.start = start;
-    mode.needs130 = needs130;
+    mode.needs = needs;
     return mode;
 }
 
@@ -42,8 +43,9 @@ const std::map<std::string, SearchMode>& Modes() {
                                      &Alignment::SetTwoChRotation, &Alignment::StartTwoChRotation)},
         {"mmf-rotation", MakeMode(MMFRotationFields(), &Alignment::SetMMFRotation,
                                   &Alignment::SetMMFRotation, &Alignment::StartMMFRotation)},
-        {"loop-back", MakeMode(LoopBackFields(), &Alignment::SetLoopBack, &Alignment::SetLoopBack,
-                               &Alignment::StartLoopBack, true)},
+        {"loop-back",
+         MakeMode(LoopBackFields(), &Alignment::SetLoopBack, &Alignment::SetLoopBack,
+                  &Alignment::StartLoopBack, Orvane::Motion::Capabilities::Feature::LoopBack)},
     };
     return kModes;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ParameterTables.h"
+#include "orvmotion/Capabilities.h"
 
 namespace OrvTool {
 
@@ -23,7 +24,8 @@ struct SearchMode {
                        const std::optional<Alignment::RotationCenter>&, const std::string& what)>
         set;
     Alignment::ErrorCode (Alignment::*start)();
-    bool needs130 = false;
+    // What the controller must have for the mode, if anything beyond the searches.
+    std::optional<Orvane::Motion::Capabilities::Feature> needs;
 };
 
 // single, flat, focus, two-ch-rotation, mmf-rotation, loop-back.

@@ -74,7 +74,7 @@ void NoteNotListed(json& status, const char* kind, unsigned long count) {
     if (count > kMaxListedPerKind) status["notListed"][kind] = count - kMaxListedPerKind;
 }
 
-json CollectIo(const Diag::ControllerInfo& controller) {
+json CollectIo(const Orvane::Motion::Capabilities::Controller& controller) {
     Motion::IO io;
     json result{{"digitalInputs", json::array()},
                 {"digitalOutputs", json::array()},
@@ -96,7 +96,7 @@ json CollectIo(const Diag::ControllerInfo& controller) {
     return result;
 }
 
-json CollectPowerMeters(const Diag::ControllerInfo& controller) {
+json CollectPowerMeters(const Orvane::Motion::Capabilities::Controller& controller) {
     Motion::PowerMeter meter;
     json channels = json::array();
     for (unsigned short channel = 1; channel <= Listed(controller.reported.powerMeterChannels);
@@ -219,7 +219,7 @@ json CountsJson(const Diag::ControllerCounts& counts) {
 json CollectStatus(const Tool& tool) {
     // One snapshot read and one read per kind of direct value, however many units.
     const Motion::StatusFrame frame;
-    const Diag::ControllerInfo& controller = tool.Controller();
+    const Orvane::Motion::Capabilities::Controller& controller = tool.Controller();
     const Diag::LinkState link = Diag::GetLinkState();
     json status{{"netId", tool.options.netId},
                 {"version", controller.versionText},
@@ -245,7 +245,7 @@ json CollectStatus(const Tool& tool) {
     NoteNotListed(status, "alignment", alignmentUnits);
 
     json adjustments = json::array();
-    if (Diag::IsVersionAtLeast(1, 3, 0) && controller.bounds.digitalOutputs > 0) {
+    if (controller.Has(Orvane::Motion::Capabilities::Feature::AngleAdjustment)) {
         for (unsigned long unit = 1; unit <= Listed(controller.bounds.angleAdjustmentUnits);
              ++unit) {
             adjustments.push_back(ReadOrError([&] { return CollectAngleAdjustment(unit); }));
@@ -264,10 +264,10 @@ json CollectStatus(const Tool& tool) {
     }
     status["profile"] = profiles;
 
-    status["io"] = Diag::IsVersionAtLeast(1, 3, 0)
+    status["io"] = controller.Has(Orvane::Motion::Capabilities::Feature::Io)
                        ? ReadOrError([&] { return CollectIo(controller); })
                        : json{{"error", "not supported below controller version 1.3.0"}};
-    status["powerMeters"] = Diag::IsVersionAtLeast(1, 3, 3)
+    status["powerMeters"] = controller.Has(Orvane::Motion::Capabilities::Feature::PowerMeters)
                                 ? ReadOrError([&] { return CollectPowerMeters(controller); })
                                 : json::array();
     for (const auto& [kind, count] :

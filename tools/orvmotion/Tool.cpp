@@ -108,7 +108,7 @@ void Tool::Connect() {
                         options.netId, route.host, route.port, options.timeoutMs + 1500,
                         Diag::DescribeAdsError(adsError)));
     }
-    controller_ = Diag::GetControllerInfo();
+    controller_ = Orvane::Motion::Capabilities::Current();
 }
 
 unsigned short Tool::CheckNumber(std::int64_t number, unsigned short count, Counted what) const {
@@ -128,7 +128,7 @@ unsigned long Tool::CheckAlignmentUnit(std::int64_t unit) const {
 }
 
 unsigned long Tool::CheckAngleAdjustmentUnit(std::int64_t unit) const {
-    RequireVersion(1, 3, 0, "angle adjustment");
+    RequireFeature(Orvane::Motion::Capabilities::Feature::Io, "angle adjustment");
     if (controller_.bounds.digitalOutputs == 0) {
         throw ToolError(kExitRefused, "InvalidOperation",
                         "angle adjustment needs digital outputs; the controller has none");
@@ -144,12 +144,12 @@ void Tool::CheckProfileUnit(std::int64_t unit) const {
     CheckNumber(unit, count, {"profile unit", "profile units"});
 }
 
-void Tool::RequireVersion(unsigned short major, unsigned short minor, unsigned short patch,
-                          const char* what) const {
-    if (Diag::IsVersionAtLeast(major, minor, patch)) return;
-    throw ToolError(kExitRefused, "UnsupportedVersion",
-                    fmt::format("controller version {} does not support {} (needs {}.{}.{})",
-                                controller_.versionText, what, major, minor, patch));
+void Tool::RequireFeature(Orvane::Motion::Capabilities::Feature feature, const char* what) const {
+    if (controller_.Has(feature)) return;
+    throw ToolError(
+        kExitRefused, "UnsupportedVersion",
+        fmt::format("controller version {} does not support {} (needs {})", controller_.versionText,
+                    what, Orvane::Motion::Capabilities::VersionNeeded(feature)));
 }
 
 void Tool::Emit(const nlohmann::json& document, const std::string& text) const {

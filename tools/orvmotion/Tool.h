@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Address.h"
+#include "orvmotion/Capabilities.h"
 #include "orvmotion/Diagnostics.h"
 
 namespace OrvTool {
@@ -38,10 +39,10 @@ class Tool {
     // NotConnected (exit 3) naming the last ADS error otherwise.
     void Connect();
     // The controller information of the connection.
-    const Orvane::Motion::Diagnostics::ControllerInfo& Controller() const { return controller_; }
+    const Orvane::Motion::Capabilities::Controller& Controller() const { return controller_; }
     // Takes the controller information of the link's latest connection (no traffic), for a
     // long-running command that outlives reconnections.
-    void RefreshController() { controller_ = Orvane::Motion::Diagnostics::GetControllerInfo(); }
+    void RefreshController() { controller_ = Orvane::Motion::Capabilities::Current(); }
 
     // What a number counts, in the singular and the plural ("axis", "axes").
     struct Counted {
@@ -54,15 +55,14 @@ class Tool {
     unsigned long CheckAngleAdjustmentUnit(std::int64_t unit) const;
     void CheckProfileUnit(std::int64_t unit) const;
     unsigned short CheckNumber(std::int64_t number, unsigned short count, Counted what) const;
-    // Raises UnsupportedVersion (exit 1) when the controller is older than the version.
-    void RequireVersion(unsigned short major, unsigned short minor, unsigned short patch,
-                        const char* what) const;
+    // Raises UnsupportedVersion (exit 1) when the controller's version lacks `feature`.
+    void RequireFeature(Orvane::Motion::Capabilities::Feature feature, const char* what) const;
 
     // Prints `document` with --json, else `text` (a line end is added when missing).
     void Emit(const nlohmann::json& document, const std::string& text) const;
 
   private:
-    Orvane::Motion::Diagnostics::ControllerInfo controller_;
+    Orvane::Motion::Capabilities::Controller controller_;
 };
 
 }  // namespace OrvTool

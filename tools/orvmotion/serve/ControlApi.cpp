@@ -177,7 +177,7 @@ json StopAll(Body& body, Tool& tool) {
             ++runs;
         }
     }
-    if (Diag::IsVersionAtLeast(1, 3, 0) && controller.bounds.digitalOutputs > 0) {
+    if (controller.Has(Orvane::Motion::Capabilities::Feature::AngleAdjustment)) {
         for (unsigned long number = 1; number <= controller.bounds.angleAdjustmentUnits; ++number) {
             Motion::AngleAdjustment unit(number);
             if (unit.GetStatus() == Motion::AngleAdjustment::Adjusting) {
@@ -211,7 +211,7 @@ json AlignStart(Body& body, Tool& tool) {
     std::optional<Alignment::RotationCenter> center;
     if (centerKeys) center = AlignmentCenterFields().Read(*centerKeys, "rotationCenter");
     const unsigned long number = tool.CheckAlignmentUnit(unitNumber);
-    if (mode.needs130) tool.RequireVersion(1, 3, 0, "the loop-back search");
+    if (mode.needs) tool.RequireFeature(*mode.needs, "the loop-back search");
     Alignment unit(number);
     const std::string what = fmt::format("{} search on alignment unit {}", modeName, number);
     mode.set(unit, params, "params", center, what + " parameters");
@@ -288,7 +288,7 @@ json SetOutput(Body& body, Tool& tool) {
     }
     const std::int64_t port = body.Integer("port");
     Motion::IO io;
-    tool.RequireVersion(1, 3, 0, "I/O");
+    tool.RequireFeature(Orvane::Motion::Capabilities::Feature::Io, "I/O");
     const auto& bounds = tool.Controller().bounds;
     if (kind == "do") {
         const bool on = body.Flag("value");

@@ -67,14 +67,14 @@ json List(unsigned long count, Entry entry) {
     return list;
 }
 
-json DirectReads(const Diag::ControllerInfo& controller, json& axes) {
+json DirectReads(const Orvane::Motion::Capabilities::Controller& controller, json& axes) {
     for (json& axis : axes) {
         if (!axis.contains("axis")) continue;
         const unsigned long number = axis["axis"].get<unsigned long>();
         axis["target"] =
             ReadOrError([&] { return json(Motion::AxisComponents(number).GetTargetPosition()); });
     }
-    if (!Diag::IsVersionAtLeast(1, 3, 0)) return json();
+    if (!controller.Has(Orvane::Motion::Capabilities::Feature::Io)) return json();
     Motion::IO io;
     return json{
         {"digitalInputs", List(controller.bounds.digitalInputs,
@@ -98,7 +98,8 @@ json DirectReads(const Diag::ControllerInfo& controller, json& axes) {
 json CollectLive(const LinkAddress& address, bool withDirectReads) {
     Motion::System& system = Motion::System::GetInstance();
     const Diag::LinkState link = Diag::GetLinkState();
-    const Diag::ControllerInfo controller = Diag::GetControllerInfo();
+    const Orvane::Motion::Capabilities::Controller controller =
+        Orvane::Motion::Capabilities::Current();
     json document{
         {"server", {{"version", ORVMOTION_VERSION_STRING}}},
         {"link",
@@ -123,10 +124,10 @@ json CollectLive(const LinkAddress& address, bool withDirectReads) {
     const bool withPower = controller.reported.powerMeterChannels > 0;
     document["alignment"] = List(
         alignmentUnits, [&](unsigned long number) { return AlignmentUnit(number, withPower); });
-    const bool has130 = Diag::IsVersionAtLeast(1, 3, 0);
-    document["angleAdjustment"] = List(
-        has130 && controller.bounds.digitalOutputs > 0 ? controller.bounds.angleAdjustmentUnits : 0,
-        AngleAdjustmentUnit);
+    using Orvane::Motion::Capabilities::Feature;
+    document["angleAdjustment"] =
+        List(controller.Has(Feature::AngleAdjustment) ? controller.bounds.angleAdjustmentUnits : 0,
+             AngleAdjustmentUnit);
     const unsigned long profileUnits = std::min<unsigned long>(
         {controller.bounds.profileUnits, controller.reported.profileUnits, 1});
     document["profile"] = List(profileUnits, [](unsigned long) { return ProfileUnit(); });
@@ -137,10 +138,11 @@ json CollectLive(const LinkAddress& address, bool withDirectReads) {
     });
     Motion::IO io;
     document["analogInputs"] =
-        List(has130 ? controller.bounds.analogInputs : 0, [&](unsigned long channel) {
-            return json(
-                io.GetAnalogValue(Motion::IO::AnalogInput, static_cast<unsigned short>(channel)));
-        });
+        List(controller.Has(Feature::Io) ? controller.bounds.analogInputs : 0,
+             [&](unsigned long channel) {
+                 return json(io.GetAnalogValue(Motion::IO::AnalogInput,
+                                               static_cast<unsigned short>(channel)));
+             });
 
     if (withDirectReads && link.connected)
         document["io"] = DirectReads(controller, document["axes"]);
