@@ -63,6 +63,11 @@ async function control(action, body) {
 // ---- formatting -------------------------------------------------------------------------------
 const fixed = (value, digits = 3) =>
   typeof value === "number" && isFinite(value) ? value.toFixed(digits) : "–";
+// A position in its axis's unit ("12.5000 µm", "-1.2500 deg").
+const withUnit = (value, unit) => {
+  const text = fixed(value, 4);
+  return text === "–" || !unit ? text : `${text} ${unit}`;
+};
 function cell(row, text, className) {
   const td = document.createElement("td");
   td.textContent = text;
@@ -150,9 +155,9 @@ function renderAxes(frame) {
       parts.state.textContent = axis.error;
       return;
     }
-    parts.position.textContent = fixed(axis.position, 4);
+    parts.position.textContent = withUnit(axis.position, axis.unit);
     parts.position.dataset.value = axis.position;
-    parts.target.textContent = fixed(page.targets[i + 1], 4);
+    parts.target.textContent = withUnit(page.targets[i + 1], axis.unit);
     parts.state.textContent = axis.status + (axis.errorCode !== "NoError" ? ` (${axis.errorCode})` : "");
     parts.state.className = "state " + (axis.alarm ? "state-alarm" : axis.moving ? "state-moving" : "");
     parts.servo.textContent = axis.servo ? "on" : "off";
@@ -162,6 +167,13 @@ function renderAxes(frame) {
     parts.servoButton.classList.toggle("on", axis.servo);
     parts.reset.hidden = !(axis.alarm || axis.errorCode !== "NoError");
   });
+  showMoveUnit();
+}
+
+// The move form speaks the unit of the axis it moves.
+function showMoveUnit() {
+  const axis = page.frame && page.frame.axes && page.frame.axes[Number($("move-axis").value) - 1];
+  $("move-unit").textContent = (axis && axis.unit) || "";
 }
 
 function channelPowers(frame) {
@@ -206,7 +218,8 @@ function renderRuns(frame) {
       }
       cell(row, unit.statusName, unit.running ? "state-moving" : "");
       cell(row, unit.phase === undefined ? "–" : `phase ${unit.phaseName || unit.phase}`);
-      cell(row, unit.errorCode || (unit.errorAxis ? `axis ${unit.errorAxis}` : "–"));
+      // While a unit runs its error code is BusyError, which only says that it runs.
+      cell(row, unit.running ? "–" : unit.errorCode || (unit.errorAxis ? `axis ${unit.errorAxis}` : "–"));
       let progress = "–";
       if (unit.running) {
         if (!(key in page.running)) page.running[key] = now;
@@ -416,6 +429,8 @@ $("run-stop").addEventListener("click", () => {
   const form = currentRun();
   try { control(`${form.run}/stop`, { unit: runUnit() }); } catch (error) { say(error.message, true); }
 });
+
+$("move-axis").addEventListener("change", showMoveUnit);
 
 $("move-form").addEventListener("submit", (event) => {
   event.preventDefault();

@@ -32,17 +32,24 @@ class PowerChart {
       this.element.textContent = "No power-meter channel.";
       return;
     }
-    const series = [{ label: "time (s)" }];
+    const series = [{ label: "time (s, 0 = now)" }];
     for (let c = 0; c < channels; c++) {
       series.push({ label: `channel ${c + 1} (dBm)`, stroke: PALETTE[c % PALETTE.length], width: 2,
                     spanGaps: false });
     }
     this.plot = new uPlot({
       width: chartWidth(this.element), height: 240, series,
-      scales: { x: { time: false } },
-      axes: [{ label: "s" }, { label: "dBm" }],
+      scales: { x: { time: false, range: [-this.windowSeconds, 0] } },
+      axes: [{ label: "s (0 = now)" }, { label: "dBm" }],
       legend: { live: false },
-    }, [this.times, ...this.series], this.element);
+    }, this.data(), this.element);
+  }
+
+  // The readings against the seconds before the newest one, so the axis reads -60 to 0
+  // whenever the server started.
+  data() {
+    const newest = this.times.length ? this.times[this.times.length - 1] : 0;
+    return [this.times.map((time) => time - newest), ...this.series];
   }
 
   // history: {t: [...], power: [[...], ...]} from the server.
@@ -65,7 +72,7 @@ class PowerChart {
   }
 
   redraw() {
-    if (this.plot) this.plot.setData([this.times, ...this.series]);
+    if (this.plot) this.plot.setData(this.data());
   }
 
   resize() {

@@ -63,6 +63,30 @@ TEST_F(ToolCommandsTest, StatusShowsEveryAxisAndUnit) {
     EXPECT_FALSE(HasControlCharacters(text.out));
 }
 
+// BusyError while a unit aligns only says that it aligns: the text leaves it out, the JSON
+// keeps the library's code; a real error still shows.
+TEST_F(ToolCommandsTest, StatusLeavesBusyErrorOutForAnAligningUnit) {
+    Controller().Modify([](Orvane::Sim::ControllerState& state) {
+        state.alignmentStatuses[0].status = 2;
+        state.alignmentStatuses[1].status = 9;
+    });
+    const ToolResult text = Tool({"status"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const auto line = [&](const std::string& start) {
+        const std::size_t at = text.out.find(start);
+        return at == std::string::npos ? std::string()
+                                       : text.out.substr(at, text.out.find('\n', at) - at);
+    };
+    EXPECT_EQ(line("alignment 1:").find("error "), line("alignment 1:").find("error axis"))
+        << line("alignment 1:");
+    EXPECT_NE(line("alignment 2:").find("  error AxisError  "), std::string::npos)
+        << line("alignment 2:");
+
+    const ToolResult machine = Tool({"--json", "status"});
+    ASSERT_EQ(machine.exitCode, 0) << machine.err;
+    EXPECT_EQ(json::parse(machine.out)["alignment"][0]["errorCode"], "BusyError");
+}
+
 TEST_F(ToolCommandsTest, WatchWithoutTerminalPrintsFramesWithoutControlCharacters) {
     const ToolResult text = Tool({"watch", "--count", "2", "--interval", "50"});
     ASSERT_EQ(text.exitCode, 0) << text.err;

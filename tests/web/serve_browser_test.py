@@ -132,6 +132,7 @@ class BrowserTest:
             options.add_argument(flag)
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         service = Service(executable_path=shutil.which("chromedriver") or "/usr/bin/chromedriver")
         self.driver = webdriver.Chrome(service=service, options=options)
         self.driver.set_page_load_timeout(WAIT)
@@ -160,6 +161,9 @@ class BrowserTest:
         self.check(self.driver.find_element(By.ID, "banner-link").is_displayed() is False,
                    "no loss banner while connected")
         self.shot("01-page.png")
+        self.check_icon(url)
+        self.check_units()
+        self.check_power_axis()
 
         # Servo on for axes 1 and 2, then a move of axis 1 through the form.
         for axis in (1, 2):
@@ -185,9 +189,12 @@ class BrowserTest:
             field = driver.find_element(By.CSS_SELECTOR, f'#run-fields input[name="{key}"]')
             field.clear()
             field.send_keys(str(value))
+        self.watch_run_row("run-align-1")
         driver.find_element(By.ID, "run-start").click()
+        self.check_run_layout("run-align-1")
         self.wait_for("the field search plot", lambda: driver.find_elements(
             By.CSS_SELECTOR, "#recording-FieldSearch canvas"), timeout=90)
+        self.check_run_errors("run-align-1")
         shown = int(driver.find_element(By.ID, "recording-FieldSearch").get_attribute("data-points"))
         recording = json.loads(get(url + "api/recording?kind=FieldSearch&unit=1&format=json"))
         self.check(shown > 0 and shown == recording["points"] == len(recording["rows"]),
@@ -251,6 +258,88 @@ class BrowserTest:
         self.wait_for("the token field", lambda: driver.find_element(By.ID, "token-box").is_displayed())
         self.check(True, "the page asks for the token beyond 127.0.0.1")
         self.shot("06-token.png")
+
+    def check_icon(self, url):
+        icon = self.driver.execute_script(
+            "const link = document.querySelector('link[rel=\"icon\"]');"
+            "return new URL(link ? link.getAttribute('href') : '/favicon.ico', location.href).href;")
+        try:
+            with urllib.request.urlopen(icon, timeout=10) as response:
+                kind = response.headers.get("Content-Type", "")
+        except urllib.error.HTTPError as error:
+            kind = f"HTTP {error.code}"
+        self.check(icon.startswith(url) and kind.startswith("image/"),
+                   f"the page's icon {icon} is served ({kind})")
+        refused = [entry["message"] for entry in self.driver.get_log("browser")
+                   if entry["level"] == "SEVERE"]
+        self.check(not refused, f"the browser reports no failed request or error: {refused}")
+
+    def check_units(self):
+        """Positions in their axis's unit: micrometres for 1 to 3, degrees for 4 to 6."""
+        header = self.driver.find_element(By.CSS_SELECTOR, "#axes thead").text
+        self.check("µm" not in header, f"the axes' header names no one unit: {header!r}")
+        self.wait_for("axis 6", lambda: self.axis_cell(6, ".position").text != "")
+        units = {axis: self.axis_cell(axis, ".position").text.split()[-1] for axis in range(1, 8)}
+        self.check(units == {1: "µm", 2: "µm", 3: "µm", 4: "deg", 5: "deg", 6: "deg", 7: "µm"},
+                   f"each axis's position shows its unit: {units}")
+        select = Select(self.driver.find_element(By.ID, "move-axis"))
+        shown = {}
+        for axis in ("4", "1", "6"):
+            select.select_by_value(axis)
+            shown[axis] = self.text("move-unit")
+        self.check(shown == {"4": "deg", "1": "µm", "6": "deg"},
+                   f"the move form speaks the chosen axis's unit: {shown}")
+
+    def check_power_axis(self):
+        """The power chart counts the seconds before now, whenever the server started."""
+        self.wait_for("two power readings", lambda: self.driver.execute_script(
+            "return window.orvmotionPage.powerChart.plot.data[0].length") >= 2)
+        scale, times = self.driver.execute_script(
+            "const plot = window.orvmotionPage.powerChart.plot;"
+            "return [[plot.scales.x.min, plot.scales.x.max], plot.data[0]];")
+        self.check(scale == [-60, 0] and times[-1] == 0 and all(-60 <= t <= 0 for t in times),
+                   f"the power chart's time axis runs from -60 to 0 s: {scale}, last {times[-1]}")
+
+    def watch_run_row(self, row_id):
+        """Keeps every text the row's cells show from now on (the row is drawn anew per frame)."""
+        self.driver.execute_script(
+            "window.runRowTexts = [];"
+            "window.runRowWatch = setInterval(() => {"
+            "  const row = document.getElementById(arguments[0]);"
+            "  if (row) window.runRowTexts.push([...row.cells].map((c) => c.textContent));"
+            "}, 20);", row_id)
+
+    def check_run_layout(self, row_id):
+        """At 1400 px the runs take the width beside the controller; no column hides."""
+        driver = self.driver
+        self.wait_for("the run", lambda: driver.execute_script(
+            "return document.querySelector(`#${arguments[0]} .state-moving`) !== null", row_id))
+        driver.set_window_size(1400, 1700)
+        self.wait_for("the wide layout", lambda: driver.execute_script(
+            "return window.innerWidth") == 1400)
+        box = driver.execute_script(
+            "const card = document.getElementById('runs-card').getBoundingClientRect();"
+            "const main = document.querySelector('main');"
+            "const inner = main.getBoundingClientRect().right -"
+            "              parseFloat(getComputedStyle(main).paddingRight);"
+            "const scroll = document.querySelector('#runs-card .scroll');"
+            "const progress = document.getElementById(arguments[0]).cells[4].getBoundingClientRect();"
+            "return {right: card.right, inner, hidden: scroll.scrollWidth - scroll.clientWidth,"
+            "        progressRight: progress.right};", row_id)
+        self.shot("03-run-wide.png")
+        driver.set_window_size(1280, 1700)
+        self.check(abs(box["right"] - box["inner"]) < 2,
+                   f"the runs card reaches the page's right edge at 1400 px: {box}")
+        self.check(box["hidden"] <= 0 and box["progressRight"] <= box["right"],
+                   f"the runs table needs no scroll bar at 1400 px: {box}")
+
+    def check_run_errors(self, row_id):
+        texts = self.driver.execute_script(
+            "clearInterval(window.runRowWatch); return window.runRowTexts;")
+        running = [cells for cells in texts if cells[4].startswith("running")]
+        self.check(running, f"the run was seen running ({len(texts)} samples)")
+        errors = sorted({cells[3] for cells in running})
+        self.check(errors == ["–"], f"a running unit shows no error: {errors}")
 
     def close(self):
         if self.driver:

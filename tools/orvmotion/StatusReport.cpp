@@ -304,9 +304,13 @@ std::string RenderStatus(const json& status) {
             text += fmt::format("alignment: {}\n", unit["error"].get<std::string>());
             continue;
         }
-        text += fmt::format("alignment {}: status {} ({})  error {}  phase {} ({})  error axis {}",
+        // While a unit aligns its error code is BusyError, which only says that it aligns.
+        const std::string error = unit.value("aligning", false)
+                                      ? std::string()
+                                      : "  error " + unit.value("errorCode", std::string());
+        text += fmt::format("alignment {}: status {} ({}){}  phase {} ({})  error axis {}",
                             unit.value("unit", 0), unit.value("statusName", std::string()),
-                            unit.value("status", 0), unit.value("errorCode", std::string()),
+                            unit.value("status", 0), error,
                             unit.value("aligningStatusName", std::string()),
                             unit.value("aligningStatus", 0), unit.value("errorAxis", 0));
         for (int channel = 1; channel <= 2; ++channel) {
