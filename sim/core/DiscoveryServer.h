@@ -20,7 +20,7 @@
 namespace Orvane::Sim {
 
 namespace DiscoveryResult {
-inline constexpr std::uint32_t AccessDenied = 0x704;  // wrong user or password
+inline constexpr std::uint32_t AccessDenied = 0x704;  // wrong user or password, empty ones too
 inline constexpr std::uint32_t InvalidData = 0x706;   // a tag missing or of the wrong size
 inline constexpr std::uint32_t NoMemory = 0x70A;      // the route table is full
 }  // namespace DiscoveryResult

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <asio.hpp>
 #include <atomic>
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -136,6 +139,83 @@ TEST_F(DiscoveryTest, AnArgumentThatCannotBeSentIsRefusedBeforeSending) {
 TEST_F(DiscoveryTest, UnknownHostIsUnreachable) {
     EXPECT_EQ(Ads::Identify("no-such-host.invalid", 48899, 200ms).result,
               Ads::kDiscoveryUnreachable);
+}
+
+// An add-route request as `EncodeAddRouteRequest` makes it, less the tags of `dropped`, and
+// with an empty password (only the NUL) when `emptyPassword`: what another client may send.
+Bytes EditedAddRoute(std::initializer_list<std::uint16_t> dropped, bool emptyPassword = false) {
+    Ads::AddRouteRequest request;
+    request.netId = kPc;
+    request.hostAddress = "127.0.0.1";
+    request.user = "Administrator";
+    request.password = kPassword;
+    const auto encoded = Ads::EncodeAddRouteRequest(7, request);
+    const auto whole = encoded->View();
+    Bytes kept(whole.begin(), whole.begin() + Ads::kDiscoveryHeaderSize);
+    std::uint32_t count = 0;
+    for (std::size_t at = Ads::kDiscoveryHeaderSize; at < whole.size();) {
+        const std::uint16_t id = whole[at] | whole[at + 1] << 8;
+        const std::size_t end =
+            at + Ads::kDiscoveryTagHeaderSize + (whole[at + 2] | whole[at + 3] << 8);
+        if (std::find(dropped.begin(), dropped.end(), id) == dropped.end()) {
+            if (id == Ads::DiscoveryTag::Password && emptyPassword) {
+                kept.insert(kept.end(), {whole[at], whole[at + 1], 1, 0, 0});
+            } else {
+                kept.insert(kept.end(), whole.begin() + at, whole.begin() + end);
+            }
+            ++count;
+        }
+        at = end;
+    }
+    for (int i = 0; i < 4; ++i) kept[20 + i] = std::uint8_t(count >> (8 * i));
+    return kept;
+}
+
+// The result tag of the controller's answer to `datagram`; nullopt when none came in 3 s.
+std::optional<std::uint32_t> ResultOf(std::uint16_t port, const Bytes& datagram) {
+    asio::io_context io;
+    udp::socket socket(io, udp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0));
+    socket.send_to(asio::buffer(datagram),
+                   udp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port));
+    socket.non_blocking(true);
+    std::array<std::uint8_t, 2048> buffer{};
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        asio::error_code error;
+        const std::size_t size = socket.receive(asio::buffer(buffer), 0, error);
+        if (!error) {
+            const auto answer = Ads::DecodeDiscoveryAnswer(std::span(buffer.data(), size), 7,
+                                                           Ads::DiscoveryService::AddRoute);
+            return answer ? answer->result : std::nullopt;
+        }
+        std::this_thread::sleep_for(2ms);
+    }
+    return std::nullopt;
+}
+
+// A request without one of the tags it needs is invalid data; an empty password is a wrong
+// one, refused as any other.
+TEST_F(DiscoveryTest, MissingTagsAreInvalidDataAndAnEmptyPasswordIsAWrongOne) {
+    namespace Tag = Ads::DiscoveryTag;
+    const struct {
+        const char* what;
+        Bytes datagram;
+        std::uint32_t result;
+    } rows[] = {
+        {"empty password", EditedAddRoute({}, true), 0x704},
+        {"no password tag", EditedAddRoute({Tag::Password}), 0x706},
+        {"no user tag", EditedAddRoute({Tag::UserName}), 0x706},
+        {"no Net ID tag", EditedAddRoute({Tag::NetId}), 0x706},
+        {"no host address tag", EditedAddRoute({Tag::ComputerName}), 0x706},
+        {"every tag", EditedAddRoute({}), 0},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ResultOf(controller_->UdpPort(), row.datagram), row.result) << row.what;
+    }
+    // The library itself sends no empty password.
+    const Ads::RouteResult empty = AddRoute("Administrator", "");
+    EXPECT_FALSE(empty.answered);
+    EXPECT_EQ(empty.result, Ads::kDiscoveryBadArgument);
 }
 
 class UnconfiguredPasswordTest : public DiscoveryTest {
