@@ -8,7 +8,7 @@ include(CMakePackageConfigHelpers)
 
 set(ORVMOTION_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/orvmotion)
 
-install(TARGETS orvmotion EXPORT orvmotionTargets
+install(TARGETS orvmotion orvmotion_c EXPORT orvmotionTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
@@ -59,6 +59,10 @@ install(CODE "
     configure_file(${PROJECT_BINARY_DIR}/orvmotion.pc.in ${PROJECT_BINARY_DIR}/orvmotion.pc @ONLY)
     " COMPONENT development)
 install(FILES ${PROJECT_BINARY_DIR}/orvmotion.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+    COMPONENT development)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/orvmotion_c.pc.in ${PROJECT_BINARY_DIR}/orvmotion_c.pc
+    @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/orvmotion_c.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
     COMPONENT development)
 
 # The command-line tool and the stand-alone virtual controller, when they are built. Under a

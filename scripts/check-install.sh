@@ -41,7 +41,7 @@ fi
 echo "== examples against the installed package (find_package)"
 cmake -S examples -B "$work/examples" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/examples" -j "$jobs" >/dev/null
-for example in move flat io group stage adjust scan power; do
+for example in move flat io group stage adjust scan power c-move c-flat; do
     [ -x "$work/examples/orvmotion-example-$example" ] || { echo "example $example missing"; exit 1; }
 done
 
@@ -53,6 +53,14 @@ c++ -std=c++20 examples/ReadIo.cpp -o "$work/read-io" $(pkg-config --cflags --li
 status=0
 "$work/read-io" >/dev/null 2>&1 || status=$?
 [ "$status" -eq 2 ] || { echo "read-io ended with $status instead of its usage (2)"; exit 1; }
+
+echo "== the C interface with pkg-config, as C99"
+[ -f "$libdir/liborvmotion_c.so" ] || { echo "no liborvmotion_c.so installed"; exit 1; }
+cc -std=c99 -Wall -Wextra -pedantic -Werror examples/c/move_axis.c -o "$work/c-move" \
+    $(pkg-config --cflags --libs orvmotion_c) -Wl,-rpath,"$libdir"
+status=0
+"$work/c-move" >/dev/null 2>&1 || status=$?
+[ "$status" -eq 2 ] || { echo "c-move ended with $status instead of its usage (2)"; exit 1; }
 
 echo "== API reference"
 if command -v doxygen >/dev/null; then

@@ -23,6 +23,7 @@ src/alignment/       orvmotion/ link/ common/ rules/ io/ ads/ByteOrder.h
 src/recording/       orvmotion/ link/
 src/wait/            orvmotion/ link/ motion/ alignment/ adjust/
 src/diag/            orvmotion/ link/ wait/ ads/AdsApi.h ads/SymbolAccess.h
+src/c_api/           orvmotion/
 sim/core/            sim/
 sim/motion/          sim/
 sim/alignment/       sim/ sim/motion/
@@ -46,7 +47,7 @@ BEGIN {
         for (k = 2; k <= count; ++k) allowed[folders] = allowed[folders] " " words[k]
     }
     # Top folders of our own headers; any other include is the standard library or a package.
-    split("orvmotion ads link rules fields common motion io adjust alignment recording wait diag sim", own, " ")
+    split("orvmotion ads link rules fields common motion io adjust alignment recording wait diag c_api sim", own, " ")
     for (k in own) ours[own[k]] = 1
     bad = 0
 }

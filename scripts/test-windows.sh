@@ -5,7 +5,8 @@
 # Without --all: the library, the tool, the virtual controller, the stand-in router DLL and
 # the tests of the platform's own code (transport, router choice and stand-in, link start and
 # status, the controller program, process exit, the tool's doctor, status and version, the
-# DLL's exports), as the test command runs it. With --all: everything, and the whole suite.
+# DLL's exports) and of the C library's DLL (its C tests, its exports), as the test command
+# runs it. With --all: everything, and the whole suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,7 +21,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
 quick_tests=(ads_frame_test ads_transport_test ads_router_test link_start_test link_status_test
-             sim_program_tests fault_process_exit_test)
+             sim_program_tests fault_process_exit_test c_api_test)
 tool_tests='^(ToolDoctorTest\.|ToolVersionTest\.|ToolCommandsTest\.(Info|Status|ServoMove))'
 
 # Optimised without debug information: with the runtime linked in statically, debug
@@ -32,7 +33,8 @@ if $all; then
     cmake --build "$build" -j "$jobs"
 else
     cmake --build "$build" -j "$jobs" --target orvmotion orvmotion-tool orvmotion-sim \
-        orvmotion_stand_in_router "${quick_tests[@]}" orvmotion_tool_test
+        orvmotion_stand_in_router "${quick_tests[@]}" orvmotion_c c_api_loaded_test \
+        orvmotion_tool_test
 fi
 
 export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all

@@ -29,6 +29,40 @@ TEST_F(ExamplesTest, MoveAxisMovesTheAxis) {
     EXPECT_EQ(RunProgram(ORVMOTION_EXAMPLE_MOVE, Target({"13", "1"})).exitCode, 2);
 }
 
+TEST_F(ExamplesTest, CMoveAxisMovesTheAxis) {
+    const ToolResult result = RunProgram(ORVMOTION_EXAMPLE_C_MOVE, Target({"4", "6.5"}));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("axis 4 at 6.5000 (target 6.5000): ORV_OK"), std::string::npos)
+        << result.out;
+    EXPECT_DOUBLE_EQ(Controller().Snapshot().axes[3].position, 6.5);
+
+    const ToolResult refused = RunProgram(ORVMOTION_EXAMPLE_C_MOVE, Target({"13", "1"}));
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("the controller has no axis 13"), std::string::npos);
+}
+
+TEST_F(ExamplesTest, CFlatAlignmentSearchesAndReadsTheFieldSearch) {
+    const ToolResult result =
+        RunProgram(ORVMOTION_EXAMPLE_C_FLAT, Target(), std::chrono::seconds(90));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("flat search: ORV_OK"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("field search: "), std::string::npos) << result.out;
+    EXPECT_EQ(Controller().WritesTo("Main.machine.alignmentCommand").size(), 2u);
+}
+
+#ifdef ORVMOTION_EXAMPLE_DOTNET
+TEST_F(ExamplesTest, DotNetFlatSearchMovesSearchesAndReadsTheFieldSearch) {
+    std::vector<std::string> arguments = Target();
+    arguments.insert(arguments.begin(), ORVMOTION_EXAMPLE_DOTNET);
+    const ToolResult result = RunProgram(ORVMOTION_MONO, arguments, std::chrono::seconds(90));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("connected to controller 1.3.11"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("move: Done, axis 1 at 1.0000"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("flat search: Done"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("field search: "), std::string::npos) << result.out;
+}
+#endif
+
 TEST_F(ExamplesTest, ReadIoPrintsEveryPort) {
     Controller().Modify([](Orvane::Sim::ControllerState& state) { state.digitalInputs[0] = true; });
     const ToolResult result = RunProgram(ORVMOTION_EXAMPLE_IO, Target());
