@@ -1,5 +1,6 @@
 // Single axes by number; each call makes the C++ axis object after checking the number.
 
+#include "c_api/AxisTable.h"
 #include "c_api/CallGuard.h"
 #include "c_api/Motion.h"
 #include "c_api/Waits.h"
@@ -27,16 +28,15 @@ namespace {
 
 using Orvane::Motion::AxisComponents;
 
-AxisComponents AxisOf(std::uint32_t axis) {
-    OrvC::RequireAxes({axis});
-    return AxisComponents(axis);
+AxisComponents& AxisOf(std::uint32_t axis) {
+    return OrvC::Axes().At(axis);
 }
 
 // A command with no value.
 template <class Command>
 std::int32_t Run(std::uint32_t axis, Command command) {
     return OrvC::Guarded([&] {
-        AxisComponents unit = AxisOf(axis);
+        AxisComponents& unit = AxisOf(axis);
         return OrvC::MotionCode((unit.*command)());
     });
 }
@@ -46,7 +46,7 @@ template <class Command>
 std::int32_t RunWith(std::uint32_t axis, Command command, double value) {
     return OrvC::Guarded([&] {
         OrvC::RequireFinite({value});
-        AxisComponents unit = AxisOf(axis);
+        AxisComponents& unit = AxisOf(axis);
         return OrvC::MotionCode((unit.*command)(value));
     });
 }
@@ -56,7 +56,7 @@ template <class Out, class Query>
 std::int32_t Ask(std::uint32_t axis, Out* out, Query query) {
     return OrvC::Guarded([&] {
         OrvC::RequirePointer(out);
-        AxisComponents unit = AxisOf(axis);
+        AxisComponents& unit = AxisOf(axis);
         *out = query(unit);
         return ORV_OK;
     });
@@ -118,7 +118,7 @@ int32_t orv_axis_reset_error(uint32_t axis) {
 
 int32_t orv_axis_set_sine_motion(uint32_t axis, int32_t on) {
     return OrvC::Guarded([&] {
-        AxisComponents unit = AxisOf(axis);
+        AxisComponents& unit = AxisOf(axis);
         return OrvC::MotionCode(unit.SetSineMotion(OrvC::Flag(on)));
     });
 }
@@ -178,7 +178,7 @@ int32_t orv_axis_target_position(uint32_t axis, double* position) {
 int32_t orv_axis_wait_stopped(uint32_t axis, int32_t timeout_ms, orv_wait_progress progress,
                               void* user) {
     return OrvC::Guarded([&] {
-        AxisComponents unit = AxisOf(axis);
+        AxisComponents& unit = AxisOf(axis);
         return OrvC::ConnectedWait(timeout_ms, progress, user, [&](auto timeout, auto each) {
             return Orvane::Motion::WaitUntilStopped(unit, timeout, each);
         });
