@@ -16,13 +16,9 @@ packages=(liborvmotion0 liborvmotion-dev orvmotion-tools)
 version=$(sed -n 's/^#define ORVMOTION_VERSION_STRING "\(.*\)"$/\1/p' include/orvmotion/Version.h)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
+source scripts/controller.sh
 work=$(mktemp -d)
-sim_pid=
-cleanup() {
-    [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_controller; rm -rf "$work"' EXIT
 
 echo "== build the packages ($version)"
 bash scripts/build-debs.sh "$work/debs" >/dev/null
@@ -110,23 +106,15 @@ flags=$(PKG_CONFIG_LIBDIR="$libdir/pkgconfig" PKG_CONFIG_SYSROOT_DIR="$root" pkg
 # shellcheck disable=SC2086 # the flags are words
 c++ -std=c++20 examples/ReadIo.cpp -o "$work/read-io" $flags
 
-"$root/usr/bin/orvmotion-sim" --listen 127.0.0.1:0 --net-id 127.0.0.1.1.1 >"$work/sim.log" 2>&1 &
-sim_pid=$!
-for _ in $(seq 100); do
-    grep -q "listening on" "$work/sim.log" && break
-    sleep 0.1
-done
-address=$(sed -n 's/.*listening on \([0-9.]*:[0-9]*\).*/\1/p' "$work/sim.log" | head -n 1)
-[ -n "$address" ] || { echo "orvmotion-sim did not start:"; cat "$work/sim.log"; exit 1; }
+start_controller "$work/sim.log" "$root/usr/bin/orvmotion-sim" --net-id 127.0.0.1.1.1
+address=$controller_route
 "$work/examples/orvmotion-example-move" 127.0.0.1.1.1 "$address" 1 5.0 >/dev/null ||
     { echo "the CMake-built example failed against orvmotion-sim"; exit 1; }
 "$work/read-io" 127.0.0.1.1.1 "$address" >/dev/null ||
     { echo "the pkg-config-built example failed against orvmotion-sim"; exit 1; }
 "$root/usr/bin/orvmotion" --net-id 127.0.0.1.1.1 --route "$address" --json status >/dev/null ||
     { echo "orvmotion status failed against orvmotion-sim"; exit 1; }
-kill "$sim_pid"
-wait "$sim_pid" 2>/dev/null || true
-sim_pid=
+stop_controller
 
 echo "== remove them"
 "${private_dpkg[@]}" --purge "${packages[@]}" >"$work/dpkg.log" 2>&1 ||

@@ -16,7 +16,7 @@ offers() {
     COMP_WORDS[0]=$tool
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMPREPLY=()
-    _orvmotion
+    _orvmotion || true  # compgen fails when nothing matches
     local want
     for want in "$@"; do
         if [[ " ${COMPREPLY[*]} " != *" $want "* ]]; then
@@ -42,6 +42,31 @@ offers "orvmotion align --pa" --params
 offers "orvmotion profile fetch --" --out --format --unit
 offers "orvmotion sim --li" --listen
 none "orvmotion --net-id "
+# Values: fixed sets of positionals and options, nothing where any number goes.
+offers "orvmotion servo " on off
+offers "orvmotion --json servo o" on off
+offers "orvmotion align " single flat focus two-ch-rotation mmf-rotation loop-back stop
+offers "orvmotion profile-scan " start stop
+offers "orvmotion angle-adjust --unit 1 " start stop
+offers "orvmotion profile fetch " FieldSearch PeakSearchXCh2 AngleAdjustmentTy Profile
+offers "orvmotion profile fetch --format " csv json
+offers "orvmotion io get " di do ai ao
+offers "orvmotion io set " do ao
+offers "orvmotion power set 1 --pause " on off
+offers "orvmotion servo on --" --help
+offers "orvmotion move 1 " --relative
+# Axis numbers come from the controller the line names, and only when it answers.
+none "orvmotion --net-id 127.0.0.1.1.1 --route 127.0.0.1:1 servo on "
+source "$(dirname "$0")/../../scripts/controller.sh"
+trap stop_controller EXIT
+start_controller "$TMPDIR_COMPLETION/sim.log" "$tool" sim --net-id 127.0.0.1.1.1
+route=$controller_route
+offers "orvmotion --net-id 127.0.0.1.1.1 --route $route servo on " 1 12
+offers "orvmotion --net-id 127.0.0.1.1.1 --route $route group move 1 " 1 12
+offers "orvmotion --route=$route --net-id=127.0.0.1.1.1 home 1" 1 10 11 12
+ORVMOTION_NET_ID=127.0.0.1.1.1 ORVMOTION_ROUTE=$route offers "orvmotion move " 1 12
+offers "orvmotion --net-id 127.0.0.1.1.1 --route $route move 1 " --relative
+
 touch "$TMPDIR_COMPLETION/params.json"
 (cd "$TMPDIR_COMPLETION" && offers "orvmotion align --params par" params.json)
 

@@ -15,6 +15,13 @@ OptionSpec& OptionSpec::OneOf(const std::vector<std::string>& values) {
     return *this;
 }
 
+OptionSpec& OptionSpec::Suggests(const std::vector<std::string>& values) {
+    std::string listed;
+    for (const std::string& value : values) listed += (listed.empty() ? "" : ",") + value;
+    option_->check(CLI::Validator([](std::string&) { return std::string(); }, "{" + listed + "}"));
+    return *this;
+}
+
 OptionSpec& OptionSpec::ShowDefault() {
     option_->capture_default_str();
     return *this;

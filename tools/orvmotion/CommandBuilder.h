@@ -24,6 +24,9 @@ class OptionSpec {
 
     OptionSpec& Required();
     OptionSpec& OneOf(const std::vector<std::string>& values);
+    // Values shown in the help and offered by the completion, without refusing others (the
+    // command checks the value itself).
+    OptionSpec& Suggests(const std::vector<std::string>& values);
     OptionSpec& ShowDefault();
 
   private:

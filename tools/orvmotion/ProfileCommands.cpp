@@ -4,6 +4,8 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "BrokenRules.h"
 #include "Commands.h"
@@ -125,11 +127,11 @@ void AddProfileCommands(CLI::App& app, Tool& tool, Action& action) {
     profile.RequireSubcommand();
     Command fetchCommand = profile.Subcommand(
         "fetch", "Fetch every packet of a recording into one CSV (or JSON) file");
-    fetchCommand
-        .Option("kind", fetch->kind,
-                "FieldSearch, PeakSearchX/Y/Z, PeakSearchXCh2/YCh2, AngleAdjustmentZ/Tx/Ty, "
-                "Profile")
-        .Required();
+    std::vector<std::string> kinds;
+    for (const RecordingKind& kind : RecordingKinds()) kinds.emplace_back(kind.name);
+    fetchCommand.Option("kind", fetch->kind, "The recording (its name in any case)")
+        .Required()
+        .Suggests(kinds);
     fetchCommand.Option("--unit", fetch->unit, "Unit of the recording").ShowDefault();
     fetchCommand.Option("--out", fetch->out, "Output file (default: standard output)");
     fetchCommand.Option("--format", fetch->format, "csv or json")
