@@ -341,6 +341,23 @@ TEST_F(ToolAlignmentTest, StopsAlwaysSendAndReportTheStateFound) {
     EXPECT_EQ(Controller().WritesTo("Main.machine.alignmentCommand").size(), 1u);
 }
 
+// A new process has set no search parameters, so the library's state check has no search
+// axes to judge: the stop is sent and reported without a complaint about parameters.
+TEST_F(ToolAlignmentTest, StopOfAFreshProcessDoesNotBlameParametersItNeverSet) {
+    Controller().ClearJournal();
+    const ToolResult text = Tool({"align", "stop", "--unit", "1"});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out, "alignment 1: stop sent\n");
+    const ToolResult result = Tool({"--json", "align", "stop", "--unit", "1"});
+    const json document = json::parse(result.out);
+    EXPECT_EQ(document["axesChecked"], false) << result.out;
+    EXPECT_EQ(document["result"], "InvalidParameterError");
+    const auto writes = Controller().WritesTo("Main.machine.alignmentCommand");
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0].bytes[0], 6);  // the stop command, unit 1
+    EXPECT_EQ(writes[0].bytes[2], 1);
+}
+
 // An empty recording still has its header: the values the controller holds, not zeros.
 TEST_F(ToolAlignmentTest, ProfileFetchOfAnEmptyRecordingGivesItsHeaderValues) {
     Orvane::Sim::Recording recording;

@@ -14,6 +14,7 @@
 #include "UnitRun.h"
 #include "Wait.h"
 #include "WaitEnds.h"
+#include "actions/RunActions.h"
 
 namespace OrvTool {
 
@@ -42,11 +43,8 @@ std::string ChannelPowerText(const std::optional<double>& value) {
 
 void RunStop(Tool& tool, const UnitRunOptions& options) {
     tool.Connect();
-    const unsigned long number = tool.CheckAlignmentUnit(options.unit);
-    // Stop always sends; its result reports whether the search axes were sound.
-    const Alignment::ErrorCode result = Alignment(number).Stop();
-    tool.Emit(json{{"command", "align stop"}, {"unit", number}, {"result", NameOf(result)}},
-              fmt::format("alignment {}: stop sent{}", number, StateFoundNote(result)));
+    const Actions::ActionResult done = Actions::StopSearch(tool.CheckAlignmentUnit(options.unit));
+    tool.Emit(done.document, done.message);
 }
 
 void RunSearch(Tool& tool, const UnitRunOptions& options) {
@@ -63,22 +61,17 @@ void RunSearch(Tool& tool, const UnitRunOptions& options) {
         center = AlignmentCenterFields().Read(ReadJsonFile(options.centerFile), options.centerFile);
     }
     tool.Connect();
-    const unsigned long number = tool.CheckAlignmentUnit(options.unit);
-    if (mode.needs) tool.RequireFeature(*mode.needs, "the loop-back search");
+    const Actions::SearchTarget target = Actions::CheckSearch(tool, options.action, options.unit);
+    const unsigned long number = target.unit;
     Alignment unit(number);
-    const std::string what = fmt::format("{} search on alignment unit {}", options.action, number);
-
     const std::optional<double> powerBefore = ChannelPower(tool, unit);
-    mode.set(unit, params, options.paramsFile, center, what + " parameters");
-    RequireNoError((unit.*mode.start)(), what);
-
-    json document{{"command", "align"},
-                  {"mode", options.action},
-                  {"unit", number},
-                  {"result", "NoError"},
-                  {"powerBeforeDbm", OptionalNumber(powerBefore)}};
-    std::string text = fmt::format("alignment {}: {} search started", number, options.action);
+    Actions::ActionResult done = Actions::StartSearch(target, params, options.paramsFile, center);
+    json& document = done.document;
+    std::string& text = done.message;
+    document["powerBeforeDbm"] = OptionalNumber(powerBefore);
     if (options.wait) {
+        const std::string what =
+            fmt::format("{} search on alignment unit {}", options.action, number);
         const WaitOutcome outcome = RunWait(
             what,
             [&] {

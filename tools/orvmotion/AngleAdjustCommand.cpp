@@ -10,6 +10,7 @@
 #include "ParameterTables.h"
 #include "UnitRun.h"
 #include "WaitEnds.h"
+#include "actions/RunActions.h"
 
 namespace OrvTool {
 
@@ -29,15 +30,12 @@ void RunStart(Tool& tool, const UnitRunOptions& options) {
     }
     tool.Connect();
     const unsigned long number = tool.CheckAngleAdjustmentUnit(options.unit);
-    AngleAdjustment unit(number);
-    const std::string what = fmt::format("angle adjustment on unit {}", number);
-    RequireAccepted(center ? unit.SetParameter(parameter, *center) : unit.SetParameter(parameter),
-                    what + " parameters", parameter, center);
-    RequireNoError(unit.Start(), what);
-
-    json document{{"command", "angle-adjust start"}, {"unit", number}, {"result", "NoError"}};
-    std::string text = fmt::format("angle adjustment {}: started", number);
+    Actions::ActionResult done = Actions::StartAngleAdjustment(number, parameter, center);
+    json& document = done.document;
+    std::string& text = done.message;
     if (options.wait) {
+        AngleAdjustment unit(number);
+        const std::string what = fmt::format("angle adjustment on unit {}", number);
         const WaitOutcome outcome = RunWait(
             what, [&] { return "phase " + AdjustingPhaseName(unit.GetAdjustingStatus()); },
             [&](const Orvane::Motion::WaitProgress& progress) {
@@ -59,11 +57,9 @@ void RunStart(Tool& tool, const UnitRunOptions& options) {
 
 void RunStop(Tool& tool, const UnitRunOptions& options) {
     tool.Connect();
-    const unsigned long number = tool.CheckAngleAdjustmentUnit(options.unit);
-    // Stop always sends; its result reports whether the unit's axes were sound.
-    const AngleAdjustment::ErrorCode result = AngleAdjustment(number).Stop();
-    tool.Emit(json{{"command", "angle-adjust stop"}, {"unit", number}, {"result", NameOf(result)}},
-              fmt::format("angle adjustment {}: stop sent{}", number, StateFoundNote(result)));
+    const Actions::ActionResult done =
+        Actions::StopAngleAdjustment(tool.CheckAngleAdjustmentUnit(options.unit));
+    tool.Emit(done.document, done.message);
 }
 
 }  // namespace

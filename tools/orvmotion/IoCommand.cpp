@@ -9,6 +9,7 @@
 #include "NumberText.h"
 #include "Readings.h"
 #include "ToolError.h"
+#include "actions/OutputActions.h"
 #include "orvmotion/IO.h"
 
 namespace OrvTool {
@@ -26,22 +27,7 @@ struct IoOptions {
     std::string repeat = "1";
 };
 
-Tool::Counted KindName(const std::string& kind) {
-    if (kind == "di") return {"digital input", "digital inputs"};
-    if (kind == "do") return {"digital output", "digital outputs"};
-    if (kind == "ai") return {"analog input", "analog inputs"};
-    return {"analog output", "analog outputs"};
-}
-
-unsigned short CheckPort(const Tool& tool, const std::string& kind, std::int64_t number) {
-    tool.RequireFeature(Orvane::Motion::Capabilities::Feature::Io, "I/O");
-    const auto& bounds = tool.Controller().bounds;
-    const unsigned short count = kind == "di"   ? bounds.digitalInputs
-                                 : kind == "do" ? bounds.digitalOutputs
-                                 : kind == "ai" ? bounds.analogInputs
-                                                : bounds.analogOutputs;
-    return tool.CheckNumber(number, count, KindName(kind));
-}
+using Actions::CheckPort;
 
 void RunGet(Tool& tool, const IoOptions& options) {
     tool.Connect();
@@ -89,19 +75,10 @@ void RunSet(Tool& tool, const IoOptions& options) {
     }
     tool.Connect();
     const unsigned short number = CheckPort(tool, options.kind, options.number);
-    IO io;
-    json document{{"command", "io set"}, {"kind", options.kind}, {"number", number}};
-    std::string text;
-    if (options.kind == "do") {
-        io.SetPortState(number, value.get<bool>());
-        document["value"] = value;
-        text = options.value;
-    } else {
-        io.SetAnalogValue(number, value.get<double>());
-        document["valueV"] = value;
-        text = VoltText(value.get<double>());
-    }
-    tool.Emit(document, fmt::format("{} {}: set to {}", options.kind, number, text));
+    const Actions::ActionResult done = options.kind == "do"
+                                           ? Actions::SetDigitalOutput(number, value.get<bool>())
+                                           : Actions::SetAnalogOutput(number, value.get<double>());
+    tool.Emit(done.document, done.message);
 }
 
 void RunPulse(Tool& tool, const IoOptions& options) {

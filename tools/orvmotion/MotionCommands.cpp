@@ -13,6 +13,7 @@
 #include "ToolError.h"
 #include "Wait.h"
 #include "WaitEnds.h"
+#include "actions/AxisActions.h"
 #include "orvmotion/AxisComponents.h"
 #include "orvmotion/StatusFrame.h"
 
@@ -61,26 +62,22 @@ void RunServo(Tool& tool, const MotionOptions& options) {
     const bool on = options.servoState == "on";
     tool.Connect();
     const unsigned long number = tool.CheckAxis(options.axis);
+    const Actions::ActionResult done = Actions::Servo(number, on);
     Axis axis(number);
-    const Axis::ErrorCode result = on ? axis.TurnOnServo() : axis.TurnOffServo();
-    const std::string what = fmt::format("servo {} of axis {}", on ? "on" : "off", number);
-    // TurnOffServo always sends; TurnOnServo sends nothing when it refuses.
-    if (on) RequireNoError(result, what);
-    WaitFor(what, kServoConfirmTime, [&] { return axis.IsServoOn() == on; });
-    tool.Emit(
-        json{{"command", "servo"}, {"axis", number}, {"servo", on}, {"result", NameOf(result)}},
-        fmt::format("axis {}: servo {}{}", number, on ? "on" : "off", StateFoundNote(result)));
+    WaitFor(fmt::format("servo {} of axis {}", on ? "on" : "off", number), kServoConfirmTime,
+            [&] { return axis.IsServoOn() == on; });
+    tool.Emit(done.document, done.message);
 }
 
 void RunHome(Tool& tool, const MotionOptions& options) {
     tool.Connect();
     const unsigned long number = tool.CheckAxis(options.axis);
-    Axis axis(number);
-    const std::string what = fmt::format("origin return of axis {}", number);
-    RequireNoError(axis.ReturnOrigin(), what);
-    json document{{"command", "home"}, {"axis", number}, {"result", "NoError"}};
-    std::string text = fmt::format("axis {}: origin return started", number);
+    Actions::ActionResult done = Actions::Home(number);
+    json& document = done.document;
+    std::string& text = done.message;
     if (options.wait) {
+        Axis axis(number);
+        const std::string what = fmt::format("origin return of axis {}", number);
         const double seconds = WaitUntilStanding(axis, number, what, options);
         if (!axis.IsOriginReturnSucceeded()) {
             throw ToolError(
@@ -102,22 +99,13 @@ void RunMove(Tool& tool, const MotionOptions& options) {
     }
     tool.Connect();
     const unsigned long number = tool.CheckAxis(options.axis);
-    Axis axis(number);
-    const double target =
-        options.relative ? axis.GetActualPosition() + options.position : options.position;
-    const std::string what =
-        fmt::format("move of axis {} to {}", number, PositionText(target, number));
-    RequireNoError(options.relative ? axis.MoveRelative(options.position)
-                                    : axis.MoveAbsolute(options.position),
-                   what);
-    json document{{"command", "move"},
-                  {"axis", number},
-                  {"target", target},
-                  {"unit", AxisUnit(number)},
-                  {"result", "NoError"}};
-    std::string text = fmt::format("axis {}: moving to {}", number, PositionText(target, number));
+    Actions::MoveStarted move = Actions::Move(number, options.position, options.relative);
+    json& document = move.action.document;
+    std::string& text = move.action.message;
+    const double target = move.target;
     if (options.wait) {
-        const double seconds = WaitUntilStanding(axis, number, what, options);
+        Axis axis(number);
+        const double seconds = WaitUntilStanding(axis, number, move.what, options);
         document["seconds"] = seconds;
         document["position"] = axis.GetActualPosition();
         text = fmt::format("axis {}: at {} after {:.1f} s (target {})", number,
@@ -149,21 +137,17 @@ void RunStop(Tool& tool, const MotionOptions& options) {
     // read in between, and only then is anything reported.
     const Orvane::Motion::StatusFrame frame;
     for (unsigned long number : numbers) {
-        // Stop always sends; its result only reports the state it found.
-        const Axis::ErrorCode result = Axis(number).Stop();
-        results.push_back({{"axis", number}, {"result", NameOf(result)}});
-        text += fmt::format("axis {}: stop sent{}\n", number, StateFoundNote(result));
+        const Actions::ActionResult done = Actions::Stop(number);
+        results.push_back(done.document);
+        text += done.message + "\n";
     }
     tool.Emit(json{{"command", "stop"}, {"axes", results}}, text);
 }
 
 void RunReset(Tool& tool, const MotionOptions& options) {
     tool.Connect();
-    const unsigned long number = tool.CheckAxis(options.axis);
-    Axis axis(number);
-    const Axis::ErrorCode result = axis.ResetError();
-    tool.Emit(json{{"command", "reset"}, {"axis", number}, {"result", NameOf(result)}},
-              fmt::format("axis {}: error reset sent{}", number, StateFoundNote(result)));
+    const Actions::ActionResult done = Actions::Reset(tool.CheckAxis(options.axis));
+    tool.Emit(done.document, done.message);
 }
 
 void AddWaitOptions(Command& command, MotionOptions& options) {

@@ -17,6 +17,7 @@
 #include "ProfileFetch.h"
 #include "UnitRun.h"
 #include "WaitEnds.h"
+#include "actions/RunActions.h"
 
 namespace OrvTool {
 
@@ -75,14 +76,11 @@ void RunScanStart(Tool& tool, const UnitRunOptions& options) {
     }
     tool.Connect();
     tool.CheckProfileUnit(options.unit);
-    Profile& profile = ProcessProfile();
-    RequireAccepted(center ? profile.SetProfile(parameter, *center) : profile.SetProfile(parameter),
-                    "profile scan parameters", parameter, center);
-    RequireNoError(profile.Start(), "profile scan");
-
-    json document{{"command", "profile-scan start"}, {"unit", 1}, {"result", "NoError"}};
-    std::string text = "profile 1: scan started";
+    Actions::ActionResult done = Actions::StartProfileScan(parameter, center);
+    json& document = done.document;
+    std::string& text = done.message;
     if (options.wait) {
+        Profile& profile = ProcessProfile();
         const std::string what = "profile scan";
         const WaitOutcome outcome = RunWait(
             what,
@@ -112,10 +110,8 @@ void RunScanStart(Tool& tool, const UnitRunOptions& options) {
 void RunScanStop(Tool& tool, const UnitRunOptions& options) {
     tool.Connect();
     tool.CheckProfileUnit(options.unit);
-    // Stop always sends; its result reports whether the scan axes were sound.
-    const Profile::ErrorCode result = ProcessProfile().Stop();
-    tool.Emit(json{{"command", "profile-scan stop"}, {"unit", 1}, {"result", NameOf(result)}},
-              fmt::format("profile 1: stop sent{}", StateFoundNote(result)));
+    const Actions::ActionResult done = Actions::StopProfileScan();
+    tool.Emit(done.document, done.message);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include "Readings.h"
 #include "SearchModes.h"
 #include "ToolError.h"
+#include "actions/AxisActions.h"
+#include "actions/OutputActions.h"
+#include "actions/RunActions.h"
 #include "orvmotion/AxisComponents.h"
 #include "orvmotion/IO.h"
 #include "orvmotion/System.h"
@@ -110,95 +113,46 @@ void RequireConnected() {
     }
 }
 
+json Answer(const Actions::ActionResult& done) {
+    return Done(done.result, done.message);
+}
+
 json Servo(Body& body, Tool& tool) {
-    const std::int64_t axisNumber = body.Integer("axis");
+    const std::int64_t axis = body.Integer("axis");
     const bool on = body.Flag("on");
     body.RequireAllUsed();
-    const unsigned long number = tool.CheckAxis(axisNumber);
-    Axis axis(number);
-    const Axis::ErrorCode result = on ? axis.TurnOnServo() : axis.TurnOffServo();
-    // TurnOffServo always sends; TurnOnServo sends nothing when it refuses.
-    if (on) RequireNoError(result, fmt::format("servo on of axis {}", number));
-    return Done(NameOf(result), fmt::format("axis {}: servo {}{}", number, on ? "on" : "off",
-                                            StateFoundNote(result)));
+    return Answer(Actions::Servo(tool.CheckAxis(axis), on));
 }
 
 json Home(Body& body, Tool& tool) {
-    const std::int64_t axisNumber = body.Integer("axis");
+    const std::int64_t axis = body.Integer("axis");
     body.RequireAllUsed();
-    const unsigned long number = tool.CheckAxis(axisNumber);
-    RequireNoError(Axis(number).ReturnOrigin(), fmt::format("origin return of axis {}", number));
-    return Done("NoError", fmt::format("axis {}: origin return started", number));
+    return Answer(Actions::Home(tool.CheckAxis(axis)));
 }
 
 json Move(Body& body, Tool& tool) {
-    const std::int64_t axisNumber = body.Integer("axis");
+    const std::int64_t axis = body.Integer("axis");
     const double position = body.Number("position");
     const bool relative = body.Flag("relative", false);
     body.RequireAllUsed();
-    const unsigned long number = tool.CheckAxis(axisNumber);
-    Axis axis(number);
-    RequireNoError(relative ? axis.MoveRelative(position) : axis.MoveAbsolute(position),
-                   fmt::format("move of axis {}", number));
-    return Done("NoError", fmt::format("axis {}: moving {} {}", number, relative ? "by" : "to",
-                                       PositionText(position, number)));
+    return Answer(Actions::Move(tool.CheckAxis(axis), position, relative).action);
 }
 
 json Reset(Body& body, Tool& tool) {
-    const std::int64_t axisNumber = body.Integer("axis");
+    const std::int64_t axis = body.Integer("axis");
     body.RequireAllUsed();
-    const unsigned long number = tool.CheckAxis(axisNumber);
-    const Axis::ErrorCode result = Axis(number).ResetError();
-    return Done(NameOf(result),
-                fmt::format("axis {}: error reset sent{}", number, StateFoundNote(result)));
+    return Answer(Actions::Reset(tool.CheckAxis(axis)));
 }
 
 json StopAxis(Body& body, Tool& tool) {
-    const std::int64_t axisNumber = body.Integer("axis");
+    const std::int64_t axis = body.Integer("axis");
     body.RequireAllUsed();
-    const unsigned long number = tool.CheckAxis(axisNumber);
-    const Axis::ErrorCode result = Axis(number).Stop();
-    return Done(NameOf(result),
-                fmt::format("axis {}: stop sent{}", number, StateFoundNote(result)));
+    return Answer(Actions::Stop(tool.CheckAxis(axis)));
 }
 
-// Every axis, and every search, adjustment and scan that runs.
 json StopAll(Body& body, Tool& tool) {
     body.RequireAllUsed();
-    const auto& controller = tool.Controller();
-    for (unsigned long axis = 1; axis <= controller.bounds.axes; ++axis) Axis(axis).Stop();
-    int runs = 0;
-    const unsigned long alignmentUnits =
-        std::min(controller.bounds.alignmentUnits, controller.reported.alignmentUnits);
-    for (unsigned long number = 1; number <= alignmentUnits; ++number) {
-        Motion::Alignment unit(number);
-        if (unit.GetStatus() == Motion::Alignment::Aligning) {
-            unit.Stop();
-            ++runs;
-        }
-    }
-    if (controller.Has(Orvane::Motion::Capabilities::Feature::AngleAdjustment)) {
-        for (unsigned long number = 1; number <= controller.bounds.angleAdjustmentUnits; ++number) {
-            Motion::AngleAdjustment unit(number);
-            if (unit.GetStatus() == Motion::AngleAdjustment::Adjusting) {
-                unit.Stop();
-                ++runs;
-            }
-        }
-    }
-    if (std::min(controller.bounds.profileUnits, controller.reported.profileUnits) > 0) {
-        try {
-            if (ProcessProfile().GetProfileStatus() == Motion::Profile::Scanning) {
-                ProcessProfile().Stop();
-                ++runs;
-            }
-        } catch (const std::exception&) {
-            // No profile status in the snapshot yet: no scan to stop.
-        }
-    }
-    return Done("NoError", fmt::format("stop sent to {} and {}",
-                                       Plural(controller.bounds.axes, "axis", "axes"),
-                                       Plural(runs, "running unit")));
+    return Answer(Actions::StopEverything(tool));
 }
 
 json AlignStart(Body& body, Tool& tool) {
@@ -207,25 +161,16 @@ json AlignStart(Body& body, Tool& tool) {
     const json& params = body.Object("params");
     const std::optional<json> centerKeys = body.OptionalObject("rotationCenter");
     body.RequireAllUsed();
-    const SearchMode& mode = FindSearchMode(modeName);
+    const Actions::SearchTarget target = Actions::CheckSearch(tool, modeName, unitNumber);
     std::optional<Alignment::RotationCenter> center;
     if (centerKeys) center = AlignmentCenterFields().Read(*centerKeys, "rotationCenter");
-    const unsigned long number = tool.CheckAlignmentUnit(unitNumber);
-    if (mode.needs) tool.RequireFeature(*mode.needs, "the loop-back search");
-    Alignment unit(number);
-    const std::string what = fmt::format("{} search on alignment unit {}", modeName, number);
-    mode.set(unit, params, "params", center, what + " parameters");
-    RequireNoError((unit.*mode.start)(), what);
-    return Done("NoError", what + " started");
+    return Answer(Actions::StartSearch(target, params, "params", center));
 }
 
 json AlignStop(Body& body, Tool& tool) {
     const std::int64_t unitNumber = body.Integer("unit", 1);
     body.RequireAllUsed();
-    const unsigned long number = tool.CheckAlignmentUnit(unitNumber);
-    const Alignment::ErrorCode result = Alignment(number).Stop();
-    return Done(NameOf(result),
-                fmt::format("alignment {}: stop sent{}", number, StateFoundNote(result)));
+    return Answer(Actions::StopSearch(tool.CheckAlignmentUnit(unitNumber)));
 }
 
 json AngleAdjustStart(Body& body, Tool& tool) {
@@ -233,27 +178,17 @@ json AngleAdjustStart(Body& body, Tool& tool) {
     const json& params = body.Object("params");
     const std::optional<json> centerKeys = body.OptionalObject("rotationCenter");
     body.RequireAllUsed();
-    using AngleAdjustment = Motion::AngleAdjustment;
-    const AngleAdjustment::AngleAdjustParameter parameter =
-        AngleAdjustFields().Read(params, "params");
-    std::optional<AngleAdjustment::RotationCenter> center;
+    const auto parameter = AngleAdjustFields().Read(params, "params");
+    std::optional<Motion::AngleAdjustment::RotationCenter> center;
     if (centerKeys) center = AngleAdjustCenterFields().Read(*centerKeys, "rotationCenter");
-    const unsigned long number = tool.CheckAngleAdjustmentUnit(unitNumber);
-    AngleAdjustment unit(number);
-    const std::string what = fmt::format("angle adjustment on unit {}", number);
-    RequireAccepted(center ? unit.SetParameter(parameter, *center) : unit.SetParameter(parameter),
-                    what + " parameters", parameter, center);
-    RequireNoError(unit.Start(), what);
-    return Done("NoError", what + " started");
+    return Answer(Actions::StartAngleAdjustment(tool.CheckAngleAdjustmentUnit(unitNumber),
+                                                parameter, center));
 }
 
 json AngleAdjustStop(Body& body, Tool& tool) {
     const std::int64_t unitNumber = body.Integer("unit", 1);
     body.RequireAllUsed();
-    const unsigned long number = tool.CheckAngleAdjustmentUnit(unitNumber);
-    const Motion::AngleAdjustment::ErrorCode result = Motion::AngleAdjustment(number).Stop();
-    return Done(NameOf(result),
-                fmt::format("angle adjustment {}: stop sent{}", number, StateFoundNote(result)));
+    return Answer(Actions::StopAngleAdjustment(tool.CheckAngleAdjustmentUnit(unitNumber)));
 }
 
 json ProfileScanStart(Body& body, Tool& tool) {
@@ -261,24 +196,18 @@ json ProfileScanStart(Body& body, Tool& tool) {
     const json& params = body.Object("params");
     const std::optional<json> centerKeys = body.OptionalObject("rotationCenter");
     body.RequireAllUsed();
-    using Profile = Motion::Profile;
-    const Profile::ProfileParameter parameter = ProfileFields().Read(params, "params");
-    std::optional<Profile::RotationCenter> center;
+    const auto parameter = ProfileFields().Read(params, "params");
+    std::optional<Motion::Profile::RotationCenter> center;
     if (centerKeys) center = ProfileCenterFields().Read(*centerKeys, "rotationCenter");
     tool.CheckProfileUnit(unitNumber);
-    Profile& profile = ProcessProfile();
-    RequireAccepted(center ? profile.SetProfile(parameter, *center) : profile.SetProfile(parameter),
-                    "profile scan parameters", parameter, center);
-    RequireNoError(profile.Start(), "profile scan");
-    return Done("NoError", "profile 1: scan started");
+    return Answer(Actions::StartProfileScan(parameter, center));
 }
 
 json ProfileScanStop(Body& body, Tool& tool) {
     const std::int64_t unitNumber = body.Integer("unit", 1);
     body.RequireAllUsed();
     tool.CheckProfileUnit(unitNumber);
-    const Motion::Profile::ErrorCode result = ProcessProfile().Stop();
-    return Done(NameOf(result), fmt::format("profile 1: stop sent{}", StateFoundNote(result)));
+    return Answer(Actions::StopProfileScan());
 }
 
 json SetOutput(Body& body, Tool& tool) {
@@ -287,23 +216,14 @@ json SetOutput(Body& body, Tool& tool) {
         throw UsageError("'kind' must be do (digital output) or ao (analog output)");
     }
     const std::int64_t port = body.Integer("port");
-    Motion::IO io;
-    tool.RequireFeature(Orvane::Motion::Capabilities::Feature::Io, "I/O");
-    const auto& bounds = tool.Controller().bounds;
     if (kind == "do") {
         const bool on = body.Flag("value");
         body.RequireAllUsed();
-        const unsigned short number =
-            tool.CheckNumber(port, bounds.digitalOutputs, {"digital output", "digital outputs"});
-        io.SetPortState(number, on);
-        return Done("NoError", fmt::format("do {}: set to {}", number, on ? "on" : "off"));
+        return Answer(Actions::SetDigitalOutput(Actions::CheckPort(tool, kind, port), on));
     }
     const double value = body.Number("value");
     body.RequireAllUsed();
-    const unsigned short number =
-        tool.CheckNumber(port, bounds.analogOutputs, {"analog output", "analog outputs"});
-    io.SetAnalogValue(number, value);
-    return Done("NoError", fmt::format("ao {}: set to {}", number, VoltText(value)));
+    return Answer(Actions::SetAnalogOutput(Actions::CheckPort(tool, kind, port), value));
 }
 
 using Handler = std::function<json(Body&, Tool&)>;
