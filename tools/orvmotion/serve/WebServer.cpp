@@ -152,158 +152,174 @@ void WebServer::AddRoutes() {
     httplib::Server& server = *server_;
     server.set_pre_routing_handler(
         [this](const httplib::Request& request, httplib::Response& response) {
-            response.set_header("X-Content-Type-Options", "nosniff");
-            response.set_header("X-Frame-Options", "DENY");
-            response.set_header("Referrer-Policy", "no-referrer");
-            response.set_header("Content-Security-Policy",
-                                "default-src 'self'; style-src 'self' 'unsafe-inline'; "
-                                "img-src 'self' data:; frame-ancestors 'none'");
-            if (const auto refusal = CheckRead(policy_, FactsOf(request))) {
-                SendError(response, refusal->httpStatus, refusal->name, refusal->message);
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            // Runs before any body is read: a chunked one would be buffered without a bound.
-            if (request.has_header("Transfer-Encoding")) {
-                SendError(response, 411, "LengthRequired",
-                          fmt::format("request bodies need a Content-Length (at most {} bytes)",
-                                      kMaxBodyBytes));
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            return httplib::Server::HandlerResponse::Unhandled;
+            return Screen(request, response) ? httplib::Server::HandlerResponse::Handled
+                                             : httplib::Server::HandlerResponse::Unhandled;
         });
-
-    server.Get("/api/info", [this](const httplib::Request&, httplib::Response& response) {
-        SendJson(response, 200,
-                 json{{"version", ORVMOTION_VERSION_STRING},
-                      {"readOnly", policy_.readOnly},
-                      {"tokenRequired", !policy_.token.empty()},
-                      {"periodMs", settings_.period.count()},
-                      {"units", {{"position", "µm"}, {"power", "dBm"}, {"voltage", "V"}}},
-                      {"runs", RunForms()},
-                      {"recordings", RecordingKindsDocument()}});
-    });
-
+    server.Get("/api/info",
+               [this](const httplib::Request&, httplib::Response& response) { Info(response); });
     server.Get("/api/history", [this](const httplib::Request&, httplib::Response& response) {
         SendJson(response, 200, poller_->History());
     });
-
-    server.Get("/api/events", [this](const httplib::Request&, httplib::Response& response) {
-        if (streams_.fetch_add(1) >= settings_.maxStreams) {
-            streams_.fetch_sub(1);
-            SendError(response, 503, "TooManyStreams",
-                      fmt::format("at most {} pages at once", settings_.maxStreams));
-            return;
-        }
-        poller_->AddWatcher();
-        response.set_header("Cache-Control", "no-store");
-        auto sent = std::make_shared<std::uint64_t>(0);
-        response.set_chunked_content_provider(
-            "text/event-stream",
-            [this, sent](std::size_t, httplib::DataSink& sink) {
-                if (stopping_) return false;
-                const LivePoller::Frame frame =
-                    poller_->WaitAfter(*sent, std::chrono::milliseconds(1000));
-                if (stopping_) return false;
-                std::string event;
-                if (frame.sequence > *sent && frame.text) {
-                    *sent = frame.sequence;
-                    event = "data: " + *frame.text + "\n\n";
-                } else {
-                    event = ": idle\n\n";  // keeps proxies open and finds closed pages
-                }
-                return sink.write(event.data(), event.size());
-            },
-            [this](bool) {
-                poller_->RemoveWatcher();
-                streams_.fetch_sub(1);
-            });
-    });
-
-    server.Get(
-        "/api/recording", [this](const httplib::Request& request, httplib::Response& response) {
-            Answer(response, [&] {
-                const std::string format =
-                    request.has_param("format") ? request.get_param_value("format") : "json";
-                if (format != "csv" && format != "json") {
-                    throw UsageError("format must be csv or json");
-                }
-                const RecordingKind& kind = FindRecordingKind(request.get_param_value("kind"));
-                std::int64_t unit = 1;
-                if (request.has_param("unit")) {
-                    const std::string text = request.get_param_value("unit");
-                    std::size_t used = 0;
-                    try {
-                        unit = std::stoll(text, &used);
-                    } catch (const std::exception&) {
-                        used = 0;
-                    }
-                    if (used == 0 || used != text.size()) throw UsageError("unit must be a number");
-                }
-                // The slot is held until the last piece is sent (or the page goes away).
-                auto slot = DownloadSlot::Take(downloads_, settings_.maxDownloads);
-                if (!slot) {
-                    SendError(response, 503, "TooManyDownloads",
-                              fmt::format("at most {} recordings are sent at once: try again when "
-                                          "one has finished",
-                                          settings_.maxDownloads));
-                    return;
-                }
-                Tool tool = tool_;
-                tool.RefreshController();
-                auto recording =
-                    std::make_shared<const ProfileRecording>(FetchNamedRecording(tool, kind, unit));
-                const std::string file =
-                    fmt::format("{}-unit{}.{}", kind.name, recording->unit, format);
-                if (request.has_param("download")) {
-                    response.set_header("Content-Disposition",
-                                        fmt::format("attachment; filename=\"{}\"", file));
-                }
-                response.set_header("Cache-Control", "no-store");
-                const bool csv = format == "csv";
-                response.set_chunked_content_provider(
-                    csv ? "text/csv; charset=utf-8" : "application/json",
-                    [recording, csv, slot](std::size_t, httplib::DataSink& sink) {
-                        const TextSink write = [&sink](std::string_view text) {
-                            return sink.write(text.data(), text.size());
-                        };
-                        const bool sent =
-                            csv ? WriteCsv(*recording, write) : WriteJson(*recording, write);
-                        if (sent) sink.done();
-                        return sent;
-                    });
-            });
-        });
-
-    server.Post(R"(/api/control/([a-z\-]+(?:/[a-z\-]+)?))", [this](const httplib::Request& request,
-                                                                   httplib::Response& response) {
-        if (const auto refusal = CheckControl(policy_, FactsOf(request))) {
-            SendError(response, refusal->httpStatus, refusal->name, refusal->message);
-            return;
-        }
-        Answer(response, [&] {
-            const std::string action = request.matches[1];
-            if (!IsControlAction(action)) {
-                throw ToolError(kExitUsage, "UnknownControl", "unknown control '" + action + "'");
-            }
-            json body;
-            try {
-                body = json::parse(request.body.empty() ? "{}" : request.body);
-            } catch (const json::exception&) {
-                throw UsageError("the request body is not valid JSON");
-            }
-            Tool tool = tool_;
-            SendJson(response, 200, RunControl(action, body, tool));
-        });
-    });
-
+    server.Get("/api/events",
+               [this](const httplib::Request&, httplib::Response& response) { Events(response); });
+    server.Get("/api/recording",
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   Recording(request, response);
+               });
+    server.Post(R"(/api/control/([a-z\-]+(?:/[a-z\-]+)?))",
+                [this](const httplib::Request& request, httplib::Response& response) {
+                    Control(request, response);
+                });
     server.Get(R"(/.*)", [](const httplib::Request& request, httplib::Response& response) {
-        const WebAsset* asset = FindWebAsset(request.path);
-        if (!asset) {
-            SendError(response, 404, "NotFound", "no such page: " + request.path);
+        Asset(request, response);
+    });
+}
+
+// Headers for every answer; refuses what may not be read, and chunked bodies.
+bool WebServer::Screen(const httplib::Request& request, httplib::Response& response) const {
+    response.set_header("X-Content-Type-Options", "nosniff");
+    response.set_header("X-Frame-Options", "DENY");
+    response.set_header("Referrer-Policy", "no-referrer");
+    response.set_header("Content-Security-Policy",
+                        "default-src 'self'; style-src 'self' 'unsafe-inline'; "
+                        "img-src 'self' data:; frame-ancestors 'none'");
+    if (const auto refusal = CheckRead(policy_, FactsOf(request))) {
+        SendError(response, refusal->httpStatus, refusal->name, refusal->message);
+        return true;
+    }
+    // Runs before any body is read: a chunked one would be buffered without a bound.
+    if (request.has_header("Transfer-Encoding")) {
+        SendError(
+            response, 411, "LengthRequired",
+            fmt::format("request bodies need a Content-Length (at most {} bytes)", kMaxBodyBytes));
+        return true;
+    }
+    return false;
+}
+
+void WebServer::Info(httplib::Response& response) const {
+    SendJson(response, 200,
+             json{{"version", ORVMOTION_VERSION_STRING},
+                  {"readOnly", policy_.readOnly},
+                  {"tokenRequired", !policy_.token.empty()},
+                  {"periodMs", settings_.period.count()},
+                  {"units", {{"position", "µm"}, {"power", "dBm"}, {"voltage", "V"}}},
+                  {"runs", RunForms()},
+                  {"recordings", RecordingKindsDocument()}});
+}
+
+void WebServer::Events(httplib::Response& response) {
+    if (streams_.fetch_add(1) >= settings_.maxStreams) {
+        streams_.fetch_sub(1);
+        SendError(response, 503, "TooManyStreams",
+                  fmt::format("at most {} pages at once", settings_.maxStreams));
+        return;
+    }
+    poller_->AddWatcher();
+    response.set_header("Cache-Control", "no-store");
+    auto sent = std::make_shared<std::uint64_t>(0);
+    response.set_chunked_content_provider(
+        "text/event-stream",
+        [this, sent](std::size_t, httplib::DataSink& sink) {
+            if (stopping_) return false;
+            const LivePoller::Frame frame =
+                poller_->WaitAfter(*sent, std::chrono::milliseconds(1000));
+            if (stopping_) return false;
+            std::string event;
+            if (frame.sequence > *sent && frame.text) {
+                *sent = frame.sequence;
+                event = "data: " + *frame.text + "\n\n";
+            } else {
+                event = ": idle\n\n";  // keeps proxies open and finds closed pages
+            }
+            return sink.write(event.data(), event.size());
+        },
+        [this](bool) {
+            poller_->RemoveWatcher();
+            streams_.fetch_sub(1);
+        });
+}
+
+void WebServer::Recording(const httplib::Request& request, httplib::Response& response) {
+    Answer(response, [&] {
+        const std::string format =
+            request.has_param("format") ? request.get_param_value("format") : "json";
+        if (format != "csv" && format != "json") {
+            throw UsageError("format must be csv or json");
+        }
+        const RecordingKind& kind = FindRecordingKind(request.get_param_value("kind"));
+        std::int64_t unit = 1;
+        if (request.has_param("unit")) {
+            const std::string text = request.get_param_value("unit");
+            std::size_t used = 0;
+            try {
+                unit = std::stoll(text, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used == 0 || used != text.size()) throw UsageError("unit must be a number");
+        }
+        // The slot is held until the last piece is sent (or the page goes away).
+        auto slot = DownloadSlot::Take(downloads_, settings_.maxDownloads);
+        if (!slot) {
+            SendError(response, 503, "TooManyDownloads",
+                      fmt::format("at most {} recordings are sent at once: try again when "
+                                  "one has finished",
+                                  settings_.maxDownloads));
             return;
         }
-        response.set_content(std::string(asset->content), std::string(asset->contentType).c_str());
+        Tool tool = tool_;
+        tool.RefreshController();
+        auto recording =
+            std::make_shared<const ProfileRecording>(FetchNamedRecording(tool, kind, unit));
+        const std::string file = fmt::format("{}-unit{}.{}", kind.name, recording->unit, format);
+        if (request.has_param("download")) {
+            response.set_header("Content-Disposition",
+                                fmt::format("attachment; filename=\"{}\"", file));
+        }
+        response.set_header("Cache-Control", "no-store");
+        const bool csv = format == "csv";
+        response.set_chunked_content_provider(
+            csv ? "text/csv; charset=utf-8" : "application/json",
+            [recording, csv, slot](std::size_t, httplib::DataSink& sink) {
+                const TextSink write = [&sink](std::string_view text) {
+                    return sink.write(text.data(), text.size());
+                };
+                const bool sent = csv ? WriteCsv(*recording, write) : WriteJson(*recording, write);
+                if (sent) sink.done();
+                return sent;
+            });
     });
+}
+
+void WebServer::Control(const httplib::Request& request, httplib::Response& response) {
+    if (const auto refusal = CheckControl(policy_, FactsOf(request))) {
+        SendError(response, refusal->httpStatus, refusal->name, refusal->message);
+        return;
+    }
+    Answer(response, [&] {
+        const std::string action = request.matches[1];
+        if (!IsControlAction(action)) {
+            throw ToolError(kExitUsage, "UnknownControl", "unknown control '" + action + "'");
+        }
+        json body;
+        try {
+            body = json::parse(request.body.empty() ? "{}" : request.body);
+        } catch (const json::exception&) {
+            throw UsageError("the request body is not valid JSON");
+        }
+        Tool tool = tool_;
+        SendJson(response, 200, RunControl(action, body, tool));
+    });
+}
+
+void WebServer::Asset(const httplib::Request& request, httplib::Response& response) {
+    const WebAsset* asset = FindWebAsset(request.path);
+    if (!asset) {
+        SendError(response, 404, "NotFound", "no such page: " + request.path);
+        return;
+    }
+    response.set_content(std::string(asset->content), std::string(asset->contentType).c_str());
 }
 
 }  // namespace OrvTool::Serve

@@ -13,6 +13,11 @@
 #include "ServeAccess.h"
 #include "Tool.h"
 
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
+
 namespace OrvTool::Serve {
 
 class GuardedServer;
@@ -44,7 +49,14 @@ class WebServer {
     std::uint64_t Polls() const;
 
   private:
+    // One function per route; AddRoutes only registers them.
     void AddRoutes();
+    bool Screen(const httplib::Request& request, httplib::Response& response) const;
+    void Info(httplib::Response& response) const;
+    void Events(httplib::Response& response);
+    void Recording(const httplib::Request& request, httplib::Response& response);
+    void Control(const httplib::Request& request, httplib::Response& response);
+    static void Asset(const httplib::Request& request, httplib::Response& response);
 
     ServeSettings settings_;
     Tool tool_;
