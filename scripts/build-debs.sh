@@ -3,7 +3,8 @@
 # (scripts/build-package-tree.sh), then each is finished with what CPack cannot write: the
 # ELF files lose their .comment and .note sections, the library and -dev packages are
 # Multi-Arch: same, and the library's ldconfig calls give way to the ldconfig trigger and a
-# symbols file (based on the last release's list, cmake/debian/liborvmotion0.symbols).
+# symbols file for both libraries (based on the last release's list,
+# cmake/debian/liborvmotion0.symbols).
 # Usage: scripts/build-debs.sh DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,8 +32,12 @@ for deb in "$work"/cpack/*.deb; do
     liborvmotion[0-9]*)
         rm -f "$tree/DEBIAN/postinst" "$tree/DEBIAN/postrm"
         echo "activate-noawait ldconfig" >"$tree/DEBIAN/triggers"
-        library=$(find "$tree" -name 'liborvmotion.so.*.*.*' -type f)
-        dpkg-gensymbols -q -p"$package" -v"${version%-*}" -P"$tree" -e"$library" \
+        # The C++ library and the C interface's library (liborvmotion_c) beside it.
+        libraries=()
+        while IFS= read -r library; do libraries+=(-e"$library"); done < <(
+            find "$tree" \( -name 'liborvmotion.so.*.*.*' -o -name 'liborvmotion_c.so.*.*.*' \) \
+                -type f | sort)
+        dpkg-gensymbols -q -p"$package" -v"${version%-*}" -P"$tree" "${libraries[@]}" \
             -Icmake/debian/liborvmotion0.symbols -O"$tree/DEBIAN/symbols" -c1 >/dev/null
         ;;&
     liborvmotion*)
