@@ -75,3 +75,19 @@ BEGIN {
 }
 END { exit bad }
 '
+
+# The tool: the commands (tools/orvmotion) and the web API (tools/orvmotion/serve) are both
+# front ends over the action layer (tools/orvmotion/actions); neither the actions nor the
+# commands include the web server's headers. The tool's own headers are included by bare
+# name, so this reads the names of serve/'s headers.
+serve_bad=0
+for header in tools/orvmotion/serve/*.h; do
+    name=$(basename "$header")
+    while IFS= read -r hit; do
+        [[ -z $hit ]] && continue
+        echo "${hit%%:*}: may not include the web server's \"$name\""
+        serve_bad=1
+    done < <(grep -lF "#include \"$name\"" tools/orvmotion/*.h tools/orvmotion/*.cpp \
+                 tools/orvmotion/actions/* 2>/dev/null || true)
+done
+exit $serve_bad
