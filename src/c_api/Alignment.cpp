@@ -13,8 +13,6 @@ namespace {
 
 using OrvC::Alignment;
 
-// The loop-back search needs this controller version.
-constexpr unsigned short kLoopBack[3] = {1, 3, 0};
 Alignment UnitOf(std::uint32_t unit) {
     return OrvC::AlignmentUnit(unit);
 }
@@ -25,7 +23,7 @@ void RequireMode(std::int32_t mode, std::int32_t first, std::int32_t second) {
 
 void RequireLoopBackVersion(std::int32_t mode) {
     if (mode == ORV_SEARCH_LOOP_BACK) {
-        OrvC::RequireVersion(kLoopBack[0], kLoopBack[1], kLoopBack[2]);
+        OrvC::RequireFeature(Orvane::Motion::Capabilities::Feature::LoopBack);
     }
 }
 

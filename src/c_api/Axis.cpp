@@ -14,14 +14,6 @@ void RequireAxes(std::initializer_list<std::uint32_t> axes) {
     for (const std::uint32_t axis : axes) RequireNumber(axis, count);
 }
 
-void RequireDistinct(std::initializer_list<std::uint32_t> axes) {
-    for (auto first = axes.begin(); first != axes.end(); ++first) {
-        for (auto second = first + 1; second != axes.end(); ++second) {
-            if (*first == *second) Refuse(ORV_E_INVALID_ARGUMENT);
-        }
-    }
-}
-
 }  // namespace OrvC
 
 namespace {

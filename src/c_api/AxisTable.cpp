@@ -12,9 +12,8 @@ Orvane::Motion::AxisComponents& AxisTable::At(std::uint32_t axis) {
 }
 
 Orvane::Motion::AxisComponents& AxisTable::Make(std::uint32_t axis) {
-    const unsigned count = AcceptedCounts().axes;
-    count_.store(count, std::memory_order_relaxed);
-    RequireNumber(axis, count);
+    count_.store(AcceptedCounts().axes, std::memory_order_relaxed);
+    RequireAccepted(Orvane::Motion::Capabilities::CheckAxis(axis), ORV_E_OUT_OF_RANGE);
     std::lock_guard lock(mutex_);
     if (auto* made = slots_[axis].load(std::memory_order_relaxed)) return *made;
     auto& made = objects_.emplace_back(static_cast<unsigned long>(axis));

@@ -23,20 +23,34 @@ std::int32_t CodeOfException(const std::exception& error) noexcept {
     return ORV_E_INTERNAL;
 }
 
+namespace Capabilities = Orvane::Motion::Capabilities;
+
 Orvane::Motion::Diagnostics::ControllerCounts AcceptedCounts() {
-    return Orvane::Motion::Diagnostics::GetControllerInfo().bounds;
+    return Capabilities::Current().bounds;
 }
 
-void RequireVersion(unsigned short major, unsigned short minor, unsigned short patch) {
-    if (Orvane::Motion::Diagnostics::IsVersionAtLeast(major, minor, patch)) return;
-    RequireFirstConnection();
-    Refuse(ORV_E_UNSUPPORTED_VERSION);
+void RequireFeature(Capabilities::Feature feature) {
+    const auto controller = Capabilities::Current();
+    if (controller.Has(feature)) return;
+    Refuse(controller.versionText.empty() ? ORV_E_NOT_CONNECTED : ORV_E_UNSUPPORTED_VERSION);
+}
+
+void RequireAccepted(Capabilities::Refusal refusal, std::int32_t invalidOperation) {
+    switch (refusal) {
+        case Capabilities::Refusal::None:
+            return;
+        case Capabilities::Refusal::ArgumentOutOfRange:
+            Refuse(ORV_E_OUT_OF_RANGE);
+        case Capabilities::Refusal::InvalidArgument:
+            Refuse(ORV_E_INVALID_ARGUMENT);
+        case Capabilities::Refusal::InvalidOperation:
+            Refuse(invalidOperation);
+    }
+    Refuse(ORV_E_INTERNAL);
 }
 
 void RequireFirstConnection() {
-    if (Orvane::Motion::Diagnostics::GetControllerInfo().versionText.empty()) {
-        Refuse(ORV_E_NOT_CONNECTED);
-    }
+    if (Capabilities::Current().versionText.empty()) Refuse(ORV_E_NOT_CONNECTED);
 }
 
 void RequireTimeout(std::int32_t timeoutMs) {

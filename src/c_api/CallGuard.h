@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "orvmotion/Capabilities.h"
 #include "orvmotion/Diagnostics.h"
 #include "orvmotion/orvmotion_c.h"
 
@@ -63,8 +64,13 @@ inline void RequireNumber(std::uint32_t number, unsigned count) {
 Orvane::Motion::Diagnostics::ControllerCounts AcceptedCounts();
 
 // ORV_E_NOT_CONNECTED before the first connection, ORV_E_UNSUPPORTED_VERSION for a controller
-// below major.minor.patch: the C++ API would print and raise.
-void RequireVersion(unsigned short major, unsigned short minor, unsigned short patch);
+// without `feature`: the C++ API would print and raise.
+void RequireFeature(Orvane::Motion::Capabilities::Feature feature);
+
+// A constructor's refusal as its code (the constructor would end the process):
+// ORV_E_OUT_OF_RANGE, ORV_E_INVALID_ARGUMENT, or `invalidOperation` for a unit the controller
+// lacks or a class whose numbers are all taken.
+void RequireAccepted(Orvane::Motion::Capabilities::Refusal refusal, std::int32_t invalidOperation);
 
 // ORV_E_NOT_CONNECTED before the first connection: direct reads need the controller's counts.
 void RequireFirstConnection();

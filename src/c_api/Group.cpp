@@ -63,10 +63,12 @@ extern "C" {
 int32_t orv_group_create(uint32_t main_axis, uint32_t sub_axis, uint32_t* group) {
     return OrvC::Guarded([&] {
         OrvC::RequirePointer(group);
-        OrvC::RequireAxes({main_axis, sub_axis});
-        OrvC::RequireDistinct({main_axis, sub_axis});
-        *group =
-            Groups().Add(OrvC::AcceptedCounts().axes, [&] { return Axis2D(main_axis, sub_axis); });
+        *group = Groups().Add(
+            [&] {
+                OrvC::RequireAccepted(Orvane::Motion::Capabilities::CheckGroup(main_axis, sub_axis),
+                                      ORV_E_NO_MORE_UNITS);
+            },
+            [&] { return Axis2D(main_axis, sub_axis); });
         return ORV_OK;
     });
 }

@@ -8,13 +8,10 @@ namespace {
 
 using Orvane::Motion::IO;
 
-// Every I/O call needs this controller version.
-constexpr unsigned short kIo[3] = {1, 3, 0};
-
 // The version and the channel or port, checked against the inputs or the outputs.
 void RequireIo(std::int32_t type, std::uint32_t number, unsigned inputs, unsigned outputs) {
     if (type != ORV_IO_INPUT && type != ORV_IO_OUTPUT) OrvC::Refuse(ORV_E_INVALID_ARGUMENT);
-    OrvC::RequireVersion(kIo[0], kIo[1], kIo[2]);
+    OrvC::RequireFeature(Orvane::Motion::Capabilities::Feature::Io);
     OrvC::RequireNumber(number, type == ORV_IO_INPUT ? inputs : outputs);
 }
 

@@ -19,7 +19,4 @@ inline std::int32_t MotionCode(int error) {
 // Refuses axes outside 1 to the accepted axis count.
 void RequireAxes(std::initializer_list<std::uint32_t> axes);
 
-// Refuses with ORV_E_INVALID_ARGUMENT when two of the axes are equal.
-void RequireDistinct(std::initializer_list<std::uint32_t> axes);
-
 }  // namespace OrvC

@@ -8,13 +8,11 @@ namespace {
 
 using Orvane::Motion::PowerMeter;
 
-// The class needs this controller version, pausing the second.
-constexpr unsigned short kPowerMeter[3] = {1, 3, 3};
-constexpr unsigned short kPause[3] = {1, 3, 11};
+using Orvane::Motion::Capabilities::Feature;
 
 // The C++ object, once the version and the channel passed (the C++ class prints and raises).
 PowerMeter MeterFor(std::uint32_t channel) {
-    OrvC::RequireVersion(kPowerMeter[0], kPowerMeter[1], kPowerMeter[2]);
+    OrvC::RequireFeature(Feature::PowerMeters);
     OrvC::RequireNumber(channel, OrvC::AcceptedCounts().powerMeterChannels);
     return PowerMeter();
 }
@@ -84,7 +82,7 @@ int32_t orv_power_meter_set_wavelength(uint32_t channel, double wavelength) {
 int32_t orv_power_meter_pause(uint32_t channel, int32_t pause) {
     return OrvC::Guarded([&] {
         PowerMeter meter = MeterFor(channel);
-        OrvC::RequireVersion(kPause[0], kPause[1], kPause[2]);
+        OrvC::RequireFeature(Feature::PowerMeterPause);
         return CodeOf(
             meter.PauseCommunication(static_cast<unsigned short>(channel), OrvC::Flag(pause)));
     });

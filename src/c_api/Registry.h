@@ -15,12 +15,12 @@ namespace OrvC {
 template <class T>
 class Registry {
   public:
-    // Makes the next object with `make` unless `limit` objects exist (ORV_E_NO_MORE_UNITS);
-    // gives its number.
-    template <class Make>
-    std::uint32_t Add(unsigned limit, Make make) {
+    // Makes the next object with `make` once `check` (which refuses) passed, both under the
+    // registry's lock, so that no other construction passes the same check; gives its number.
+    template <class Check, class Make>
+    std::uint32_t Add(Check check, Make make) {
         std::lock_guard lock(mutex_);
-        if (objects_.size() >= limit) Refuse(ORV_E_NO_MORE_UNITS);
+        check();
         objects_.push_back(std::make_unique<T>(make()));
         return static_cast<std::uint32_t>(objects_.size());
     }

@@ -16,9 +16,6 @@ OrvC::Registry<Axis3D>& Stages() {
     return stages;
 }
 
-// The motion parameters travel in the command from this controller version on.
-constexpr unsigned short kMotionParameters[3] = {1, 3, 2};
-
 // A setting with one finite value.
 template <class Command>
 std::int32_t RunWith(std::uint32_t stage, Command command, double value) {
@@ -43,7 +40,7 @@ std::int32_t RunMoveWith(std::uint32_t stage, double x, double y, double z,
                                                            short),
                          std::uint16_t param1, std::int16_t param2, std::int16_t param3) {
     return RunMove(stage, x, y, z, [&](Axis3D& unit, Axis3D::Point3D point) {
-        OrvC::RequireVersion(kMotionParameters[0], kMotionParameters[1], kMotionParameters[2]);
+        OrvC::RequireFeature(Orvane::Motion::Capabilities::Feature::MotionParameters);
         return (unit.*move)(point, param1, param2, param3);
     });
 }
@@ -86,10 +83,13 @@ extern "C" {
 int32_t orv_stage_create(uint32_t x_axis, uint32_t y_axis, uint32_t z_axis, uint32_t* stage) {
     return OrvC::Guarded([&] {
         OrvC::RequirePointer(stage);
-        OrvC::RequireAxes({x_axis, y_axis, z_axis});
-        OrvC::RequireDistinct({x_axis, y_axis, z_axis});
-        *stage = Stages().Add(OrvC::AcceptedCounts().axes,
-                              [&] { return Axis3D(x_axis, y_axis, z_axis); });
+        *stage = Stages().Add(
+            [&] {
+                OrvC::RequireAccepted(
+                    Orvane::Motion::Capabilities::CheckStage(x_axis, y_axis, z_axis),
+                    ORV_E_NO_MORE_UNITS);
+            },
+            [&] { return Axis3D(x_axis, y_axis, z_axis); });
         return ORV_OK;
     });
 }

@@ -3,33 +3,28 @@
 #include "c_api/CallGuard.h"
 
 namespace OrvC {
-namespace {
-
-// The library knows two alignment units at most.
-constexpr unsigned kMostAlignmentUnits = 2;
-// Every call of an angle-adjustment unit needs this controller version.
-constexpr unsigned short kAngleAdjustment[3] = {1, 3, 0};
-
-}  // namespace
+namespace Capabilities = Orvane::Motion::Capabilities;
 
 Orvane::Motion::Alignment AlignmentUnit(std::uint32_t unit) {
-    const unsigned count = AcceptedCounts().alignmentUnits;
-    RequireNumber(unit, count < kMostAlignmentUnits ? count : kMostAlignmentUnits);
+    RequireAccepted(Capabilities::CheckAlignmentUnit(unit), ORV_E_OUT_OF_RANGE);
     return Orvane::Motion::Alignment(unit);
 }
 
 Orvane::Motion::AngleAdjustment AngleAdjustmentUnit(std::uint32_t unit) {
-    const auto counts = AcceptedCounts();
-    RequireNumber(unit, counts.angleAdjustmentUnits);
-    if (counts.digitalOutputs == 0) Refuse(ORV_E_OUT_OF_RANGE);
-    RequireVersion(kAngleAdjustment[0], kAngleAdjustment[1], kAngleAdjustment[2]);
+    // A unit the controller lacks, or one without a digital output, before the version.
+    RequireAccepted(Capabilities::CheckAngleAdjustmentUnit(unit), ORV_E_OUT_OF_RANGE);
+    RequireFeature(Capabilities::Feature::AngleAdjustment);
     return Orvane::Motion::AngleAdjustment(unit);
 }
 
 Orvane::Motion::Profile& ScanUnit() {
     RequireNumber(1, AcceptedCounts().profileUnits);
-    static Orvane::Motion::Profile scan;
-    return scan;
+    static Orvane::Motion::Profile* const scan = [] {
+        RequireAccepted(Capabilities::CheckNextProfile(), ORV_E_NO_MORE_UNITS);
+        static Orvane::Motion::Profile made;
+        return &made;
+    }();
+    return *scan;
 }
 
 std::int32_t UnitCode(int error) {

@@ -110,6 +110,16 @@ typedef struct bad_input {
     X(target_unconnected, orv_axis_target_position(1, &number), ORV_E_NOT_CONNECTED)      \
     X(connected_flag, (orv_is_connected(&flag) == ORV_OK && flag == 0) ? 1 : 0, 1)
 
+/* Against a controller of version 1.2.9: what its version lacks refuses, sending nothing (the
+ * C++ classes would print the version and raise). */
+#define OLD_CONTROLLER_INPUTS(X)                                                              \
+    X(old_port, orv_io_set_port(1, 1), ORV_E_UNSUPPORTED_VERSION)                             \
+    X(old_meter, orv_power_meter_set_range(1, -30), ORV_E_UNSUPPORTED_VERSION)                \
+    X(old_adjust_units_none, orv_adjust_start(1), ORV_E_OUT_OF_RANGE)                         \
+    X(old_loop_back, orv_alignment_start(1, ORV_SEARCH_LOOP_BACK), ORV_E_UNSUPPORTED_VERSION) \
+    X(old_motion_parameters, orv_stage_move_absolute_with(unit, 1.0, 1.0, 1.0, 1, 2, 3),      \
+      ORV_E_UNSUPPORTED_VERSION)
+
 #define DEFINE_CALL(name, call, code) \
     static int32_t name(void) {       \
         return call;                  \
@@ -118,9 +128,11 @@ typedef struct bad_input {
 
 BAD_INPUTS(DEFINE_CALL)
 UNCONNECTED_INPUTS(DEFINE_CALL)
+OLD_CONTROLLER_INPUTS(DEFINE_CALL)
 
 static const bad_input bad_inputs[] = {BAD_INPUTS(TABLE_ROW)};
 static const bad_input unconnected_inputs[] = {UNCONNECTED_INPUTS(TABLE_ROW)};
+static const bad_input old_controller_inputs[] = {OLD_CONTROLLER_INPUTS(TABLE_ROW)};
 
 static void run_rows(const bad_input* rows, size_t count) {
     size_t i;
@@ -159,6 +171,29 @@ void case_unconnected(void) {
     CHECK(sim_start(NULL, 0) == 0);
     run_rows(unconnected_inputs, sizeof unconnected_inputs / sizeof unconnected_inputs[0]);
     CHECK(sim_request_count() == 0);
+}
+
+void case_old_controller(void) {
+    CHECK(connect_controller("1.2.9", 0) == 0);
+    CHECK_OK(orv_stage_create(1, 2, 3, &unit));
+    run_rows(old_controller_inputs, sizeof old_controller_inputs / sizeof old_controller_inputs[0]);
+}
+
+/* Groups and stages take numbers until as many exist as the controller has axes. */
+void case_no_more_units(void) {
+    uint32_t made = 0;
+    uint32_t i;
+    CHECK(connect_controller(NULL, 0) == 0);
+    for (i = 1; i <= 12; ++i) {
+        CHECK_OK(orv_group_create(1, 2, &made));
+        CHECK(made == i);
+        CHECK_OK(orv_stage_create(1, 2, 3, &made));
+        CHECK(made == i);
+    }
+    CHECK_CODE(orv_group_create(1, 2, &made), ORV_E_NO_MORE_UNITS);
+    CHECK_CODE(orv_stage_create(1, 2, 3, &made), ORV_E_NO_MORE_UNITS);
+    CHECK(made == 12);
+    CHECK(command_writes() == 0);
 }
 
 void case_error_texts(void) {

@@ -15,6 +15,8 @@ void case_io_and_power_meters(void);
 void case_discovery(void);
 void case_bad_inputs(void);
 void case_unconnected(void);
+void case_old_controller(void);
+void case_no_more_units(void);
 void case_error_texts(void);
 void case_versions_and_buffers(void);
 void case_layout(void);
@@ -33,6 +35,8 @@ const c_test_case c_test_cases[] = {
     {"discovery", case_discovery},
     {"bad_inputs", case_bad_inputs},
     {"unconnected", case_unconnected},
+    {"old_controller", case_old_controller},
+    {"no_more_units", case_no_more_units},
     {"error_texts", case_error_texts},
     {"versions_and_buffers", case_versions_and_buffers},
     {"layout", case_layout},
