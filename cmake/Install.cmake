@@ -49,7 +49,10 @@ endif()
 # the tree can be moved. Decided when installing, as the prefix may be given only then.
 string(REGEX REPLACE "[^/]+" ".." ORVMOTION_PC_UP "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 set(ORVMOTION_PC_PREFIX "@ORVMOTION_PC_PREFIX@")
-configure_file(${PROJECT_SOURCE_DIR}/cmake/orvmotion.pc.in ${PROJECT_BINARY_DIR}/orvmotion.pc.in @ONLY)
+# orvmotion.pc for the C++ library, orvmotion_c.pc for the C interface's library.
+foreach(_pc orvmotion orvmotion_c)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/${_pc}.pc.in ${PROJECT_BINARY_DIR}/${_pc}.pc.in @ONLY)
+endforeach()
 install(CODE "
     if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
         set(ORVMOTION_PC_PREFIX /usr)
@@ -57,13 +60,10 @@ install(CODE "
         set(ORVMOTION_PC_PREFIX \"\\\${pcfiledir}/${ORVMOTION_PC_UP}\")
     endif()
     configure_file(${PROJECT_BINARY_DIR}/orvmotion.pc.in ${PROJECT_BINARY_DIR}/orvmotion.pc @ONLY)
+    configure_file(${PROJECT_BINARY_DIR}/orvmotion_c.pc.in ${PROJECT_BINARY_DIR}/orvmotion_c.pc @ONLY)
     " COMPONENT development)
-install(FILES ${PROJECT_BINARY_DIR}/orvmotion.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
-    COMPONENT development)
-configure_file(${PROJECT_SOURCE_DIR}/cmake/orvmotion_c.pc.in ${PROJECT_BINARY_DIR}/orvmotion_c.pc
-    @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/orvmotion_c.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
-    COMPONENT development)
+install(FILES ${PROJECT_BINARY_DIR}/orvmotion.pc ${PROJECT_BINARY_DIR}/orvmotion_c.pc
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
 # The command-line tool and the stand-alone virtual controller, when they are built. Under a
 # system prefix the dynamic loader finds the library itself, and Debian forbids an rpath.
