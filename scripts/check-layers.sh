@@ -20,6 +20,7 @@ src/motion/          orvmotion/ link/ common/
 src/io/              orvmotion/ link/ common/
 src/adjust/          orvmotion/ link/ common/ rules/
 src/alignment/       orvmotion/ link/ common/ rules/ io/ ads/ByteOrder.h
+src/records/         orvmotion/
 src/recording/       orvmotion/ link/
 src/wait/            orvmotion/ link/ motion/ alignment/ adjust/
 src/diag/            orvmotion/ link/ wait/ ads/AdsApi.h ads/SymbolAccess.h

@@ -14,6 +14,7 @@ packages=(
     pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib python3-venv
     python3-wheel python3-setuptools
     g++-mingw-w64-x86-64-posix wine wine64 googletest
+    libsqlite3-dev zlib1g-dev libpq-dev postgresql libmosquitto-dev mosquitto mosquitto-clients
 )
 
 # Installed, also while its triggers wait to run (they run at the next dpkg call); anything
