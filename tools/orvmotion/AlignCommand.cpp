@@ -54,6 +54,7 @@ void RunSearch(Tool& tool, const UnitRunOptions& options) {
         return;
     }
     if (options.paramsFile.empty()) throw UsageError("align " + options.action + " needs --params");
+    CheckRecordOptions(options.record, options.wait);
     // Files first: a bad file is refused before anything reaches the controller.
     const json params = ReadJsonFile(options.paramsFile);
     std::optional<Alignment::RotationCenter> center;
@@ -66,6 +67,8 @@ void RunSearch(Tool& tool, const UnitRunOptions& options) {
     Alignment unit(number);
     const std::optional<double> powerBefore = ChannelPower(tool, unit);
     Actions::ActionResult done = Actions::StartSearch(target, params, options.paramsFile, center);
+    const auto recorder = RunRecorder::Begin(tool, options.record, options.wait, options.action,
+                                             number, *target.mode.table, params);
     json& document = done.document;
     std::string& text = done.message;
     document["powerBeforeDbm"] = OptionalNumber(powerBefore);
@@ -85,8 +88,16 @@ void RunSearch(Tool& tool, const UnitRunOptions& options) {
         const int status = unit.GetStatus();
         WaitEnd end = RunEnd(outcome, status, AlignmentStatusName(status), unit.GetErrorAxisID());
         end.state["errorCode"] = NameOf(unit.GetErrorCode());
-        RequireDone(end, what);
         const std::optional<double> powerAfter = ChannelPower(tool, unit);
+        if (recorder) {
+            const int phase = unit.GetAligningStatus();
+            recorder->Finish(tool, {status, AlignmentStatusName(status), phase,
+                                    AligningPhaseName(phase), powerBefore, powerAfter,
+                                    AxesNamed(*target.mode.table, params),
+                                    RecordingNamesOf(RecordingFamily::Alignment), options.unit});
+            document["record"] = recorder->Note();
+        }
+        RequireDone(end, what);
         document["seconds"] = outcome.seconds;
         document["waitResult"] = "Done";
         document.update(end.state);

@@ -21,8 +21,10 @@ namespace {
 
 void RunStart(Tool& tool, const UnitRunOptions& options) {
     if (options.paramsFile.empty()) throw UsageError("angle-adjust start needs --params");
+    CheckRecordOptions(options.record, options.wait);
+    const json params = ReadJsonFile(options.paramsFile);
     const AngleAdjustment::AngleAdjustParameter parameter =
-        AngleAdjustFields().Read(ReadJsonFile(options.paramsFile), options.paramsFile);
+        AngleAdjustFields().Read(params, options.paramsFile);
     std::optional<AngleAdjustment::RotationCenter> center;
     if (!options.centerFile.empty()) {
         center =
@@ -31,6 +33,10 @@ void RunStart(Tool& tool, const UnitRunOptions& options) {
     tool.Connect();
     const unsigned long number = tool.CheckAngleAdjustmentUnit(options.unit);
     Actions::ActionResult done = Actions::StartAngleAdjustment(number, parameter, center);
+    const auto& table =
+        Orvane::Motion::ParameterFields::Of<AngleAdjustment::AngleAdjustParameter>();
+    const auto recorder = RunRecorder::Begin(tool, options.record, options.wait, "angle-adjust",
+                                             number, table, params);
     json& document = done.document;
     std::string& text = done.message;
     if (options.wait) {
@@ -45,6 +51,15 @@ void RunStart(Tool& tool, const UnitRunOptions& options) {
         const int status = unit.GetStatus();
         const WaitEnd end =
             RunEnd(outcome, status, RunStatusName(status, "Adjusting"), unit.GetErrorAxisID());
+        if (recorder) {
+            const int phase = unit.GetAdjustingStatus();
+            recorder->Finish(tool, {status, RunStatusName(status, "Adjusting"), phase,
+                                    AdjustingPhaseName(phase), std::nullopt, std::nullopt,
+                                    AxesNamed(table, params),
+                                    RecordingNamesOf(RecordingFamily::AngleAdjustment),
+                                    options.unit});
+            document["record"] = recorder->Note();
+        }
         RequireDone(end, what);
         document["seconds"] = outcome.seconds;
         document["waitResult"] = "Done";

@@ -56,6 +56,11 @@ OptionSpec Command::Option(const std::string& name, std::optional<double>& value
     return OptionSpec(*parser_->add_option(name, value, help));
 }
 
+OptionSpec Command::Option(const std::string& name, std::vector<std::string>& values,
+                           const std::string& help) {
+    return OptionSpec(*parser_->add_option(name, values, help)->take_all());
+}
+
 void Command::Flag(const std::string& name, bool& value, const std::string& help) {
     parser_->add_flag(name, value, help);
 }

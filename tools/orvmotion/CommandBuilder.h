@@ -48,6 +48,9 @@ class Command {
     OptionSpec Option(const std::string& name, double& value, const std::string& help);
     OptionSpec Option(const std::string& name, std::optional<double>& value,
                       const std::string& help);
+    // Every occurrence adds one value.
+    OptionSpec Option(const std::string& name, std::vector<std::string>& values,
+                      const std::string& help);
     void Flag(const std::string& name, bool& value, const std::string& help);
 
     // Runs when the command line names this command (after its options are parsed).

@@ -67,6 +67,14 @@ int main(int argc, char** argv) {
                  "Through the TwinCAT router (TcAdsDll.dll, Windows) instead of the built-in "
                  "AMS/TCP transport; --route, --local-net-id and --timeout then do not apply");
 
+    app.add_option("--records", tool.options.records,
+                   "The run log: a SQLite file (default $XDG_STATE_HOME/orvmotion/runs.sqlite) or "
+                   "postgresql://... (also ORVMOTION_RECORDS)")
+        ->envname("ORVMOTION_RECORDS");
+    app.add_option("--station", tool.options.station,
+                   "This station's name in records and telemetry (default: the host name)")
+        ->envname("ORVMOTION_STATION");
+
     AddInfoCommand(app, tool, action);
     AddStatusCommands(app, tool, action);
     AddMotionCommands(app, tool, action);
@@ -81,6 +89,7 @@ int main(int argc, char** argv) {
     AddCompletionCommand(app, tool, action);
     AddDiscoveryCommands(app, tool, action);
     AddServeCommand(app, tool, action);
+    AddRunsCommand(app, tool, action);
 
     try {
         app.parse(argc, argv);

@@ -68,8 +68,9 @@ void RunFetch(Tool& tool, const FetchOptions& options) {
 
 void RunScanStart(Tool& tool, const UnitRunOptions& options) {
     if (options.paramsFile.empty()) throw UsageError("profile-scan start needs --params");
-    const Profile::ProfileParameter parameter =
-        ProfileFields().Read(ReadJsonFile(options.paramsFile), options.paramsFile);
+    CheckRecordOptions(options.record, options.wait);
+    const json params = ReadJsonFile(options.paramsFile);
+    const Profile::ProfileParameter parameter = ProfileFields().Read(params, options.paramsFile);
     std::optional<Profile::RotationCenter> center;
     if (!options.centerFile.empty()) {
         center = ProfileCenterFields().Read(ReadJsonFile(options.centerFile), options.centerFile);
@@ -77,6 +78,9 @@ void RunScanStart(Tool& tool, const UnitRunOptions& options) {
     tool.Connect();
     tool.CheckProfileUnit(options.unit);
     Actions::ActionResult done = Actions::StartProfileScan(parameter, center);
+    const auto& table = Orvane::Motion::ParameterFields::Of<Profile::ProfileParameter>();
+    const auto recorder =
+        RunRecorder::Begin(tool, options.record, options.wait, "profile-scan", 1, table, params);
     json& document = done.document;
     std::string& text = done.message;
     if (options.wait) {
@@ -96,6 +100,12 @@ void RunScanStart(Tool& tool, const UnitRunOptions& options) {
         const int status = profile.GetProfileStatus();
         const WaitEnd end =
             RunEnd(outcome, status, RunStatusName(status, "Scanning"), std::nullopt);
+        if (recorder) {
+            recorder->Finish(tool, {status, RunStatusName(status, "Scanning"), 0, "", std::nullopt,
+                                    std::nullopt, AxesNamed(table, params),
+                                    RecordingNamesOf(RecordingFamily::Scan), 1});
+            document["record"] = recorder->Note();
+        }
         RequireDone(end, what);
         document["seconds"] = outcome.seconds;
         document["waitResult"] = "Done";

@@ -23,6 +23,8 @@ struct GlobalOptions {
     bool json = false;
     std::string logFile;  // --log; empty: the user's state directory
     bool router = false;  // through the TwinCAT router's DLL instead of the native transport
+    std::string records;  // --records: the run log's location; empty: the station's file
+    std::string station;  // --station: the name records and telemetry carry; empty: host name
 };
 
 class Tool {

@@ -10,6 +10,7 @@ void AddUnitRunOptions(Command& command, UnitRunOptions& options, const UnitRunH
     command.Flag("--print-defaults", options.printDefaults, help.defaults);
     command.Flag("--wait", options.wait, help.wait);
     command.Option("--wait-timeout", options.waitTimeoutMs, "Longest wait in ms").ShowDefault();
+    AddRecordOptions(command, options.record);
 }
 
 }  // namespace OrvTool

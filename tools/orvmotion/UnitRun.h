@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CommandBuilder.h"
+#include "RunRecording.h"
 #include "Wait.h"
 
 namespace OrvTool {
@@ -21,6 +22,7 @@ struct UnitRunOptions {
     bool printDefaults = false;
     bool wait = false;
     int waitTimeoutMs = static_cast<int>(kDefaultWaitTimeout.count());
+    RecordOptions record;
 };
 
 // How one command names its unit, parameters and wait in --help.
@@ -31,7 +33,8 @@ struct UnitRunHelp {
     const char* wait;        // "Wait until the scan ends"
 };
 
-// --unit, --params, --rotation-center, --print-defaults, --wait and --wait-timeout.
+// --unit, --params, --rotation-center, --print-defaults, --wait, --wait-timeout and the
+// record options.
 void AddUnitRunOptions(Command& command, UnitRunOptions& options, const UnitRunHelp& help);
 
 }  // namespace OrvTool

@@ -1,0 +1,29 @@
+// Builds without the run log (no SQLite in the Windows cross build): --record and `runs` say
+// so instead of being absent.
+
+#include "Commands.h"
+#include "RunRecording.h"
+#include "ToolError.h"
+
+namespace OrvTool {
+namespace {
+
+const char* kNotBuilt = "run records are not part of this build (they need SQLite and libpq)";
+
+}  // namespace
+
+std::unique_ptr<RunRecorder> RunRecorder::Begin(const Tool&, const RecordOptions& options, bool,
+                                                const std::string&, unsigned long,
+                                                const Orvane::Motion::ParameterFields::Structure&,
+                                                const nlohmann::json&) {
+    if (options.record) throw UsageError(std::string("--record: ") + kNotBuilt);
+    return nullptr;
+}
+
+void AddRunsCommand(CLI::App& app, Tool&, Action& action) {
+    Command runs = Command(app).Subcommand("runs", "Run records (not part of this build)");
+    runs.AcceptAnyArguments();
+    runs.OnChosen([&action] { action = [] { throw UsageError(kNotBuilt); }; });
+}
+
+}  // namespace OrvTool
