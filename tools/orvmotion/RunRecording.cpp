@@ -1,5 +1,9 @@
 #include "RunRecording.h"
 
+#include <fmt/format.h>
+
+#include <regex>
+
 #include "ToolError.h"
 
 namespace OrvTool {
@@ -13,6 +17,42 @@ void AddRecordOptions(Command& command, RecordOptions& options) {
                                           "may be given again");
 }
 
+namespace {
+
+constexpr std::size_t kMaxTagKey = 64;
+constexpr std::size_t kMaxTagValue = 256;
+
+void AddTag(std::map<std::string, std::string>& tags, const std::string& key,
+            const std::string& value) {
+    static const std::regex kKey("[A-Za-z0-9_.-]+");
+    if (key.size() > kMaxTagKey || !std::regex_match(key, kKey)) {
+        throw UsageError(fmt::format("--tag: '{}' is not a tag name (letters, digits, '_', '.', "
+                                     "'-', at most {})",
+                                     key, kMaxTagKey));
+    }
+    if (value.size() > kMaxTagValue) {
+        throw UsageError(
+            fmt::format("--tag {}: the value is longer than {} bytes", key, kMaxTagValue));
+    }
+    for (const unsigned char c : value) {
+        if (c < 0x20 || c == 0x7F) throw UsageError("--tag " + key + ": control characters");
+    }
+    tags[key] = value;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> TagsOf(const RecordOptions& options) {
+    std::map<std::string, std::string> tags;
+    for (const std::string& tag : options.tags) {
+        const auto equals = tag.find('=');
+        if (equals == std::string::npos) throw UsageError("--tag takes KEY=VALUE, not " + tag);
+        AddTag(tags, tag.substr(0, equals), tag.substr(equals + 1));
+    }
+    if (!options.serial.empty()) AddTag(tags, "serial", options.serial);
+    return tags;
+}
+
 void CheckRecordOptions(const RecordOptions& options, bool waits) {
     if (!options.record && (!options.serial.empty() || !options.tags.empty())) {
         throw UsageError("--serial and --tag go with --record");
@@ -20,6 +60,7 @@ void CheckRecordOptions(const RecordOptions& options, bool waits) {
     if (options.record && !waits) {
         throw UsageError("--record needs --wait: a record keeps how the run ended");
     }
+    TagsOf(options);
 }
 
 double ParameterValue(const Orvane::Motion::ParameterFields::Field& field,

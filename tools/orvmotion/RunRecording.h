@@ -5,6 +5,7 @@
 // the run log (Windows) refuse --record, saying it is not part of the build.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -29,6 +30,8 @@ void AddRecordOptions(Command& command, RecordOptions& options);
 // Raises a usage error, before anything is sent, for --serial or --tag without --record, and
 // for --record without --wait.
 void CheckRecordOptions(const RecordOptions& options, bool waits);
+// The tags of --tag and --serial; raises a usage error for a malformed or oversized one.
+std::map<std::string, std::string> TagsOf(const RecordOptions& options);
 
 // A member's value in `params`, else its default.
 double ParameterValue(const Orvane::Motion::ParameterFields::Field& field,

@@ -1,7 +1,6 @@
 #include <fmt/format.h>
 
 #include <chrono>
-#include <regex>
 
 #include "../ProfileFetch.h"
 #include "../Readings.h"
@@ -17,26 +16,6 @@ namespace {
 
 using Orvane::Motion::RunLog;
 using Orvane::Motion::RunRecord;
-
-constexpr std::size_t kMaxTagKey = 64;
-constexpr std::size_t kMaxTagValue = 256;
-
-void AddTag(RunRecord& run, const std::string& key, const std::string& value) {
-    static const std::regex kKey("[A-Za-z0-9_.-]+");
-    if (key.size() > kMaxTagKey || !std::regex_match(key, kKey)) {
-        throw UsageError(fmt::format("--tag: '{}' is not a tag name (letters, digits, '_', '.', "
-                                     "'-', at most {})",
-                                     key, kMaxTagKey));
-    }
-    if (value.size() > kMaxTagValue) {
-        throw UsageError(fmt::format("--tag {}: the value is longer than {} bytes", key,
-                                     kMaxTagValue));
-    }
-    for (const unsigned char c : value) {
-        if (c < 0x20 || c == 0x7F) throw UsageError("--tag " + key + ": control characters");
-    }
-    run.tags[key] = value;
-}
 
 Orvane::Motion::RunProfile ProfileOf(const ProfileRecording& recording) {
     Orvane::Motion::RunProfile profile;
@@ -99,12 +78,7 @@ std::unique_ptr<RunRecorder> RunRecorder::Begin(
     CheckRecordOptions(options, waits);
     if (!options.record) return nullptr;
     RunRecord run;
-    for (const std::string& tag : options.tags) {
-        const auto equals = tag.find('=');
-        if (equals == std::string::npos) throw UsageError("--tag takes KEY=VALUE, not " + tag);
-        AddTag(run, tag.substr(0, equals), tag.substr(equals + 1));
-    }
-    if (!options.serial.empty()) AddTag(run, "serial", options.serial);
+    run.tags = TagsOf(options);
     run.station = StationName(tool);
     run.netId = tool.options.netId;
     run.controllerVersion = tool.Controller().versionText;
