@@ -18,6 +18,7 @@
 #include "DemoController.h"
 #include "ProfileFiles.h"
 #include "Readings.h"
+#include "RunRecords.h"
 #include "Searches.h"
 #include "Stage.h"
 
@@ -76,7 +77,7 @@ bool Report(int number, const char* name, const Demo::SearchOutcome& outcome) {
     return outcome.failure.empty();
 }
 
-int Run(const std::filesystem::path& folder) {
+int Run(const std::filesystem::path& folder, const std::string& records) {
     Demo::DemoController controller;
     Step(1, "virtual controller on 127.0.0.1:" + std::to_string(controller.Port()));
     Explain("A simulated controller in this process: 12 axes, a light source and power meters.");
@@ -110,25 +111,33 @@ int Run(const std::filesystem::path& folder) {
 
     Explain("The flat search looks for the light in the X-Y plane: a square spiral (field");
     Explain("search) until the power crosses its threshold, then a peak scan along X and Y.");
-    bool sound = Report(6, "flat search", Demo::RunFlatSearch());
+    Demo::RunRecords runs(records);
+    const Demo::SearchOutcome flatSearch = Demo::RunFlatSearch();
+    bool sound = Report(6, "flat search", flatSearch);
     // The next search clears the recordings: keep this one's first.
     const std::vector<Demo::SavedProfile> flat = Demo::SaveAlignmentProfiles(folder / "flat");
+    runs.Keep("flat", flatSearch);
     Step(7, "flat search's recorded profiles saved in " + (folder / "flat").string() + "/");
     PrintProfiles(flat);
 
     Explain("The focus search adds Z: peak scans of X, Y and Z in rounds until the peak");
     Explain("stops moving, so the fibre ends at the best coupling in all three axes.");
-    sound = Report(8, "focus search", Demo::RunFocusSearch()) && sound;
+    const Demo::SearchOutcome focusSearch = Demo::RunFocusSearch();
+    sound = Report(8, "focus search", focusSearch) && sound;
     const std::vector<Demo::SavedProfile> focus = Demo::SaveAlignmentProfiles(folder / "focus");
+    runs.Keep("focus", focusSearch);
     Step(9, "focus search's recorded profiles saved in " + (folder / "focus").string() + "/");
     PrintProfiles(focus);
     Explain("Columns: x_um, y_um, z_um (stage position; 0 for an axis the search does not");
     Explain("move), power_dBm (power meter), analog_V (analog input); the first line holds");
     Explain("the recording's header values, as in the files of 'orvmotion profile fetch'.");
     std::printf("\n");
+    Step(10, "both searches " + runs.Where());
+    Explain("Each with its parameters, power before and after, final position and profiles:");
+    Explain("'orvmotion runs list' shows them (--records for another run log).");
 
     controller.Stop();
-    Step(10, "virtual controller stopped");
+    Step(11, "virtual controller stopped");
     std::printf(
         "\nNext: start a virtual controller of your own and talk to it with the tool:\n"
         "    orvmotion sim &          (listens on 127.0.0.1:48898, Net ID 127.0.0.1.1.1)\n"
@@ -138,6 +147,7 @@ int Run(const std::filesystem::path& folder) {
         "    orvmotion align flat --print-defaults > flat.json   (then edit and run:)\n"
         "    orvmotion --net-id 127.0.0.1.1.1 align flat --params flat.json --wait\n"
         "    orvmotion --net-id 127.0.0.1.1.1 profile fetch FieldSearch --out field.csv\n"
+        "    orvmotion runs list          (the runs this demo and --record keep)\n"
         "scripts/demo.sh builds the tool too, as build/demo/tools/orvmotion; installing it: "
         "README, Install.\n");
     return sound ? 0 : 1;
@@ -147,16 +157,19 @@ int Run(const std::filesystem::path& folder) {
 
 int main(int argc, char** argv) {
     std::filesystem::path folder = "demo-output";
+    std::string records;  // the station's own run log
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
             folder = argv[++i];
+        } else if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc) {
+            records = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--out FOLDER]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--out FOLDER] [--records LOCATION]\n", argv[0]);
             return 2;
         }
     }
     try {
-        return Run(folder);
+        return Run(folder, records);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "demo failed: %s\n", error.what());
         return 1;

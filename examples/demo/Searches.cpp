@@ -1,6 +1,7 @@
 #include "Searches.h"
 
 #include <orvmotion/Alignment.h>
+#include <orvmotion/ParameterFields.h>
 #include <orvmotion/Wait.h>
 
 #include <chrono>
@@ -26,13 +27,18 @@ void SizeForDemo(Parameter& parameter) {
     parameter.axisParamDX = parameter.axisParamDY = 10.0;
 }
 
-template <class Set, class Start>
-SearchOutcome RunSearch(Set set, Start start) {
+template <class Parameter, class Set, class Start>
+SearchOutcome RunSearch(const Parameter& parameter, Set set, Start start) {
     Alignment unit(1);
     SearchOutcome outcome;
+    outcome.parameters = &Orvane::Motion::ParameterFields::Of<Parameter>();
+    for (const auto& field : outcome.parameters->fields) {
+        outcome.values.push_back(Orvane::Motion::ParameterFields::Get(&parameter, field));
+    }
     outcome.powerBefore = ChannelPower();
+    outcome.started = std::chrono::system_clock::now();
     const auto begin = std::chrono::steady_clock::now();
-    if (set(unit) != Alignment::NoError) {
+    if (set(unit, parameter) != Alignment::NoError) {
         outcome.failure = "parameters refused";
         return outcome;
     }
@@ -51,6 +57,8 @@ SearchOutcome RunSearch(Set set, Start start) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     outcome.powerAfter = ChannelPower();
     outcome.errorCode = static_cast<int>(unit.GetErrorCode());
+    outcome.status = static_cast<int>(unit.GetStatus());
+    outcome.phase = static_cast<int>(unit.GetAligningStatus());
     if (outcome.failure.empty() && outcome.errorCode != Alignment::NoError) {
         outcome.failure = "ended with error code " + std::to_string(outcome.errorCode) +
                           ", controller status " +
@@ -70,26 +78,22 @@ double ChannelPower() {
 }
 
 SearchOutcome RunFlatSearch() {
+    Alignment::FlatParameter flat;
+    SizeForDemo(flat);
     return RunSearch(
-        [](Alignment& unit) {
-            Alignment::FlatParameter flat;
-            SizeForDemo(flat);
-            return unit.SetFlat(flat);
-        },
+        flat, [](Alignment& unit, const Alignment::FlatParameter& p) { return unit.SetFlat(p); },
         [](Alignment& unit) { return unit.StartFlat(); });
 }
 
 SearchOutcome RunFocusSearch() {
+    Alignment::FocusParameter focus;
+    SizeForDemo(focus);
+    focus.zAxisID = 3;
+    focus.axisParamAZ = 30.0;
+    focus.axisParamBZ = 2.0;
+    focus.axisParamDZ = 20.0;
     return RunSearch(
-        [](Alignment& unit) {
-            Alignment::FocusParameter focus;
-            SizeForDemo(focus);
-            focus.zAxisID = 3;
-            focus.axisParamAZ = 30.0;
-            focus.axisParamBZ = 2.0;
-            focus.axisParamDZ = 20.0;
-            return unit.SetFocus(focus);
-        },
+        focus, [](Alignment& unit, const Alignment::FocusParameter& p) { return unit.SetFocus(p); },
         [](Alignment& unit) { return unit.StartFocus(); });
 }
 

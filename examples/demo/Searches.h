@@ -3,7 +3,11 @@
 // The demo's optical searches on alignment unit 1 over the stage: a flat search (field
 // search, then peak searches along X and Y) and a focus search (adds Z).
 
+#include <orvmotion/ParameterFields.h>
+
+#include <chrono>
 #include <string>
+#include <vector>
 
 namespace Demo {
 
@@ -13,6 +17,12 @@ struct SearchOutcome {
     double powerBefore = 0.0;
     double powerAfter = 0.0;
     int errorCode = 0;
+    int status = 0;
+    int phase = 0;
+    std::chrono::system_clock::time_point started{};
+    // The parameters sent: the structure's table and each member's value.
+    const Orvane::Motion::ParameterFields::Structure* parameters = nullptr;
+    std::vector<double> values;
 };
 
 SearchOutcome RunFlatSearch();

@@ -42,8 +42,8 @@ class ToolRecordsTest : public ToolFixture {
 
     ToolResult RecordedFlat(std::vector<std::string> extra) {
         std::vector<std::string> arguments = Records();
-        for (const char* word : {"--station", "line-3", "--json", "align", "flat", "--unit", "1",
-                                 "--params"}) {
+        for (const char* word :
+             {"--station", "line-3", "--json", "align", "flat", "--unit", "1", "--params"}) {
             arguments.emplace_back(word);
         }
         arguments.push_back((folder_ / "flat.json").string());
@@ -92,8 +92,8 @@ TEST_F(ToolRecordsTest, ARecordedSearchKeepsItsParametersEndAndProfiles) {
 
     const ToolResult listed = Runs({"runs", "list", "--serial", "SN-42"});
     EXPECT_NE(listed.out.find("1 of 1 runs"), std::string::npos) << listed.out;
-    const ToolResult csv = Runs({"runs", "export", std::to_string(id), "--csv", "--profile",
-                                 "PeakSearchX"});
+    const ToolResult csv =
+        Runs({"runs", "export", std::to_string(id), "--csv", "--profile", "PeakSearchX"});
     EXPECT_NE(csv.out.find("packet,point,x_um,y_um,z_um,power_dBm,analog_V"), std::string::npos);
     const fs::path png = folder_ / "run.png";
     ASSERT_EQ(Runs({"runs", "plot", std::to_string(id), "--png", png.string()}).exitCode, 0);

@@ -101,9 +101,9 @@ void RunScanStart(Tool& tool, const UnitRunOptions& options) {
         const WaitEnd end =
             RunEnd(outcome, status, RunStatusName(status, "Scanning"), std::nullopt);
         if (recorder) {
-            recorder->Finish(tool, {status, RunStatusName(status, "Scanning"), 0, "", std::nullopt,
-                                    std::nullopt, AxesNamed(table, params),
-                                    RecordingNamesOf(RecordingFamily::Scan), 1});
+            recorder->Finish(
+                tool, {status, RunStatusName(status, "Scanning"), 0, "", std::nullopt, std::nullopt,
+                       AxesNamed(table, params), RecordingNamesOf(RecordingFamily::Scan), 1});
             document["record"] = recorder->Note();
         }
         RequireDone(end, what);

@@ -13,8 +13,9 @@ void AddRecordOptions(Command& command, RecordOptions& options) {
                  "Keep the run in the run log (--records; needs --wait): parameters, end, "
                  "power, positions and profiles");
     command.Option("--serial", options.serial, "With --record: the part's serial number");
-    command.Option("--tag", options.tags, "With --record: KEY=VALUE (operator, batch, ...); "
-                                          "may be given again");
+    command.Option("--tag", options.tags,
+                   "With --record: KEY=VALUE (operator, batch, ...); "
+                   "may be given again");
 }
 
 namespace {
@@ -26,9 +27,10 @@ void AddTag(std::map<std::string, std::string>& tags, const std::string& key,
             const std::string& value) {
     static const std::regex kKey("[A-Za-z0-9_.-]+");
     if (key.size() > kMaxTagKey || !std::regex_match(key, kKey)) {
-        throw UsageError(fmt::format("--tag: '{}' is not a tag name (letters, digits, '_', '.', "
-                                     "'-', at most {})",
-                                     key, kMaxTagKey));
+        throw UsageError(
+            fmt::format("--tag: '{}' is not a tag name (letters, digits, '_', '.', "
+                        "'-', at most {})",
+                        key, kMaxTagKey));
     }
     if (value.size() > kMaxTagValue) {
         throw UsageError(

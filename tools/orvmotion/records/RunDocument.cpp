@@ -17,7 +17,9 @@ std::string IsoTime(std::chrono::system_clock::time_point when) {
 
 namespace {
 
-json Optional(const std::optional<double>& value) { return value ? json(*value) : json(); }
+json Optional(const std::optional<double>& value) {
+    return value ? json(*value) : json();
+}
 
 }  // namespace
 
@@ -34,8 +36,7 @@ json RunSummaryJson(const RunRecord& run) {
                  {"serial", serial == run.tags.end() ? json() : json(serial->second)}};
     if (run.finished) {
         summary["ended"] = IsoTime(run.ended);
-        summary["seconds"] =
-            std::chrono::duration<double>(run.ended - run.started).count();
+        summary["seconds"] = std::chrono::duration<double>(run.ended - run.started).count();
         summary["status"] = run.status;
         summary["statusName"] = run.statusName;
         summary["phase"] = run.phase;
@@ -65,7 +66,8 @@ json RunJson(const RunRecord& run, bool withProfiles) {
     for (const auto& profile : run.profiles) {
         json entry{{"kind", profile.kind}, {"points", profile.points.size()}};
         json header = json::object();
-        for (std::size_t i = 0; i < 5; ++i) header[profile.headerNames[i]] = profile.headerValues[i];
+        for (std::size_t i = 0; i < 5; ++i)
+            header[profile.headerNames[i]] = profile.headerValues[i];
         entry["header"] = header;
         entry["columnNames"] = profile.columnNames;
         if (withProfiles) {
@@ -84,9 +86,9 @@ json RunJson(const RunRecord& run, bool withProfiles) {
 }
 
 std::string RunText(const RunRecord& run) {
-    std::string text = fmt::format("run {}: {} on unit {} at {} ({}, controller {} {})\n", run.id,
-                                   run.kind, run.unit, run.station, IsoTime(run.started),
-                                   run.netId, run.controllerVersion);
+    std::string text =
+        fmt::format("run {}: {} on unit {} at {} ({}, controller {} {})\n", run.id, run.kind,
+                    run.unit, run.station, IsoTime(run.started), run.netId, run.controllerVersion);
     if (run.finished) {
         text += fmt::format("  ended {} after {:.1f} s: status {} ({}), phase {} ({})\n",
                             IsoTime(run.ended),
@@ -123,7 +125,8 @@ ProfileRecording ToolRecordingOf(const RunRecord& run, const Orvane::Motion::Run
     recording.unit = run.unit;
     recording.headerValues = profile.headerValues;
     const std::size_t perPacket = Orvane::Motion::ProfileData::kPointsPerPacket;
-    recording.packets = static_cast<unsigned long>((profile.points.size() + perPacket - 1) / perPacket);
+    recording.packets =
+        static_cast<unsigned long>((profile.points.size() + perPacket - 1) / perPacket);
     for (std::size_t i = 0; i < profile.points.size(); ++i) {
         recording.rows.push_back(
             {static_cast<unsigned long>(i / perPacket + 1), i + 1, profile.points[i]});

@@ -25,7 +25,8 @@ constexpr Rgb kTrace{31, 119, 180};
 
 bool EndsWith(const std::string& text, const char* suffix) {
     const std::string end(suffix);
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // The scanned axis: Y or Z for those peak searches, else the first column.
@@ -101,8 +102,8 @@ PlotSummary WritePowerPlot(const Orvane::Motion::RunProfile& profile, const std:
     for (double x = std::ceil(xs.low / xStep) * xStep; x <= xs.high + xStep * 1e-9; x += xStep) {
         image.Line(px(x), kTop, px(x), kTop + plotHeight, kGrid);
         const std::string label = TickText(x, xStep);
-        image.Text(static_cast<int>(px(x)) - PngImage::TextWidth(label) / 2,
-                   kHeight - kBottom + 10, label, kFrame);
+        image.Text(static_cast<int>(px(x)) - PngImage::TextWidth(label) / 2, kHeight - kBottom + 10,
+                   label, kFrame);
     }
     const double yStep = NiceStep(ys.high - ys.low);
     for (double y = std::ceil(ys.low / yStep) * yStep; y <= ys.high + yStep * 1e-9; y += yStep) {

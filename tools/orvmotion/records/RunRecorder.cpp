@@ -47,9 +47,9 @@ class LogRecorder final : public RunRecorder {
         run_.powerBefore = end.powerBefore;
         run_.powerAfter = end.powerAfter;
         for (const unsigned long axis : end.axes) {
-            run_.positions.push_back(
-                {static_cast<unsigned int>(axis),
-                 Orvane::Motion::AxisComponents(axis).GetActualPosition(), AxisUnit(axis)});
+            run_.positions.push_back({static_cast<unsigned int>(axis),
+                                      Orvane::Motion::AxisComponents(axis).GetActualPosition(),
+                                      AxisUnit(axis)});
         }
         for (const auto& kind : end.profileKinds) {
             const ProfileRecording recording =

@@ -94,18 +94,17 @@ void RunList(Tool& tool, const RunsOptions& options) {
     const RunFilter filter = FilterOf(options);
     const auto runs = log->List(filter);
     json list = json::array();
-    std::string text = fmt::format("{:>6}  {:<19}  {:<12}  {:<13} {:>4}  {:<11}  {:>11}  {}\n",
-                                   "id", "started (UTC)", "station", "kind", "unit", "status",
-                                   "power", "serial");
+    std::string text =
+        fmt::format("{:>6}  {:<19}  {:<12}  {:<13} {:>4}  {:<11}  {:>11}  {}\n", "id",
+                    "started (UTC)", "station", "kind", "unit", "status", "power", "serial");
     for (const RunRecord& run : runs) {
         list.push_back(RunSummaryJson(run));
         const auto serial = run.tags.find("serial");
-        text += fmt::format("{:>6}  {:%Y-%m-%d %H:%M:%S}  {:<12}  {:<13} {:>4}  {:<11}  {:>11}  {}\n",
-                            run.id, std::chrono::floor<std::chrono::seconds>(run.started),
-                            run.station, run.kind, run.unit,
-                            run.finished ? run.statusName : "unfinished",
-                            PowerText(run.powerAfter),
-                            serial == run.tags.end() ? "" : serial->second);
+        text +=
+            fmt::format("{:>6}  {:%Y-%m-%d %H:%M:%S}  {:<12}  {:<13} {:>4}  {:<11}  {:>11}  {}\n",
+                        run.id, std::chrono::floor<std::chrono::seconds>(run.started), run.station,
+                        run.kind, run.unit, run.finished ? run.statusName : "unfinished",
+                        PowerText(run.powerAfter), serial == run.tags.end() ? "" : serial->second);
     }
     const std::size_t total = log->Count(filter);
     text += fmt::format("{} of {} runs in {}", runs.size(), total, log->Location());
@@ -133,10 +132,9 @@ const Orvane::Motion::RunProfile& ProfileNamed(const RunRecord& run, const std::
         throw ToolError(kExitUsage, "NoProfile", fmt::format("run {} kept no profile", run.id));
     }
     if (kind.empty()) {  // the longest: a field search's single point shows little
-        return *std::max_element(run.profiles.begin(), run.profiles.end(),
-                                 [](const auto& a, const auto& b) {
-                                     return a.points.size() < b.points.size();
-                                 });
+        return *std::max_element(
+            run.profiles.begin(), run.profiles.end(),
+            [](const auto& a, const auto& b) { return a.points.size() < b.points.size(); });
     }
     for (const auto& profile : run.profiles) {
         if (profile.kind == kind) return profile;
@@ -197,9 +195,10 @@ void RunPrune(Tool& tool, const RunsOptions& options) {
     }
     auto log = OpenRunLog(tool);
     const std::size_t removed = log->Prune(retention);
-    tool.Emit(json{{"command", "runs prune"}, {"removed", removed}, {"records", log->Location()}},
-              fmt::format("{} removed from {}", removed == 1 ? "1 run" : fmt::format("{} runs", removed),
-                          log->Location()));
+    tool.Emit(
+        json{{"command", "runs prune"}, {"removed", removed}, {"records", log->Location()}},
+        fmt::format("{} removed from {}", removed == 1 ? "1 run" : fmt::format("{} runs", removed),
+                    log->Location()));
 }
 
 }  // namespace
@@ -212,9 +211,11 @@ void AddRunsCommand(CLI::App& app, Tool& tool, Action& action) {
     Command list = runs.Subcommand("list", "Recorded runs, newest first");
     list.Option("--since", options->since, "Started since: 7d, 12h, 30m or YYYY-MM-DD (UTC)");
     list.Option("--unit", options->unit, "Only this unit");
-    list.Option("--kind", options->kind, "Only this kind: flat, focus, ..., angle-adjust, profile-scan");
+    list.Option("--kind", options->kind,
+                "Only this kind: flat, focus, ..., angle-adjust, profile-scan");
     list.Option("--serial", options->serial, "Only this serial number");
-    list.Option("--status", options->status, "Only this final status (Completed, ...) or unfinished");
+    list.Option("--status", options->status,
+                "Only this final status (Completed, ...) or unfinished");
     list.Option("--limit", options->limit, "At most this many").ShowDefault();
     list.Option("--offset", options->offset, "Skip this many of the newest").ShowDefault();
     list.OnChosen([&, options] { action = [&, options] { RunList(tool, *options); }; });
@@ -223,7 +224,8 @@ void AddRunsCommand(CLI::App& app, Tool& tool, Action& action) {
     show.Option("id", options->id, "Run id").Required();
     show.OnChosen([&, options] { action = [&, options] { RunShow(tool, *options); }; });
 
-    Command exportCommand = runs.Subcommand("export", "A run as JSON, or one of its profiles as CSV");
+    Command exportCommand =
+        runs.Subcommand("export", "A run as JSON, or one of its profiles as CSV");
     exportCommand.Option("id", options->id, "Run id").Required();
     exportCommand.Flag("--csv", options->csv, "The profile as CSV (as profile fetch writes it)");
     exportCommand.Flag("--json", options->asJson, "The whole run with every profile as JSON");
@@ -231,7 +233,8 @@ void AddRunsCommand(CLI::App& app, Tool& tool, Action& action) {
     exportCommand.Option("--out", options->out, "Output file (default: standard output)");
     exportCommand.OnChosen([&, options] { action = [&, options] { RunExport(tool, *options); }; });
 
-    Command plot = runs.Subcommand("plot", "A run's profile as a PNG chart: power against position");
+    Command plot =
+        runs.Subcommand("plot", "A run's profile as a PNG chart: power against position");
     plot.Option("id", options->id, "Run id").Required();
     plot.Option("--png", options->png, "The PNG file to write").Required();
     plot.Option("--profile", options->profile, "Which profile (default: the longest)");
