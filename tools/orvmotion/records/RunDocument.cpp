@@ -127,10 +127,7 @@ ProfileRecording ToolRecordingOf(const RunRecord& run, const Orvane::Motion::Run
     const std::size_t perPacket = Orvane::Motion::ProfileData::kPointsPerPacket;
     recording.packets =
         static_cast<unsigned long>((profile.points.size() + perPacket - 1) / perPacket);
-    for (std::size_t i = 0; i < profile.points.size(); ++i) {
-        recording.rows.push_back(
-            {static_cast<unsigned long>(i / perPacket + 1), i + 1, profile.points[i]});
-    }
+    recording.points = profile.points;
     return recording;
 }
 

@@ -26,8 +26,7 @@ Orvane::Motion::RunProfile ProfileOf(const ProfileRecording& recording) {
         profile.columnNames[i] = names.columns[i];
     }
     profile.headerValues = recording.headerValues;
-    profile.points.reserve(recording.rows.size());
-    for (const auto& row : recording.rows) profile.points.push_back(row.values);
+    profile.points = recording.points;
     return profile;
 }
 
@@ -54,7 +53,7 @@ class LogRecorder final : public RunRecorder {
         for (const auto& kind : end.profileKinds) {
             const ProfileRecording recording =
                 FetchNamedRecording(tool, FindRecordingKind(kind), end.profileUnit);
-            if (!recording.rows.empty()) run_.profiles.push_back(ProfileOf(recording));
+            if (!recording.points.empty()) run_.profiles.push_back(ProfileOf(recording));
         }
         run_.finished = true;
         log_->Finish(run_);
