@@ -15,6 +15,7 @@ packages=(
     python3-wheel python3-setuptools
     g++-mingw-w64-x86-64-posix wine wine64 googletest
     libsqlite3-dev zlib1g-dev libpq-dev postgresql libmosquitto-dev mosquitto mosquitto-clients
+    mono-mcs libnunit-cil-dev nunit-console
 )
 
 # Installed, also while its triggers wait to run (they run at the next dpkg call); anything
