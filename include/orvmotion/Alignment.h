@@ -319,7 +319,7 @@ class ORVMOTION_API Alignment {
     ErrorCode SetMMFRotation(MMFRotationParameter parameter);
     ErrorCode SetMMFRotation(MMFRotationParameter parameter, RotationCenter center);
     // As the sets above, on controllers from 1.3.0; older ones get "System Ver.<version> does
-    // not support this method." written to standard output without a line end and raised as
+    // not support this method." written to standard output as a line and raised as
     // std::exception, before anything is stored or sent.
     ErrorCode SetLoopBack(LoopBackParameter parameter);
     ErrorCode SetLoopBack(LoopBackParameter parameter, RotationCenter center);

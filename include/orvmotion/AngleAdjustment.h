@@ -7,7 +7,7 @@
 // the parameters last set live in a process-wide store shared by all objects of the unit.
 // Every call but construction and assignment needs a controller of version 1.3.0 or later:
 // below it the call writes "System Ver." + version + " does not support this method." to
-// standard output without a line end, raises it as std::exception, and stores, reads and
+// standard output as a line, raises it as std::exception, and stores, reads and
 // sends nothing.
 //
 // Threads: any thread may call; the store and the link are thread-safe, but no lock spans a

@@ -100,7 +100,7 @@ class ORVMOTION_API Axis3D {
     ErrorCode MoveAbsolute(Point3D target);
     // As MoveAbsolute, with the motion parameters in the record. Below controller version
     // 1.3.2 writes "System Ver." + version + " does not support this method." to standard
-    // output without a line end, raises it as std::runtime_error and sends nothing.
+    // output as a line, raises it as std::runtime_error and sends nothing.
     ErrorCode MoveAbsolute(double x, double y, double z, unsigned short motionParam1,
                            short motionParam2, short motionParam3);
     // The form above with the point's members.

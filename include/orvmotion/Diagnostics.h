@@ -47,7 +47,9 @@ ORVMOTION_API ControllerInfo GetControllerInfo();
 struct LinkState {
     bool connected = false;  // System::IsConnected
     int systemError = 0;     // a System::ErrorCode value
-    long lastAdsError = 0;   // result of the link's latest ADS call, 0 after a success
+    // Result of the link's latest ADS call, 0 after a success. Closing the port after a
+    // failure stores only a failed close, so the failure that lost the link stays readable.
+    long lastAdsError = 0;
 };
 
 // Connected flag, system error and last ADS result of the link. No traffic.

@@ -7,7 +7,7 @@
 //
 // Threads: any thread may call; each read and each command runs under the link's lock.
 // Failures: below 1.3.0 an operation writes "System Ver." + version + " does not support
-// this method." to standard output without a line end and raises it as std::exception; a
+// this method." to standard output as a line and raises it as std::exception; a
 // channel or port outside 1 to the link's current count writes "Exception : argument out
 // of range" the same way and raises it. Nothing is read or sent then.
 
@@ -49,7 +49,8 @@ class ORVMOTION_API IO {
     // read fails.
     bool GetPortState(DigitalIOType type, unsigned short port);
 
-    // Sends the value for an analog output (command 1); reports no ADS failure.
+    // Sends the value for an analog output (command 1); reports no ADS failure. NaN and
+    // infinity are refused after the channel, as an out-of-range channel is, and not sent.
     void SetAnalogValue(unsigned short channel, double value);
     // Sends on (1.0) or off (0.0) for a digital output (command 1); reports no ADS failure.
     void SetPortState(unsigned short port, bool on);

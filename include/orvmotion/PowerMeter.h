@@ -34,13 +34,14 @@ class ORVMOTION_API PowerMeter {
 
     // Result of the setting calls; a refused call sends nothing.
     enum ErrorCode : int {
-        NoError = 0,              // command sent
-        InvalidChannelError = 1,  // channel 0 or above the power-meter channel count
-        InvalidRangeError = 2,    // SetRange with RangeUnknown
+        NoError = 0,                // command sent
+        InvalidChannelError = 1,    // channel 0 or above the power-meter channel count
+        InvalidRangeError = 2,      // SetRange with RangeUnknown
+        InvalidParameterError = 3,  // SetWaveLength with NaN or infinity
     };
 
     // On a controller below 1.3.3 writes "System Ver.<version> does not support class." to
-    // standard output without a line end and raises it (std::exception). No traffic.
+    // standard output as a line and raises it (std::exception). No traffic.
     PowerMeter();
     // Does nothing.
     ~PowerMeter();
@@ -57,11 +58,12 @@ class ORVMOTION_API PowerMeter {
     // Sends the range (command 1); InvalidChannelError is tested before InvalidRangeError,
     // and neither sends. Any other 16-bit value is sent as it is.
     ErrorCode SetRange(unsigned short channel, AllowedRange range);
-    // Sends the wavelength unchecked (command 2); InvalidChannelError sends nothing.
+    // Sends the wavelength (command 2). InvalidChannelError is tested before
+    // InvalidParameterError (NaN or infinity), and neither sends.
     ErrorCode SetWaveLength(unsigned short channel, double waveLength);
     // Sends pause (1.0) or resume (0.0) (command 3); InvalidChannelError sends nothing.
     // Below 1.3.11 writes "System Ver.<version> does not support method." to standard output
-    // without a line end and raises it (std::exception).
+    // as a line and raises it (std::exception).
     ErrorCode PauseCommunication(unsigned short channel, bool pause);
 
   private:

@@ -790,9 +790,11 @@ class PowerMeter:
         NoError = 0
         InvalidChannelError = 1
         InvalidRangeError = 2
+        InvalidParameterError = 3
     NoError: ErrorCode
     InvalidChannelError: ErrorCode
     InvalidRangeError: ErrorCode
+    InvalidParameterError: ErrorCode
     def GetPower(self: PowerMeter, channel: int) -> float: ...
     def GetRange(self: PowerMeter, channel: int) -> PowerMeter.AllowedRange:
         """The current range (one read); raises AdsError."""

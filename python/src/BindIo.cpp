@@ -62,7 +62,8 @@ void BindPowerMeter(py::module_& module) {
     BindIntEnum<P::ErrorCode>(meter, "ErrorCode",
                               {{"NoError", P::NoError},
                                {"InvalidChannelError", P::InvalidChannelError},
-                               {"InvalidRangeError", P::InvalidRangeError}},
+                               {"InvalidRangeError", P::InvalidRangeError},
+                               {"InvalidParameterError", P::InvalidParameterError}},
                               "Result of the setting calls; a refusal sends nothing.");
     meter.def(py::init<>(), "RuntimeError on a controller below 1.3.3. No traffic.")
         .def("GetPower", &P::GetPower, py::arg("channel"), ReleaseGil())

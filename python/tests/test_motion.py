@@ -103,3 +103,14 @@ def test_another_thread_runs_while_a_read_blocks(controller):
         controller.set_answer_delay(0)
         worker.join(60)
     assert outcome.get("value") == axis.GetTargetPosition()
+
+
+@pytest.mark.parametrize("value", [float("nan"), float("inf"), float("-inf")])
+def test_io_and_power_meters_refuse_non_finite_values(controller, value):
+    controller.clear_journal()
+    with pytest.raises(ValueError, match="argument out of range"):
+        orvmotion.IO().SetAnalogValue(1, value)
+    meter = orvmotion.PowerMeter()
+    assert meter.SetWaveLength(1, value) == orvmotion.PowerMeter.InvalidParameterError
+    assert controller.writes_to("MAIN.machine.mAnalogOutputControlCommand") == []
+    assert controller.writes_to("MAIN.machine.mPowerMeterControlCommand") == []

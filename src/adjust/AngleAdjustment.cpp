@@ -19,7 +19,7 @@ AdsConnection& Link() {
 }
 
 // Every operation but construction and assignment needs 1.3.0; the message goes to
-// standard output without a line end before it is raised.
+// standard output, as a line, before it is raised.
 AdsConnection& LinkFromVersion130() {
     AdsConnection& link = Link();
     if (!Has(link, ControllerFeature::IoAndAdjustment)) RaiseUnsupportedVersion(link);

@@ -25,6 +25,8 @@ std::int32_t CodeOf(PowerMeter::ErrorCode error) {
             return ORV_E_INVALID_CHANNEL;
         case PowerMeter::InvalidRangeError:
             return ORV_E_INVALID_RANGE;
+        case PowerMeter::InvalidParameterError:  // a wavelength that is no finite number
+            return ORV_E_NOT_FINITE;
     }
     return ORV_E_INTERNAL;
 }

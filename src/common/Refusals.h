@@ -13,8 +13,8 @@ class AdsConnection;
 // others still use the library, and a forked child has no supervisor to join.
 [[noreturn]] void EndProcessWithMessage(std::string_view message);
 
-// Writes `message` to standard output without a line end (or hands it to the message
-// handler), then raises it as std::runtime_error.
+// Writes `message` as a line to standard output (or hands it to the message handler without
+// the line end), then raises `message` as std::runtime_error.
 [[noreturn]] void RaiseAfterPrinting(const std::string& message);
 
 // "System Ver." + the controller's version text + `ending`, printed and raised as above.

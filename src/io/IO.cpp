@@ -1,5 +1,6 @@
 #include "orvmotion/IO.h"
 
+#include <cmath>
 #include <exception>
 
 #include "common/Refusals.h"
@@ -66,6 +67,8 @@ bool IO::GetPortState(DigitalIOType type, unsigned short port) {
 void IO::SetAnalogValue(unsigned short channel, double value) {
     AdsConnection& link = LinkWithIo();
     RequireInRange(channel, link.GetUnitCounts().analogOutputCount);
+    // A controller must never be sent NaN or infinity as an output value.
+    if (!std::isfinite(value)) RaiseAfterPrinting("Exception : argument out of range");
     SendAnalogOutputCommand(link, kSetAnalogOutput, channel, value);
 }
 

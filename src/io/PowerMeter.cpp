@@ -1,5 +1,6 @@
 #include "orvmotion/PowerMeter.h"
 
+#include <cmath>
 #include <exception>
 #include <mutex>
 
@@ -75,6 +76,7 @@ PowerMeter::ErrorCode PowerMeter::SetRange(unsigned short channel, AllowedRange 
 
 PowerMeter::ErrorCode PowerMeter::SetWaveLength(unsigned short channel, double waveLength) {
     if (!IsSettableChannel(*adsInstance, channel)) return InvalidChannelError;
+    if (!std::isfinite(waveLength)) return InvalidParameterError;
     SendPowerMeterCommand(*adsInstance,
                           static_cast<std::uint32_t>(PowerMeterCommand::SetWaveLength), channel,
                           waveLength);

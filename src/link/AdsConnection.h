@@ -201,6 +201,8 @@ class AdsConnection {
                                             const PacketProgress& afterPacket = {});
     Recording FetchProfileRecording(std::uint64_t unit, const PacketProgress& afterPacket = {});
 
+    // The result of the latest ADS call, 0 after a success; a successful port close stores
+    // nothing, so the failure that closed the port stays readable (Diagnostics::LinkState).
     std::int32_t GetLastAdsError() const { return lastAdsError_.load(); }
     std::int32_t GetSettleTime() const { return settleTime_; }
     std::int32_t GetPollPeriod() const { return pollPeriod_; }

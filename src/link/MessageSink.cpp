@@ -29,7 +29,8 @@ void PrintMessage(std::string_view line) {
         (*handler)(Orvane::Motion::MessageKind::Printed, line);
         return;
     }
-    std::cout << line << std::flush;
+    // The line is ended, so that what the program prints next starts a line of its own.
+    std::cout << line << std::endl;
 }
 
 void ForwardLogLine(std::string_view line) {

@@ -7,7 +7,7 @@
 
 #include "orvmotion/Messages.h"
 
-// Printed lines: to the handler, else to standard output, flushed.
+// Printed lines: to the handler, else to standard output as a line, flushed.
 void PrintMessage(std::string_view line);
 // Error-log lines: to the handler when one is set.
 void ForwardLogLine(std::string_view line);

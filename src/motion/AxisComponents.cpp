@@ -56,7 +56,6 @@ AxisComponents& AxisComponents::operator=(AxisComponents const& other) = default
 AxisComponents& AxisComponents::operator=(AxisComponents&& other) = default;
 
 unsigned long AxisComponents::CheckMoveError(double target) {
-    if (!AllFinite({target})) return InvalidParameterError;
     // An axis the snapshot lacks reads as servo off.
     const AxisState state = ReadAxis(*adsInstance, axisNumber);
     if (HasSensorFault(state)) return SensorError;
@@ -69,6 +68,7 @@ unsigned long AxisComponents::CheckMoveError(double target) {
 }
 
 AxisComponents::ErrorCode AxisComponents::MoveAbsolute(double target) {
+    if (!AllFinite({target})) return InvalidParameterError;
     const auto result = static_cast<ErrorCode>(CheckMoveError(target));
     if (result == NoError) {
         SendAxisComponentsCommand(*adsInstance, kMoveAbsolute, axisNumber, target);
@@ -78,8 +78,9 @@ AxisComponents::ErrorCode AxisComponents::MoveAbsolute(double target) {
 
 AxisComponents::ErrorCode AxisComponents::MoveRelative(double distance) {
     if (!AllFinite({distance})) return InvalidParameterError;
-    const double position = GetActualPosition();
-    const auto result = static_cast<ErrorCode>(CheckMoveError(position + distance));
+    const double target = GetActualPosition() + distance;
+    if (!AllFinite({target})) return InvalidParameterError;
+    const auto result = static_cast<ErrorCode>(CheckMoveError(target));
     if (result == NoError) {
         SendAxisComponentsCommand(*adsInstance, kMoveRelative, axisNumber, distance);
     }
@@ -87,7 +88,8 @@ AxisComponents::ErrorCode AxisComponents::MoveRelative(double distance) {
 }
 
 AxisComponents::ErrorCode AxisComponents::ReturnOrigin() {
-    // Checked at the actual position, so no limit signal refuses the return.
+    // Checked at the actual position, so no limit signal refuses the return. The position is
+    // no target: one that reads as NaN or infinity does not refuse it either.
     const auto result = static_cast<ErrorCode>(CheckMoveError(GetActualPosition()));
     if (result == NoError) {
         SendAxisComponentsCommand(*adsInstance, kReturnOrigin, axisNumber, 0.0);

@@ -305,7 +305,7 @@ TEST_F(OldController, EveryOperationRefusesBelowVersion130) {
         const OrvTest::Refusal refusal = OrvTest::CaptureRefusal(operation);
         EXPECT_TRUE(refusal.raised) << name;
         EXPECT_EQ(refusal.message, expected) << name;
-        EXPECT_EQ(refusal.output, expected) << name << ": the message without a line end";
+        EXPECT_EQ(refusal.output, expected + "\n") << name << ": the message as a line";
     }
     EXPECT_TRUE(Controller().WritesTo(kCommand).empty());
     EXPECT_EQ(Controller().ReadCount("MAIN.machine.mAngleAdjustmentZHeaderStruct"), 0u);

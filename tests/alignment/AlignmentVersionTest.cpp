@@ -48,7 +48,7 @@ void ExpectRefusal(Fixture& fixture, const std::function<void()>& call, const st
     } catch (const std::exception& error) {
         EXPECT_EQ(std::string(error.what()), text);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), text);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), text + "\n");
     EXPECT_TRUE(fixture.Writes(kAlignmentSymbol).empty());
 }
 

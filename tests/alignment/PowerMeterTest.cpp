@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 #include <type_traits>
@@ -51,6 +52,15 @@ TEST_F(PowerMeters, SettingsAndTheirRecords) {
         {"wavelength", [&] { return meter.SetWaveLength(4, 1310.5); }, PowerMeter::NoError, 2, 4,
          1310.5},
         {"wavelength channel 5", [&] { return meter.SetWaveLength(5, 1550.0); },
+         PowerMeter::InvalidChannelError, 0, 0, 0.0},
+        {"wavelength NaN",
+         [&] { return meter.SetWaveLength(1, std::numeric_limits<double>::quiet_NaN()); },
+         PowerMeter::InvalidParameterError, 0, 0, 0.0},
+        {"wavelength infinity",
+         [&] { return meter.SetWaveLength(2, std::numeric_limits<double>::infinity()); },
+         PowerMeter::InvalidParameterError, 0, 0, 0.0},
+        {"channel before wavelength",
+         [&] { return meter.SetWaveLength(0, std::numeric_limits<double>::infinity()); },
          PowerMeter::InvalidChannelError, 0, 0, 0.0},
         {"pause", [&] { return meter.PauseCommunication(1, true); }, PowerMeter::NoError, 3, 1,
          1.0},
@@ -144,7 +154,7 @@ TEST_F(PowerMeterAt132, ClassIsRefusedWithoutEndingTheProcess) {
     } catch (const std::exception& error) {
         EXPECT_STREQ(error.what(), "System Ver.1.3.2 does not support class.");
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "System Ver.1.3.2 does not support class.");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "System Ver.1.3.2 does not support class.\n");
 }
 
 TEST_F(PowerMeterAt1310, PausingNeeds1311) {
@@ -159,7 +169,7 @@ TEST_F(PowerMeterAt1310, PausingNeeds1311) {
             EXPECT_STREQ(error.what(), "System Ver.1.3.10 does not support method.");
         }
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  "System Ver.1.3.10 does not support method.");
+                  "System Ver.1.3.10 does not support method.\n");
     }
     EXPECT_EQ(meter.SetRange(1, PowerMeter::Range10), PowerMeter::NoError);
     const auto writes = Writes(kPowerMeterSymbol);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ TEST_F(IOTest, ChannelsAndPortsOutsideTheCountsAreRefused) {
          [&] { io.GetPortState(static_cast<IO::DigitalIOType>(-1), 3); }},
         {"set analog 0", [&] { io.SetAnalogValue(0, 1.0); }},
         {"set analog 5", [&] { io.SetAnalogValue(5, 1.0); }},
+        {"set analog NaN", [&] { io.SetAnalogValue(1, std::numeric_limits<double>::quiet_NaN()); }},
+        {"set analog infinity",
+         [&] { io.SetAnalogValue(4, -std::numeric_limits<double>::infinity()); }},
         {"set port 0", [&] { io.SetPortState(0, true); }},
         {"set port 3", [&] { io.SetPortState(3, true); }},
         {"pulse port 0", [&] { io.SetPulseOutput(0, 1, 1, 1, 1); }},
@@ -64,7 +68,7 @@ TEST_F(IOTest, ChannelsAndPortsOutsideTheCountsAreRefused) {
         const OrvTest::Refusal refusal = OrvTest::CaptureRefusal(call);
         EXPECT_TRUE(refusal.raised) << name;
         EXPECT_EQ(refusal.message, "Exception : argument out of range") << name;
-        EXPECT_EQ(refusal.output, "Exception : argument out of range") << name;
+        EXPECT_EQ(refusal.output, "Exception : argument out of range\n") << name;
     }
     EXPECT_EQ(IoTraffic(), 0u);
 }
@@ -218,7 +222,7 @@ TEST_F(IOCountsController, BoundsAndReadSizesFollowTheControllersCounts) {
         {"pulse port 7", [&] { io.SetPulseOutput(7, 1, 1, 1, 1); }},
     };
     for (const auto& [name, call] : refused) {
-        EXPECT_EQ(OrvTest::CaptureRefusal(call).output, "Exception : argument out of range")
+        EXPECT_EQ(OrvTest::CaptureRefusal(call).output, "Exception : argument out of range\n")
             << name;
     }
     EXPECT_EQ(IoTraffic(), 0u);
@@ -248,7 +252,7 @@ TEST_F(OldIOController, EveryOperationRefusesBelowVersion130) {
         const OrvTest::Refusal refusal = OrvTest::CaptureRefusal(call);
         EXPECT_TRUE(refusal.raised) << name;
         EXPECT_EQ(refusal.message, expected) << name;
-        EXPECT_EQ(refusal.output, expected) << name;
+        EXPECT_EQ(refusal.output, expected + "\n") << name;
     }
     EXPECT_TRUE(Controller().WritesTo(kDigitalCommand).empty());
     EXPECT_TRUE(Controller().WritesTo(kAnalogCommand).empty());

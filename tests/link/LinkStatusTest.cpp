@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <barrier>
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "link/LinkTestSupport.h"
+#include "orvmotion/Diagnostics.h"
 #include "orvmotion/System.h"
 
 namespace {
@@ -92,6 +95,17 @@ class StatusDecodeTest : public OrvTest::LinkFixture,
 };
 
 TEST_P(StatusDecodeTest, DecodesEverySection) {
+    // What a controller's status does not hold keeps the elements it had before this
+    // controller: zeros in a fresh process, an earlier case's values when the cases share one.
+    std::vector<std::array<std::uint16_t, 3>> codesBefore;
+    for (std::uint64_t n = 1; n <= 12; ++n) {
+        codesBefore.push_back(
+            {Link().GetAxisComponentsCode(n), Link().GetAxis2DCode(n), Link().GetAxis3DCode(n)});
+    }
+    std::vector<double> powersBefore;
+    for (std::uint16_t channel = 1; channel <= 4; ++channel) {
+        powersBefore.push_back(Link().GetOpticalPower(channel));
+    }
     Controller().Modify([](ControllerState& state) {
         for (std::size_t i = 0; i < state.axes.size(); ++i) {
             auto& axis = state.axes[i];
@@ -143,10 +157,10 @@ TEST_P(StatusDecodeTest, DecodesEverySection) {
         EXPECT_EQ(axis.cwTorqueLimit, i == 7);
         EXPECT_EQ(axis.ccwTorqueLimit, i == 8);
         EXPECT_EQ(axis.originReturnSucceeded, i == 9);
-        // Below 1.3.0 the code lists exist and stay zero.
-        EXPECT_EQ(Link().GetAxisComponentsCode(n), AtLeast130() ? 10 + i : 0);
-        EXPECT_EQ(Link().GetAxis2DCode(n), AtLeast130() ? 40 + i : 0);
-        EXPECT_EQ(Link().GetAxis3DCode(n), AtLeast130() ? 200 + i : 0);
+        // Below 1.3.0 the code lists exist and nothing fills them.
+        EXPECT_EQ(Link().GetAxisComponentsCode(n), AtLeast130() ? 10 + i : codesBefore[i][0]);
+        EXPECT_EQ(Link().GetAxis2DCode(n), AtLeast130() ? 40 + i : codesBefore[i][1]);
+        EXPECT_EQ(Link().GetAxis3DCode(n), AtLeast130() ? 200 + i : codesBefore[i][2]);
     }
     for (std::uint64_t unit = 1; unit <= 2; ++unit) {
         const PowerMeterInfo info = Link().GetPowerMeterInfo(unit);
@@ -173,9 +187,9 @@ TEST_P(StatusDecodeTest, DecodesEverySection) {
         EXPECT_THROW(Link().GetAngleAdjustmentAdjustingStatus(1), std::runtime_error);
     }
     // The list has its count at every version; below 1.3.3 nothing fills it.
-    EXPECT_EQ(Link().GetOpticalPower(1), AtLeast133() ? 1e-3 : 0.0);
-    EXPECT_EQ(Link().GetOpticalPower(3), AtLeast133() ? -3.5 : 0.0);
-    EXPECT_EQ(Link().GetOpticalPower(4), AtLeast133() ? 4.0 : 0.0);
+    EXPECT_EQ(Link().GetOpticalPower(1), AtLeast133() ? 1e-3 : powersBefore[0]);
+    EXPECT_EQ(Link().GetOpticalPower(3), AtLeast133() ? -3.5 : powersBefore[2]);
+    EXPECT_EQ(Link().GetOpticalPower(4), AtLeast133() ? 4.0 : powersBefore[3]);
     EXPECT_THROW(Link().GetOpticalPower(0), std::runtime_error);
     EXPECT_THROW(Link().GetOpticalPower(5), std::runtime_error);
     EXPECT_THROW(Link().GetAxisState(0), std::runtime_error);
@@ -216,6 +230,16 @@ TEST_F(StatusTest, AnswersTheLastSnapshotWhileTheControllerIsGone) {
     }
     EXPECT_EQ(Link().GetUnitCounts().axisCount, 12);
     EXPECT_EQ(Link().GetVersionText(), "1.3.11");
+}
+
+TEST_F(StatusTest, TheFailureThatLostTheLinkStaysTheLastAdsResult) {
+    Controller().FailSymbol(OrvTest::kAggregateStatus, 0x710);
+    ASSERT_TRUE(WaitUntil([&] {
+        Link().GetAxisState(1);
+        return !System::GetInstance().IsConnected();
+    }));
+    // The port was closed after the failure; the close's own success is not stored.
+    EXPECT_EQ(Orvane::Motion::Diagnostics::GetLinkState().lastAdsError, 0x710);
 }
 
 TEST_F(StatusTest, LostLinkReadsTheStatusOnlyInTheNextAttempts) {

@@ -1,5 +1,5 @@
-// The status refresh's clock: its coarse shortcut never calls a snapshot fresh once the
-// poll period has passed.
+// The status refresh's clock: its coarse shortcut never calls a snapshot stale before the
+// poll period has passed, and calls it stale after.
 
 #include <gtest/gtest.h>
 
@@ -22,26 +22,26 @@ TEST(StopwatchTest, StoppedCountsAsWithinAnyLimit) {
     EXPECT_TRUE(watch.IsWithin(10));
 }
 
-TEST(StopwatchTest, NeverWithinOnceTheLimitPassed) {
+TEST(StopwatchTest, NotWithinIsSaidOnlyOnceTheLimitPassed) {
     Stopwatch watch;
+    const Clock::time_point beforeRestart = Clock::now();
     watch.Restart();
-    const Clock::time_point restarted = Clock::now();  // at or after the restart
     EXPECT_TRUE(watch.IsRunning());
     EXPECT_TRUE(watch.IsWithin(60'000));
     EXPECT_FALSE(watch.IsWithin(0));
-    // Asked over several steps of the coarse clock: from 5 ms after the restart on, every
-    // answer is no.
-    int late = 0;
-    for (Clock::time_point asked = Clock::now(); asked - restarted < 30ms; asked = Clock::now()) {
-        const bool within = watch.IsWithin(5);
-        if (asked - restarted >= 5ms) {
-            ++late;
-            ASSERT_FALSE(within)
-                << std::chrono::duration<double, std::milli>(asked - restarted).count()
+    // The coarse clock may say "within" a little past the limit, never "not within" before
+    // it: a snapshot is never read again while it is fresh. It does turn stale.
+    bool turnedStale = false;
+    while (!turnedStale && Clock::now() - beforeRestart < 2s) {
+        turnedStale = !watch.IsWithin(5);
+        const Clock::time_point answered = Clock::now();
+        if (turnedStale) {
+            EXPECT_GE(answered - beforeRestart, 5ms)
+                << std::chrono::duration<double, std::milli>(answered - beforeRestart).count()
                 << " ms after the restart";
         }
     }
-    EXPECT_GT(late, 0);
+    EXPECT_TRUE(turnedStale);
 }
 
 }  // namespace

@@ -273,7 +273,7 @@ TEST_F(Axis3D131Test, MotionParametersRaiseTheVersionErrorAndSendNothing) {
         } catch (const std::exception& e) {
             EXPECT_EQ(e.what(), message);
         }
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), message);  // no line end
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(message) + "\n");
     }
     EXPECT_TRUE(Records(kStageCommand).empty());
 

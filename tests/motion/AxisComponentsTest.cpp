@@ -89,6 +89,22 @@ std::vector<MoveCase> MoveCases() {
         {"origin return while moving", moving, origin, E::BusyError, {}},
         {"origin return with servo off", off, origin, E::NotReadyError, {}},
         {"origin return in alarm", alarm, origin, E::AlarmError, {}},
+        // An axis whose position reads as no number is what homing is for.
+        {"origin return at a NaN position",
+         At(std::numeric_limits<double>::quiet_NaN()),
+         origin,
+         E::NoError,
+         {AxisRecord(3, 0.0)}},
+        {"origin return at an infinite position at the cw limit",
+         At(std::numeric_limits<double>::infinity(), cw),
+         origin,
+         E::NoError,
+         {AxisRecord(3, 0.0)}},
+        {"relative from a NaN position",
+         At(std::numeric_limits<double>::quiet_NaN()),
+         relative(1.0),
+         E::InvalidParameterError,
+         {}},
     };
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -85,6 +86,11 @@ class MotionFixture : public ControllerFixture {
     }
 
   private:
+    // A position that is no number (a case may set one) matches its like.
+    static bool SamePosition(double got, double want) {
+        return got == want || (std::isnan(got) && std::isnan(want));
+    }
+
     bool SnapshotMatches() {
         auto& link = AdsConnection::GetInstance();
         const auto state = Controller().Snapshot();
@@ -94,9 +100,9 @@ class MotionFixture : public ControllerFixture {
             const auto& want = state.axes[i];
             const AxisState got = link.GetAxisState(i + 1);
             const bool same =
-                got.actualPosition == want.position && (got.servoOn != 0) == want.servoOn &&
-                (got.servoAlarm != 0) == want.servoAlarm && (got.moving != 0) == want.moving &&
-                (got.originSignal != 0) == want.originSignal &&
+                SamePosition(got.actualPosition, want.position) &&
+                (got.servoOn != 0) == want.servoOn && (got.servoAlarm != 0) == want.servoAlarm &&
+                (got.moving != 0) == want.moving && (got.originSignal != 0) == want.originSignal &&
                 (got.cwLimitSignal != 0) == want.cwLimitSignal &&
                 (got.ccwLimitSignal != 0) == want.ccwLimitSignal &&
                 (got.stopMark != 0) == want.stopMark &&

@@ -161,6 +161,9 @@ TEST_F(ToolCommandsTest, RefusalsNameTheirErrorAndSendNothing) {
         {{"align", "stop", "--unit", "3"}, 2, "OutOfRange"},
         {{"angle-adjust", "stop", "--unit", "2"}, 2, "OutOfRange"},
         {{"power", "set", "1", "--range", "-5"}, 2, "UsageError"},
+        {{"io", "set", "ao", "1", "nan"}, 2, "UsageError"},
+        {{"io", "set", "ao", "1", "infinity"}, 2, "UsageError"},
+        {{"power", "set", "1", "--wavelength", "inf"}, 2, "UsageError"},
     };
     Controller().ClearJournal();
     for (const Case& c : cases) {
@@ -171,8 +174,9 @@ TEST_F(ToolCommandsTest, RefusalsNameTheirErrorAndSendNothing) {
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_EQ(result.out.find("Exception"), std::string::npos) << result.out;
     }
-    for (const char* name : {"Main.machine.axisCompCommand", "Main.machine.alignmentCommand",
-                             "MAIN.machine.mAnalogOutputControlCommand"}) {
+    for (const char* name :
+         {"Main.machine.axisCompCommand", "Main.machine.alignmentCommand",
+          "MAIN.machine.mAnalogOutputControlCommand", "MAIN.machine.mPowerMeterControlCommand"}) {
         EXPECT_TRUE(Controller().WritesTo(name).empty()) << name;
     }
 }

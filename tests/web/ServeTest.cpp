@@ -58,6 +58,7 @@ TEST_F(ServeTest, BadValuesAreRefusedBeforeAnythingIsSent) {
         {"io", R"({"kind": "do", "port": 40, "value": true})", 400,
          "there is no digital output 40"},
         {"io", R"({"kind": "ao", "port": 1, "value": null})", 400, "'value' must be a number"},
+        {"io", R"({"kind": "ao", "port": 1, "value": 1e999})", 400, "not valid JSON"},
         {"launch", R"({})", 400, "unknown control 'launch'"},
     };
     Controller().ClearJournal();

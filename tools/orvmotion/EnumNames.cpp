@@ -79,10 +79,11 @@ std::string NameOf(Motion::Profile::ErrorCode code) {
 }
 
 std::string NameOf(Motion::PowerMeter::ErrorCode code) {
-    static constexpr std::array<std::pair<int, const char*>, 3> kNames{{
+    static constexpr std::array<std::pair<int, const char*>, 4> kNames{{
         {0, "NoError"},
         {1, "InvalidChannelError"},
         {2, "InvalidRangeError"},
+        {3, "InvalidParameterError"},
     }};
     return Lookup(code, kNames, "ErrorCode");
 }

@@ -1,9 +1,11 @@
 #include <fmt/format.h>
 
+#include <cmath>
 #include <memory>
 
 #include "Commands.h"
 #include "EnumNames.h"
+#include "NumberText.h"
 #include "Readings.h"
 #include "ToolError.h"
 #include "orvmotion/PowerMeter.h"
@@ -54,6 +56,9 @@ void RunGet(Tool& tool, const PowerOptions& options) {
 void RunSet(Tool& tool, const PowerOptions& options) {
     if (options.range.empty() && !options.waveLength && options.pause.empty()) {
         throw UsageError("power set needs --range, --wavelength or --pause");
+    }
+    if (options.waveLength && !std::isfinite(*options.waveLength)) {
+        throw UsageError(NotFinite(fmt::format("{}", *options.waveLength)));
     }
     const bool setRange = !options.range.empty();
     const PowerMeter::AllowedRange range =
