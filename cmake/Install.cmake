@@ -89,3 +89,23 @@ if(TARGET orvmotion-completion)
     install(FILES ${PROJECT_BINARY_DIR}/completion/orvmotion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT tools)
 endif()
+
+# The Python package (python3-orvmotion): the extension, which carries the library's modules
+# itself, with the package's Python files, where Debian's python3 looks.
+if(TARGET orvmotion_python)
+    set(ORVMOTION_PYTHON_INSTALL_DIR lib/python3/dist-packages CACHE STRING
+        "Where the Python package is installed, relative to the prefix")
+    install(TARGETS orvmotion_python LIBRARY DESTINATION ${ORVMOTION_PYTHON_INSTALL_DIR}/orvmotion
+        COMPONENT python)
+    install(DIRECTORY ${PROJECT_BINARY_DIR}/python/orvmotion/
+        DESTINATION ${ORVMOTION_PYTHON_INSTALL_DIR}/orvmotion COMPONENT python
+        FILES_MATCHING PATTERN "*.py" PATTERN "*.pyi" PATTERN "py.typed"
+        PATTERN "__pycache__" EXCLUDE)
+endif()
+
+# The API reference (liborvmotion-doc): Doxygen's HTML of the public headers, built when
+# ORVMOTION_BUILD_DOCS is on.
+if(TARGET orvmotion-api-html)
+    install(DIRECTORY ${PROJECT_BINARY_DIR}/api/html
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/liborvmotion-doc COMPONENT doc)
+endif()

@@ -70,12 +70,60 @@ controller, moves its axes, runs its searches, exports recorded profiles and
 shows it all in a browser (orvmotion serve). orvmotion-sim is a virtual
 controller to develop and test against.")
 
+if(TARGET orvmotion_python)
+    list(APPEND CPACK_COMPONENTS_ALL python)
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-orvmotion)
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+    # The extension is built for one Python version: the one this tree found.
+    set(_python ${PYTHON_EXECUTABLE})
+    if(NOT _python)
+        set(_python /usr/bin/python3)
+    endif()
+    execute_process(COMMAND ${_python} -c
+                    "import sys; print(f'{sys.version_info[0]}.{sys.version_info[1]}')"
+                    OUTPUT_VARIABLE _python_version OUTPUT_STRIP_TRAILING_WHITESPACE
+                    COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCH "^[0-9]+" _python_major ${_python_version})
+    string(REGEX MATCH "[0-9]+$" _python_minor ${_python_version})
+    math(EXPR _python_next "${_python_minor} + 1")
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+        "python3 (>= ${_python_version}~), python3 (<< ${_python_major}.${_python_next}), python3-numpy")
+    set(CPACK_DEBIAN_PYTHON_DESCRIPTION
+        "Python 3 bindings of the orvmotion motion-controller library
+orvmotion drives a motion controller for optical-component alignment over
+ADS (AMS/TCP).
+
+This package holds the Python module orvmotion: the library's classes,
+parameter records as dataclasses, recorded profiles as NumPy arrays and a
+virtual controller to run in process. It carries the library itself.")
+endif()
+
+if(TARGET orvmotion-api-html)
+    list(APPEND CPACK_COMPONENTS_ALL doc)
+    set(CPACK_DEBIAN_DOC_PACKAGE_NAME liborvmotion-doc)
+    set(CPACK_DEBIAN_DOC_PACKAGE_SECTION doc)
+    set(CPACK_DEBIAN_DOC_PACKAGE_ARCHITECTURE all)
+    set(CPACK_DEBIAN_DOC_DESCRIPTION
+        "API reference of the orvmotion motion-controller library
+orvmotion drives a motion controller for optical-component alignment over
+ADS (AMS/TCP).
+
+This package holds the reference of the public C++ interface (Orvane::Motion)
+as HTML, made by Doxygen from the headers of liborvmotion-dev.")
+endif()
+
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     include(${CMAKE_CURRENT_LIST_DIR}/DebianDocs.cmake)
     # What each package compiles in or ships besides our own code, for its copyright file.
     orvmotion_debian_docs(RUNTIME asio)
     orvmotion_debian_docs(DEVELOPMENT)
     orvmotion_debian_docs(TOOLS asio cli11 nlohmann-json fmt cpp-httplib uplot)
+    if(TARGET orvmotion_python)
+        orvmotion_debian_docs(PYTHON asio pybind11)
+    endif()
+    if(TARGET orvmotion-api-html)
+        orvmotion_debian_docs(DOC doxygen)
+    endif()
 endif()
 
 # The Windows archive: one zip of the library, its import library, headers and CMake package,

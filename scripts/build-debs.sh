@@ -40,7 +40,7 @@ for deb in "$work"/cpack/*.deb; do
         dpkg-gensymbols -q -p"$package" -v"${version%-*}" -P"$tree" "${libraries[@]}" \
             -Icmake/debian/liborvmotion0.symbols -O"$tree/DEBIAN/symbols" -c1 >/dev/null
         ;;&
-    liborvmotion*)
+    liborvmotion[0-9]* | liborvmotion-dev)
         sed -i '/^Architecture:/a Multi-Arch: same' "$tree/DEBIAN/control"
         ;;
     esac

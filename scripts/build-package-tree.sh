@@ -11,5 +11,5 @@ maintainer=()
 cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
     "${maintainer[@]}" \
     -DORVMOTION_BUILD_TESTS=OFF -DORVMOTION_BUILD_BENCHMARKS=OFF \
-    -DORVMOTION_BUILD_EXAMPLES=OFF >/dev/null
+    -DORVMOTION_BUILD_EXAMPLES=OFF -DORVMOTION_BUILD_PYTHON=ON -DORVMOTION_BUILD_DOCS=ON >/dev/null
 cmake --build build/package -j "${ORVMOTION_JOBS:-$(nproc)}" >/dev/null
