@@ -108,4 +108,8 @@ endif()
 if(TARGET orvmotion-api-html)
     install(DIRECTORY ${PROJECT_BINARY_DIR}/api/html
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/liborvmotion-doc COMPONENT doc)
+    # Registered with doc-base, so that documentation browsers list it.
+    install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/orvmotion-api.doc-base
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc-base RENAME liborvmotion-doc.orvmotion-api
+        COMPONENT doc)
 endif()

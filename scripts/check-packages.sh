@@ -4,7 +4,8 @@
 # them into a root and a package database of their own in a temporary folder, an example is
 # built against that liborvmotion-dev with CMake and with pkg-config and run against
 # orvmotion-sim from that orvmotion-tools (as are orvmotion --version, its man page and its
-# completion), and dpkg purges them again, leaving no file behind. An installed copy of the
+# completion), python3 imports that python3-orvmotion, the API reference of liborvmotion-doc
+# is there, and dpkg purges them again, leaving no file behind. An installed copy of the
 # packages is neither used nor disturbed, and no root rights are needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +13,7 @@ jobs=${ORVMOTION_JOBS:-$(nproc)}
 [ "$jobs" -gt 6 ] && jobs=6
 export ORVMOTION_JOBS=$jobs
 
-packages=(liborvmotion0 liborvmotion-dev orvmotion-tools)
+packages=(liborvmotion0 liborvmotion-dev orvmotion-tools python3-orvmotion liborvmotion-doc)
 version=$(sed -n 's/^#define ORVMOTION_VERSION_STRING "\(.*\)"$/\1/p' include/orvmotion/Version.h)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
@@ -53,6 +54,7 @@ grep -q "liborvmotion\.so\.0 -> " <<<"$contents" ||
 grep -q "include/orvmotion" <<<"$contents" && { echo "liborvmotion0 carries headers"; exit 1; }
 # What the packages need from the system must be there in the versions they ask for.
 while IFS= read -r dependency; do
+    [ -n "$dependency" ] || continue
     name=${dependency%% *}
     [[ " ${packages[*]} " == *" $name "* ]] && continue
     have=$(dpkg-query -W -f='${Version}' "$name" 2>/dev/null) ||
@@ -93,6 +95,13 @@ if command -v man >/dev/null; then
     LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$root/usr/share/man/man1/orvmotion.1.gz" 2>/dev/null |
         grep -q "orvmotion" || { echo "man orvmotion shows nothing"; exit 1; }
 fi
+# The Python module from that package, with the library inside it.
+found=$(PYTHONPATH=$root/usr/lib/python3/dist-packages /usr/bin/python3 -c \
+    'import orvmotion; print(orvmotion.__version__, orvmotion.__file__)')
+[ "$found" = "$version $root/usr/lib/python3/dist-packages/orvmotion/__init__.py" ] ||
+    { echo "python3 imports '$found'"; exit 1; }
+[ -f "$root/usr/share/doc/liborvmotion-doc/html/classOrvane_1_1Motion_1_1Axis2D.html" ] ||
+    { echo "the API reference lacks Orvane::Motion::Axis2D"; exit 1; }
 completion=$root/usr/share/bash-completion/completions/orvmotion
 offered=$(bash -c "source $completion; COMP_WORDS=(orvmotion sta); COMP_CWORD=1; _orvmotion; echo \${COMPREPLY[*]}")
 [[ " $offered " == *" status "* ]] || { echo "completion of 'orvmotion sta' offers '$offered'"; exit 1; }
