@@ -8,6 +8,7 @@
 #include "NumberText.h"
 #include "Readings.h"
 #include "ToolError.h"
+#include "actions/PowerActions.h"
 #include "orvmotion/PowerMeter.h"
 
 namespace OrvTool {
@@ -24,15 +25,7 @@ struct PowerOptions {
     std::string pause;
 };
 
-// Reads are bounded by the channels the controller reported, settings by the library's count.
-unsigned short CheckChannel(const Tool& tool, std::int64_t channel, bool forSetting) {
-    tool.RequireFeature(Orvane::Motion::Capabilities::Feature::PowerMeters, "power meters");
-    const auto& controller = tool.Controller();
-    return tool.CheckNumber(
-        channel,
-        forSetting ? controller.bounds.powerMeterChannels : controller.reported.powerMeterChannels,
-        {"power-meter channel", "power-meter channels"});
-}
+using Actions::CheckPowerChannel;
 
 PowerMeter::AllowedRange ParseRange(const std::string& text) {
     for (int value : {-60, -50, -40, -30, -20, -10, 0, 10, 20, 32767}) {
@@ -45,7 +38,7 @@ PowerMeter::AllowedRange ParseRange(const std::string& text) {
 
 void RunGet(Tool& tool, const PowerOptions& options) {
     tool.Connect();
-    const unsigned short channel = CheckChannel(tool, options.channel, false);
+    const unsigned short channel = CheckPowerChannel(tool, options.channel, false);
     PowerMeter meter;
     const MeterReading reading = ReadMeter(meter, channel);
     json document{{"command", "power get"}, {"channel", channel}};
@@ -64,31 +57,17 @@ void RunSet(Tool& tool, const PowerOptions& options) {
     const PowerMeter::AllowedRange range =
         setRange ? ParseRange(options.range) : PowerMeter::RangeUnknown;
     tool.Connect();
-    const unsigned short channel = CheckChannel(tool, options.channel, true);
-    if (!options.pause.empty())
-        tool.RequireFeature(Orvane::Motion::Capabilities::Feature::PowerMeterPause,
-                            "pausing a power meter");
-    PowerMeter meter;
+    const unsigned short channel = CheckPowerChannel(tool, options.channel, true);
+    if (!options.pause.empty()) Actions::RequirePause(tool);
     json document{{"command", "power set"}, {"channel", channel}};
     std::string text;
-    if (setRange) {
-        RequireNoError(meter.SetRange(channel, range), "range setting");
-        document["range"] = NameOf(range);
-        text += fmt::format("power meter {}: range set to {}\n", channel, RangeText(range));
-    }
-    if (options.waveLength) {
-        RequireNoError(meter.SetWaveLength(channel, *options.waveLength), "wavelength setting");
-        document["waveLengthNm"] = *options.waveLength;
-        text +=
-            fmt::format("power meter {}: wavelength set to {} nm\n", channel, *options.waveLength);
-    }
-    if (!options.pause.empty()) {
-        const bool pause = options.pause == "on";
-        RequireNoError(meter.PauseCommunication(channel, pause), "pause");
-        document["paused"] = pause;
-        text += fmt::format("power meter {}: communication {}\n", channel,
-                            pause ? "paused" : "resumed");
-    }
+    const auto add = [&](const Actions::ActionResult& done) {
+        document.update(done.document);
+        text += done.message + "\n";
+    };
+    if (setRange) add(Actions::SetRange(channel, range));
+    if (options.waveLength) add(Actions::SetWaveLength(channel, *options.waveLength));
+    if (!options.pause.empty()) add(Actions::PauseCommunication(channel, options.pause == "on"));
     tool.Emit(document, text);
 }
 
