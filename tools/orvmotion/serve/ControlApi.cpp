@@ -173,16 +173,31 @@ json AlignStop(Body& body, Tool& tool) {
     return Answer(Actions::StopSearch(tool.CheckAlignmentUnit(unitNumber)));
 }
 
-json AngleAdjustStart(Body& body, Tool& tool) {
-    const std::int64_t unitNumber = body.Integer("unit", 1);
+// The body of a run's start: "unit" (default 1), "params" and an optional "rotationCenter",
+// read into the structures before anything is checked against the controller.
+template <class Parameter, class Center>
+struct RunStart {
+    std::int64_t unit;
+    Parameter parameter;
+    std::optional<Center> center;
+};
+
+template <class Parameter, class Center>
+RunStart<Parameter, Center> ReadRunStart(Body& body, const ParameterFields<Parameter>& fields,
+                                         const ParameterFields<Center>& centerFields) {
+    const std::int64_t unit = body.Integer("unit", 1);
     const json& params = body.Object("params");
     const std::optional<json> centerKeys = body.OptionalObject("rotationCenter");
     body.RequireAllUsed();
-    const auto parameter = AngleAdjustFields().Read(params, "params");
-    std::optional<Motion::AngleAdjustment::RotationCenter> center;
-    if (centerKeys) center = AngleAdjustCenterFields().Read(*centerKeys, "rotationCenter");
-    return Answer(Actions::StartAngleAdjustment(tool.CheckAngleAdjustmentUnit(unitNumber),
-                                                parameter, center));
+    RunStart<Parameter, Center> start{unit, fields.Read(params, "params"), std::nullopt};
+    if (centerKeys) start.center = centerFields.Read(*centerKeys, "rotationCenter");
+    return start;
+}
+
+json AngleAdjustStart(Body& body, Tool& tool) {
+    const auto start = ReadRunStart(body, AngleAdjustFields(), AngleAdjustCenterFields());
+    return Answer(Actions::StartAngleAdjustment(tool.CheckAngleAdjustmentUnit(start.unit),
+                                                start.parameter, start.center));
 }
 
 json AngleAdjustStop(Body& body, Tool& tool) {
@@ -192,15 +207,9 @@ json AngleAdjustStop(Body& body, Tool& tool) {
 }
 
 json ProfileScanStart(Body& body, Tool& tool) {
-    const std::int64_t unitNumber = body.Integer("unit", 1);
-    const json& params = body.Object("params");
-    const std::optional<json> centerKeys = body.OptionalObject("rotationCenter");
-    body.RequireAllUsed();
-    const auto parameter = ProfileFields().Read(params, "params");
-    std::optional<Motion::Profile::RotationCenter> center;
-    if (centerKeys) center = ProfileCenterFields().Read(*centerKeys, "rotationCenter");
-    tool.CheckProfileUnit(unitNumber);
-    return Answer(Actions::StartProfileScan(parameter, center));
+    const auto start = ReadRunStart(body, ProfileFields(), ProfileCenterFields());
+    tool.CheckProfileUnit(start.unit);
+    return Answer(Actions::StartProfileScan(start.parameter, start.center));
 }
 
 json ProfileScanStop(Body& body, Tool& tool) {
