@@ -4,13 +4,6 @@
 
 namespace OrvC {
 
-Orvane::Motion::AxisComponents& AxisTable::At(std::uint32_t axis) {
-    if (axis != 0 && axis <= count_.load(std::memory_order_relaxed)) {
-        if (auto* made = slots_[axis].load(std::memory_order_acquire)) return *made;
-    }
-    return Make(axis);
-}
-
 Orvane::Motion::AxisComponents& AxisTable::Make(std::uint32_t axis) {
     count_.store(AcceptedCounts().axes, std::memory_order_relaxed);
     RequireAccepted(Orvane::Motion::Capabilities::CheckAxis(axis), ORV_E_OUT_OF_RANGE);
@@ -21,15 +14,6 @@ Orvane::Motion::AxisComponents& AxisTable::Make(std::uint32_t axis) {
     return made;
 }
 
-namespace {
-
-// Made when the library loads, so that a call finds it without a guard of its own.
-AxisTable table;
-
-}  // namespace
-
-AxisTable& Axes() {
-    return table;
-}
+AxisTable axisTable;
 
 }  // namespace OrvC

@@ -18,7 +18,13 @@ namespace OrvC {
 class AxisTable {
   public:
     // The object of `axis`; ORV_E_OUT_OF_RANGE for a number outside 1 to the axis count.
-    Orvane::Motion::AxisComponents& At(std::uint32_t axis);
+    // Inline: a query's only cost besides the C++ call is this lookup.
+    Orvane::Motion::AxisComponents& At(std::uint32_t axis) {
+        if (axis != 0 && axis <= count_.load(std::memory_order_relaxed)) {
+            if (auto* made = slots_[axis].load(std::memory_order_acquire)) return *made;
+        }
+        return Make(axis);
+    }
 
   private:
     Orvane::Motion::AxisComponents& Make(std::uint32_t axis);
@@ -31,7 +37,11 @@ class AxisTable {
     std::deque<Orvane::Motion::AxisComponents> objects_;
 };
 
-// The table of the process.
-AxisTable& Axes();
+// The table of the process, made when the library loads.
+extern AxisTable axisTable;
+
+inline AxisTable& Axes() {
+    return axisTable;
+}
 
 }  // namespace OrvC
