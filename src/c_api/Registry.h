@@ -1,12 +1,13 @@
 #pragma once
 
 // The groups and stages the C interface made, by the number the library gave each (1 for the
-// first). Objects live as long as the process: the library never reuses their numbers.
+// first). Objects live as long as the process: the library never reuses their numbers. A
+// lookup takes no lock, so that a call by number costs what the C++ call costs.
 
+#include <atomic>
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <mutex>
-#include <vector>
 
 #include "c_api/CallGuard.h"
 
@@ -21,20 +22,27 @@ class Registry {
     std::uint32_t Add(Check check, Make make) {
         std::lock_guard lock(mutex_);
         check();
-        objects_.push_back(std::make_unique<T>(make()));
-        return static_cast<std::uint32_t>(objects_.size());
+        if (made_ + 1 >= kSlots) Refuse(ORV_E_NO_MORE_UNITS);
+        T& object = objects_.emplace_back(make());
+        slots_[++made_].store(&object, std::memory_order_release);
+        return made_;
     }
 
     // The object of `number`; ORV_E_OUT_OF_RANGE for one never made. The reference stays valid.
     T& At(std::uint32_t number) {
-        std::lock_guard lock(mutex_);
-        if (number == 0 || number > objects_.size()) Refuse(ORV_E_OUT_OF_RANGE);
-        return *objects_[number - 1];
+        if (number < kSlots) {
+            if (T* object = slots_[number].load(std::memory_order_acquire)) return *object;
+        }
+        Refuse(ORV_E_OUT_OF_RANGE);
     }
 
   private:
+    // Groups and stages are at most as many as axes, whose numbers are 16 bits.
+    static constexpr std::size_t kSlots = 65536;
     std::mutex mutex_;
-    std::vector<std::unique_ptr<T>> objects_;
+    std::uint32_t made_ = 0;
+    std::deque<T> objects_;
+    std::atomic<T*> slots_[kSlots] = {};
 };
 
 }  // namespace OrvC
