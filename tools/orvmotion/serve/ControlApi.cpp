@@ -124,10 +124,12 @@ json Servo(Body& body, Tool& tool) {
     return Answer(Actions::Servo(tool.CheckAxis(axis), on));
 }
 
-json Home(Body& body, Tool& tool) {
+// A control whose body names only the axis.
+template <Actions::ActionResult (*Act)(unsigned long)>
+json OnAxis(Body& body, Tool& tool) {
     const std::int64_t axis = body.Integer("axis");
     body.RequireAllUsed();
-    return Answer(Actions::Home(tool.CheckAxis(axis)));
+    return Answer(Act(tool.CheckAxis(axis)));
 }
 
 json Move(Body& body, Tool& tool) {
@@ -136,18 +138,6 @@ json Move(Body& body, Tool& tool) {
     const bool relative = body.Flag("relative", false);
     body.RequireAllUsed();
     return Answer(Actions::Move(tool.CheckAxis(axis), position, relative).action);
-}
-
-json Reset(Body& body, Tool& tool) {
-    const std::int64_t axis = body.Integer("axis");
-    body.RequireAllUsed();
-    return Answer(Actions::Reset(tool.CheckAxis(axis)));
-}
-
-json StopAxis(Body& body, Tool& tool) {
-    const std::int64_t axis = body.Integer("axis");
-    body.RequireAllUsed();
-    return Answer(Actions::Stop(tool.CheckAxis(axis)));
 }
 
 json StopAll(Body& body, Tool& tool) {
@@ -240,10 +230,10 @@ using Handler = std::function<json(Body&, Tool&)>;
 const std::map<std::string, Handler>& Handlers() {
     static const std::map<std::string, Handler> kHandlers{
         {"servo", Servo},
-        {"home", Home},
+        {"home", OnAxis<Actions::Home>},
         {"move", Move},
-        {"reset", Reset},
-        {"stop", StopAxis},
+        {"reset", OnAxis<Actions::Reset>},
+        {"stop", OnAxis<Actions::Stop>},
         {"stop-all", StopAll},
         {"align/start", AlignStart},
         {"align/stop", AlignStop},
