@@ -10,13 +10,8 @@ namespace OrvPy {
 
 template <class Scope>
 void BindAngleAdjustmentStructures(Scope& scope) {
-    {
-        using T = Orvane::Motion::AngleAdjustment::AngleAdjustParameter;
-        StructBinder<T>(
-            scope, Orvane::Motion::ParameterFields::Of<T>(),
-            "The controller's adjustment values; members start at the library's defaults.")
-            .Finish();
-    }
+    BindParameterStructure<Orvane::Motion::AngleAdjustment::AngleAdjustParameter>(
+        scope, "The controller's adjustment values; members start at the library's defaults.");
     BindRotationCenter<Orvane::Motion::AngleAdjustment::RotationCenter>(scope);
 }
 

@@ -10,12 +10,8 @@ namespace OrvPy {
 
 template <class Scope>
 void BindProfileStructures(Scope& scope) {
-    {
-        using T = Orvane::Motion::Profile::ProfileParameter;
-        StructBinder<T>(scope, Orvane::Motion::ParameterFields::Of<T>(),
-                        "The controller's scan values; every member starts at 0.")
-            .Finish();
-    }
+    BindParameterStructure<Orvane::Motion::Profile::ProfileParameter>(
+        scope, "The controller's scan values; every member starts at 0.");
     BindRotationCenter<Orvane::Motion::Profile::RotationCenter>(scope);
 }
 

@@ -8,9 +8,7 @@ namespace OrvPy {
 
 template <class T, class Scope>
 void BindRotationCenter(Scope& scope) {
-    StructBinder<T>(scope, Orvane::Motion::ParameterFields::Of<T>(),
-                    "Stage axes and centre of the rotation.")
-        .Finish();
+    BindParameterStructure<T>(scope, "Stage axes and centre of the rotation.");
 }
 
 }  // namespace OrvPy

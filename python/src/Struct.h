@@ -142,4 +142,10 @@ class StructBinder {
     py::class_<T> type_;
 };
 
+// A parameter structure of the library as a Python class named as the structure.
+template <class T>
+void BindParameterStructure(py::handle scope, const char* doc) {
+    StructBinder<T>(scope, Orvane::Motion::ParameterFields::Of<T>(), doc).Finish();
+}
+
 }  // namespace OrvPy
