@@ -233,6 +233,30 @@ def tls_connect_info():
     }
 
 
+def notifications():
+    def stamp(time, *samples):
+        body = struct.pack("<QI", time, len(samples))
+        for handle, value in samples:
+            body += u32(handle, len(value)) + value
+        return body
+
+    def frame(*stamps, length=None):
+        body = u32(len(stamps)) + b"".join(stamps)
+        return u32(len(body) if length is None else length) + body
+
+    now = 133_500_000_000_000_000
+    return {
+        "one_sample": frame(stamp(now, (1, bytes(8)))),
+        "stamps_and_handles": frame(stamp(now, (1, b"ab"), (2, b"cdef")), stamp(now + 10, (1, b"gh"))),
+        "empty_stamp": frame(stamp(now)),
+        "length_beyond": frame(stamp(now, (1, b"ab")), length=4096),
+        "length_short": frame(stamp(now, (1, b"abcd")), length=10),
+        "value_cut": frame(stamp(now, (1, b"abcd")))[:-2],
+        "huge_counts": u32(24, 0xFFFFFFFF) + struct.pack("<QI", now, 0xFFFFFFFF) + u32(1, 0),
+        "status_size": frame(stamp(now, (3, bytes(408)))),
+    }
+
+
 def write(directory, seeds):
     out = HERE / directory / "corpus"
     out.mkdir(parents=True, exist_ok=True)
@@ -246,3 +270,4 @@ if __name__ == "__main__":
     write("discovery", discovery())
     write("link_records", link_records())
     write("tls_connect_info", tls_connect_info())
+    write("notification_frame", notifications())

@@ -25,6 +25,7 @@ src/recording/       orvmotion/ link/
 src/wait/            orvmotion/ link/ motion/ alignment/ adjust/
 src/diag/            orvmotion/ link/ wait/ ads/AdsApi.h ads/SymbolAccess.h
 src/c_api/           orvmotion/
+src/notify/          orvmotion/ link/ ads/
 sim/core/            sim/
 sim/motion/          sim/
 sim/alignment/       sim/ sim/motion/
@@ -48,7 +49,7 @@ BEGIN {
         for (k = 2; k <= count; ++k) allowed[folders] = allowed[folders] " " words[k]
     }
     # Top folders of our own headers; any other include is the standard library or a package.
-    split("orvmotion ads link rules fields common motion io adjust alignment recording wait diag c_api sim", own, " ")
+    split("orvmotion ads link rules fields common motion io adjust alignment recording wait diag c_api notify sim", own, " ")
     for (k in own) ours[own[k]] = 1
     bad = 0
 }

@@ -22,7 +22,15 @@
 namespace Orvane::Sim {
 
 struct JournalEntry {
-    enum class Kind { HandleRequest, Read, Write, Release, ReadByName };
+    enum class Kind {
+        HandleRequest,
+        Read,
+        Write,
+        Release,
+        ReadByName,
+        AddNotification,     // `length`: the value's; `bytes`: the 40 request fields
+        DeleteNotification,  // `bytes`: the 4-byte notification handle
+    };
     Kind kind;
     std::chrono::steady_clock::time_point time;
     std::string symbol;               // as the client spelled it ("" for a release)
@@ -102,6 +110,10 @@ class VirtualController {
     void ClearSymbolFailures();
     void MisbehaveOnce(Misbehaviour what);  // the next answer
     std::size_t ConnectionCount() const;
+    // Device notifications registered by every connection together.
+    std::size_t NotificationCount() const;
+    // Notification frames sent since the start.
+    std::size_t NotificationFramesSent() const;
 
     void AddModel(std::unique_ptr<ControllerModel> model);  // before Start
 

@@ -109,6 +109,10 @@ const char* KindName(Sim::JournalEntry::Kind kind) {
             return "release";
         case Sim::JournalEntry::Kind::ReadByName:
             return "read-by-name";
+        case Sim::JournalEntry::Kind::AddNotification:
+            return "add-notification";
+        case Sim::JournalEntry::Kind::DeleteNotification:
+            return "delete-notification";
     }
     return "";
 }

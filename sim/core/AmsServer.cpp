@@ -42,6 +42,22 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
         socket_.Interrupt();
     }
     bool Closing() const { return closeRequested_; }
+    ConnectionId Id() const { return id_; }
+
+    // From the ticker: a notification frame goes out now, behind what is queued already. A
+    // client that does not take them misses frames rather than growing the queue.
+    void Push(std::vector<std::uint8_t> frame) {
+        std::lock_guard lock(sendMutex_);
+        if (closeRequested_ || pendingBytes_ + frame.size() > kMaxPendingOutput) return;
+        const auto now = Clock::now();
+        Outgoing out;
+        out.due = now;
+        out.bytes = AnswerBytes(std::move(frame));
+        pendingBytes_ += out.Size();
+        server_.outputHeld_ += out.Size();
+        outgoing_.push_back(std::move(out));
+        if (!SendDue(now)) RequestClose();
+    }
 
     Clock::duration IdleFor(Clock::time_point now) const {
         return now.time_since_epoch() - Clock::duration(lastRequest_.load());
@@ -70,11 +86,20 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     // next due time or for the client to take its answers. False once the connection ends.
     bool Step() {
         const auto now = receivedAt_ ? *std::exchange(receivedAt_, std::nullopt) : Clock::now();
-        if (Expired(now) || !SendDue(now)) return false;
-        if (outgoing_.empty()) return ReceiveOnce();
-        const bool due = outgoing_.front().due <= now;
-        const auto untilDue =
-            std::chrono::ceil<std::chrono::milliseconds>(outgoing_.front().due - now);
+        bool empty = true;
+        bool due = false;
+        std::chrono::milliseconds untilDue{};
+        {
+            std::lock_guard lock(sendMutex_);
+            if (Expired(now) || !SendDue(now)) return false;
+            empty = outgoing_.empty();
+            if (!empty) {
+                due = outgoing_.front().due <= now;
+                untilDue =
+                    std::chrono::ceil<std::chrono::milliseconds>(outgoing_.front().due - now);
+            }
+        }
+        if (empty) return ReceiveOnce();
         const auto ready = socket_.Wait(due, due ? kSweepPeriod : std::min(untilDue, kSweepPeriod));
         return !ready.readable || ReceiveOnce();
     }
@@ -173,6 +198,7 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
                     return false;
             }
         }
+        std::lock_guard lock(sendMutex_);
         if (pendingBytes_ + out.Size() > kMaxPendingOutput) return false;
         pendingBytes_ += out.Size();
         server_.outputHeld_ += out.Size();
@@ -235,6 +261,8 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
 
     void Finish() {
         socket_.Interrupt();
+        std::lock_guard lock(sendMutex_);
+        closeRequested_ = true;
         server_.outputHeld_ -= pendingBytes_;
         pendingBytes_ = 0;
         outgoing_.clear();
@@ -250,6 +278,9 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     std::atomic<bool> closeRequested_{false};
     std::array<std::uint8_t, 64 * 1024> buffer_{};
     RequestParser parser_;
+    // Guards outgoing_ and what sending changes (sentOfFront_, buffers_, writeBegun_): the
+    // ticker pushes notifications from its own thread.
+    std::mutex sendMutex_;
     std::deque<Outgoing> outgoing_;
     std::size_t sentOfFront_ = 0;  // bytes of the first answer already sent
     std::vector<ConstBytes> buffers_;
@@ -423,6 +454,20 @@ void AmsServer::MisbehaveOnce(Misbehaviour what) {
     std::lock_guard lock(misbehaviourMutex_);
     misbehaviour_ = what;
     misbehaving_.store(true, std::memory_order_release);
+}
+
+void AmsServer::Push(ConnectionId connection, std::vector<std::uint8_t> frame) {
+    if (stalled_) return;
+    std::shared_ptr<Session> session;
+    {
+        std::lock_guard lock(sessionsMutex_);
+        for (const auto& candidate : sessions_) {
+            if (candidate->Id() == connection) session = candidate;
+        }
+    }
+    if (!session) return;
+    session->Push(std::move(frame));
+    notificationFrames_++;
 }
 
 std::optional<Misbehaviour> AmsServer::TakeMisbehaviour(const Answer& answer) {

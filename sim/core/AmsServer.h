@@ -60,6 +60,10 @@ class AmsServer {
     void SetStalled(bool stalled) { stalled_ = stalled; }
     void MisbehaveOnce(Misbehaviour what);
     std::size_t ConnectionCount() const { return connectionCount_; }
+    // Sends a notification frame on `connection`, if it is still served (and the server not
+    // stalled); from any thread.
+    void Push(ConnectionId connection, std::vector<std::uint8_t> frame);
+    std::size_t NotificationFramesSent() const { return notificationFrames_; }
     // Before Start: a request whose source Net ID `admit` refuses closes its connection
     // unanswered, as a controller's router does for a Net ID without a route.
     void SetAdmission(std::function<bool(const NetId&)> admit) { admit_ = std::move(admit); }
@@ -105,6 +109,7 @@ class AmsServer {
     std::atomic<std::size_t> inputHeld_{0};   // incomplete requests of every connection
     std::atomic<std::int64_t> delayMs_{0};
     std::atomic<bool> stalled_{false};
+    std::atomic<std::size_t> notificationFrames_{0};
     std::mutex misbehaviourMutex_;
     std::optional<Misbehaviour> misbehaviour_;
     std::atomic<bool> misbehaving_{false};  // misbehaviour_ is set: answers skip the lock

@@ -104,19 +104,66 @@ void ControllerCore::Install() {
 }
 
 bool ControllerCore::Tick(double seconds) {
-    std::lock_guard lock(mutex_);
+    std::vector<std::vector<std::uint8_t>> frames;
+    std::vector<ConnectionId> destinations;
     bool idle = true;
-    // A failing model must not stop the others, nor flood the log once a millisecond.
-    for (std::size_t i = 0; i < models_.size(); ++i) {
-        try {
-            models_[i]->Tick(*this, seconds);
-        } catch (const std::exception& error) {
-            if (failedTicks_.insert(i).second) Report("a tick", error);
+    {
+        std::lock_guard lock(mutex_);
+        // A failing model must not stop the others, nor flood the log once a millisecond.
+        for (std::size_t i = 0; i < models_.size(); ++i) {
+            try {
+                models_[i]->Tick(*this, seconds);
+            } catch (const std::exception& error) {
+                if (failedTicks_.insert(i).second) Report("a tick", error);
+            }
+            idle = idle && models_[i]->Idle();
         }
-        idle = idle && models_[i]->Idle();
+        Publish();
+        if (notifications_.Count() == 0) return idle;
+        const auto stamp = FileTimeOf(std::chrono::system_clock::now());
+        auto pushes = notifications_.Collect(
+            std::chrono::steady_clock::now(), stamp, [this](const NotifiedValue& value) {
+                return std::span<const std::uint8_t>(symbols_.At(value.symbol).bytes)
+                    .subspan(value.offset, value.size);
+            });
+        for (const auto& push : pushes) {
+            frames.push_back(PushFrame(push));
+            destinations.push_back(push.connection);
+        }
     }
-    Publish();
+    // Sent outside the lock: the server takes its own locks to reach the connection.
+    if (pusher_) {
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            pusher_(destinations[i], std::move(frames[i]));
+        }
+    }
     return idle;
+}
+
+std::chrono::steady_clock::time_point ControllerCore::NextNotificationDue() const {
+    std::lock_guard lock(mutex_);
+    return notifications_.NextDue();
+}
+
+std::size_t ControllerCore::NotificationCount() const {
+    std::lock_guard lock(mutex_);
+    return notifications_.Count();
+}
+
+void ControllerCore::SetNotificationPusher(NotificationPusher pusher) {
+    std::lock_guard lock(mutex_);
+    pusher_ = std::move(pusher);
+}
+
+std::vector<std::uint8_t> ControllerCore::PushFrame(const NotificationPush& push) const {
+    AmsHeader header;
+    header.targetNetId = push.netId;
+    header.targetPort = push.port;
+    header.sourceNetId = config_.netId;
+    header.sourcePort = kPlcAmsPort;
+    header.commandId = kDeviceNotification;
+    header.stateFlags = kStateFlagsRequest;
+    return EncodeAmsFrame(header, push.data);
 }
 
 void ControllerCore::SetChangeListener(std::function<void()> listener) {
@@ -291,6 +338,10 @@ AnswerBytes ControllerCore::Serve(const AmsHeader& header, std::span<const std::
             if (call.indexGroup == IndexGroup::ValueByHandle) return WriteByHandle(call);
             if (call.indexGroup == IndexGroup::ReleaseHandle) return Release(call);
             return ResultOnly(AdsResult::ServiceNotSupported);
+        case AdsCommand::AddDeviceNotification:
+            return AddNotification(header, data, connection);
+        case AdsCommand::DeleteDeviceNotification:
+            return DeleteNotification(data, connection);
         case AdsCommand::ReadWrite:
             if (!call.wellFormed) return DataAnswer(AdsResult::InvalidSize, {});
             if (call.indexGroup == IndexGroup::HandleByName) return HandleByName(call, connection);
@@ -478,8 +529,53 @@ AnswerBytes ControllerCore::Release(const AdsCall& call) {
     return ResultOnly(0);
 }
 
+AnswerBytes ControllerCore::AddNotification(const AmsHeader& header,
+                                            std::span<const std::uint8_t> data,
+                                            ConnectionId connection) {
+    const NotificationFields fields = DecodeNotificationFields(data);
+    const OpenHandle* open = nullptr;
+    std::uint32_t result = 0;
+    if (!fields.wellFormed) {
+        result = AdsResult::InvalidSize;
+    } else if (fields.group != IndexGroup::ValueByHandle) {
+        result = AdsResult::ServiceNotSupported;
+    } else if (const auto found = handles_.find(fields.offset); found != handles_.end()) {
+        open = &found->second;
+    } else {
+        result = AdsResult::SymbolNotFound;
+    }
+    NotificationBoard::Added added{result, 0};
+    if (open != nullptr) {
+        const NotifiedValue value{open->name.target.symbol, open->name.target.offset,
+                                  open->name.target.size};
+        added = notifications_.Add(connection, header.sourceNetId, header.sourcePort, value, fields,
+                                   std::chrono::steady_clock::now());
+    }
+    journal_.Add(
+        {JournalEntry::Kind::AddNotification, open ? open->name.spelled : Journal::NoName(),
+         open ? open->name.declared : Journal::NoName(), fields.length, added.result},
+        data.first(std::min<std::size_t>(data.size(), 40)));
+    // The ticker may sleep long while every model is idle: the first sample is due now.
+    if (added.result == 0 && changeListener_) changeListener_();
+    AnswerBytes payload = ResultOnly(added.result);
+    payload.AppendLe<std::uint32_t>(added.handle);
+    return payload;
+}
+
+AnswerBytes ControllerCore::DeleteNotification(std::span<const std::uint8_t> data,
+                                               ConnectionId connection) {
+    const std::uint32_t result =
+        data.size() < 4 ? AdsResult::InvalidSize
+                        : notifications_.Delete(connection, GetLe<std::uint32_t>(data, 0));
+    journal_.Add({JournalEntry::Kind::DeleteNotification, Journal::NoName(), Journal::NoName(),
+                  static_cast<std::uint32_t>(data.size()), result},
+                 data.first(std::min<std::size_t>(data.size(), 4)));
+    return ResultOnly(result);
+}
+
 void ControllerCore::ConnectionClosed(ConnectionId connection) {
     std::lock_guard lock(mutex_);
+    notifications_.ConnectionClosed(connection);
     std::erase_if(handles_,
                   [&](const auto& entry) { return entry.second.connection == connection; });
     handlesPerConnection_.erase(connection);

@@ -22,6 +22,7 @@
 #include "sim/core/AnswerBytes.h"
 #include "sim/core/ControllerVersion.h"
 #include "sim/core/Journal.h"
+#include "sim/core/NotificationBoard.h"
 #include "sim/core/RequestParser.h"
 #include "sim/core/StatusLayout.h"
 #include "sim/core/SymbolTable.h"
@@ -36,6 +37,7 @@ inline constexpr std::uint32_t TargetMachineNotFound = 0x7;
 inline constexpr std::uint32_t ServiceNotSupported = 0x701;
 inline constexpr std::uint32_t InvalidSize = 0x705;
 inline constexpr std::uint32_t NoMemory = 0x70A;
+inline constexpr std::uint32_t InvalidNotificationHandle = 0x714;
 inline constexpr std::uint32_t SymbolNotFound = 0x710;
 }  // namespace AdsResult
 
@@ -86,8 +88,15 @@ class ControllerCore final : public SimContext {
     Answer Handle(const AmsRequest& request, ConnectionId connection);
     // Releases the handles the connection left open.
     void ConnectionClosed(ConnectionId connection);
-    // Advances every model by `seconds`, then publishes. True when every model is idle.
+    // Advances every model by `seconds`, publishes, then pushes the notifications due. True
+    // when every model is idle.
     bool Tick(double seconds);
+    // When a notification is due to be sampled or sent next; max() when none is registered.
+    std::chrono::steady_clock::time_point NextNotificationDue() const;
+    std::size_t NotificationCount() const;
+    // Receives each notification frame due, after the lock is let go. Set before Install.
+    using NotificationPusher = std::function<void(ConnectionId, std::vector<std::uint8_t> frame)>;
+    void SetNotificationPusher(NotificationPusher pusher);
     // Called (with the lock held) after every change made through the test calls and every
     // write to a variable a model listens to, so that a slowed ticker can speed up at once.
     // Set before Install.
@@ -151,6 +160,10 @@ class ControllerCore final : public SimContext {
                           Answer& answer);
     AnswerBytes WriteByHandle(const AdsCall& call);
     AnswerBytes Release(const AdsCall& call);
+    AnswerBytes AddNotification(const AmsHeader& header, std::span<const std::uint8_t> data,
+                                ConnectionId connection);
+    AnswerBytes DeleteNotification(std::span<const std::uint8_t> data, ConnectionId connection);
+    std::vector<std::uint8_t> PushFrame(const NotificationPush& push) const;
     // What `spelled` addresses: a kept resolution, or one put in `uncached`; null for none.
     // The library asks for the same few names over and over, so resolutions are kept,
     // within bounds.
@@ -178,6 +191,8 @@ class ControllerCore final : public SimContext {
     bool installed_ = false;
     std::set<std::size_t> failedTicks_;  // models whose tick failure was reported
     std::function<void()> changeListener_;
+    NotificationPusher pusher_;
+    NotificationBoard notifications_;
     std::unordered_map<std::size_t, std::vector<WriteHook>> hooks_;
     std::unordered_map<std::string, Resolved, NameHash, std::equal_to<>> resolved_;
     std::unordered_map<std::uint32_t, OpenHandle> handles_;

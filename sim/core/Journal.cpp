@@ -19,6 +19,10 @@ const char* KindName(JournalEntry::Kind kind) {
             return "release";
         case JournalEntry::Kind::ReadByName:
             return "read-by-name";
+        case JournalEntry::Kind::AddNotification:
+            return "add-notification";
+        case JournalEntry::Kind::DeleteNotification:
+            return "delete-notification";
     }
     return "unknown";
 }

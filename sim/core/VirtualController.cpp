@@ -27,6 +27,10 @@ class VirtualController::Impl {
         if (config_.strictRoutes) {
             server_.SetAdmission([this](const NetId& netId) { return routes_.Knows(netId); });
         }
+        core_.SetNotificationPusher(
+            [this](ConnectionId connection, std::vector<std::uint8_t> frame) {
+                server_.Push(connection, std::move(frame));
+            });
         core_.SetChangeListener([this] {
             // Waking a sleeping thread costs a request tens of microseconds on a virtual
             // machine: only the slow idle period is cut short, the fast one is short already.
@@ -87,13 +91,15 @@ class VirtualController::Impl {
             lock.unlock();
             const auto now = std::chrono::steady_clock::now();
             const bool idle = core_.Tick(std::chrono::duration<double>(now - last).count());
+            // Taken before tickMutex_: the core's lock comes first.
+            const auto notificationDue = core_.NextNotificationDue();
             last = now;
             lock.lock();
             // A change that came after the tick keeps the fast period. Late ticks are not
             // caught up in a burst: the models get the elapsed time.
             slowTicking_ = idle && !changed_;
             if (slowTicking_) {
-                next = now + kIdleTickPeriod;
+                next = std::min(now + kIdleTickPeriod, std::max(notificationDue, now));
             } else if (early) {
                 next = now + kTickPeriod;
             } else {
@@ -205,6 +211,12 @@ void VirtualController::MisbehaveOnce(Misbehaviour what) {
 }
 std::size_t VirtualController::ConnectionCount() const {
     return impl_->server_.ConnectionCount();
+}
+std::size_t VirtualController::NotificationCount() const {
+    return impl_->core_.NotificationCount();
+}
+std::size_t VirtualController::NotificationFramesSent() const {
+    return impl_->server_.NotificationFramesSent();
 }
 
 void VirtualController::AddModel(std::unique_ptr<ControllerModel> model) {

@@ -34,24 +34,47 @@ long AdsTransport::CheckTarget(long port, const AmsAddr* address) {
     return kAdsErrNoError;
 }
 
-long AdsTransport::Execute(long port, const AmsAddr& address, AdsRequest& request) {
+AdsTransport::Prepared AdsTransport::Prepare(long port, const AmsAddr& address,
+                                             AdsRequest& request) {
     std::copy_n(address.netId.b, request.target.netId.size(), request.target.netId.begin());
     request.target.port = address.port;
     request.sourcePort = static_cast<std::uint16_t>(port);  // CheckTarget bounded it
     const Timeouts timeouts = TransportConfig::Instance().GetTimeouts();
-    const auto now = std::chrono::steady_clock::now();
-    auto deadline = now + timeouts.request;
+    Prepared prepared;
+    prepared.now = std::chrono::steady_clock::now();
+    prepared.deadline = prepared.now + timeouts.request;
+    prepared.connectTimeout = timeouts.connect;
     if (const auto exchange = ExchangeDeadline::Current()) {
-        if (*exchange <= now) return kAdsErrClientTimeout;
-        deadline = std::min(deadline, *exchange);
+        prepared.expired = *exchange <= prepared.now;
+        prepared.deadline = std::min(prepared.deadline, *exchange);
     }
-    long result =
-        ConnectionFor(request.target.netId).Execute(request, now, deadline, timeouts.connect);
+    return prepared;
+}
+
+long AdsTransport::Execute(long port, const AmsAddr& address, AdsRequest& request) {
+    const Prepared prepared = Prepare(port, address, request);
+    if (prepared.expired) return kAdsErrClientTimeout;
+    long result = ConnectionFor(request.target.netId)
+                      .Execute(request, prepared.now, prepared.deadline, prepared.connectTimeout);
     if (result == AmsConnection::kClosedWhileIdle) {
-        result =
-            ReplaceBroken(request.target.netId).Execute(request, now, deadline, timeouts.connect);
+        result = ReplaceBroken(request.target.netId)
+                     .Execute(request, prepared.now, prepared.deadline, prepared.connectTimeout);
     }
     return result == AmsConnection::kClosedWhileIdle ? kAdsErrTcpSend : result;
+}
+
+long AdsTransport::ExecuteOn(AmsConnection& connection, long port, const AmsAddr& address,
+                             AdsRequest& request) {
+    const Prepared prepared = Prepare(port, address, request);
+    if (prepared.expired) return kAdsErrClientTimeout;
+    const long result =
+        connection.Execute(request, prepared.now, prepared.deadline, prepared.connectTimeout);
+    return result == AmsConnection::kClosedWhileIdle ? kAdsErrTcpSend : result;
+}
+
+std::shared_ptr<AmsConnection> AdsTransport::CurrentConnection(const NetId& netId) {
+    ConnectionFor(netId);
+    return PerThread(rememberedSlot).connection;
 }
 
 void AdsTransport::AbandonPort(long port) {

@@ -9,6 +9,7 @@
 // generation is unchanged and the connection unbroken, a request neither resolves the route
 // nor takes the transport's mutex.
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -37,11 +38,27 @@ class AdsTransport {
     // transport's failure code; sends one request frame (after connecting if needed).
     long Execute(long port, const AmsAddr& address, AdsRequest& request);
 
+    // As Execute, on `connection` (which must serve the address's endpoint): for exchanges
+    // that belong to one connection, as a notification's add and delete do.
+    long ExecuteOn(AmsConnection& connection, long port, const AmsAddr& address,
+                   AdsRequest& request);
+    // The connection requests to `netId` go through now (a new one when the last broke),
+    // kept alive for the caller. Connects nothing.
+    std::shared_ptr<AmsConnection> CurrentConnection(const NetId& netId);
+
     // Ends at once every request of `port` still waiting for its answer, with
     // kAdsErrPortNotOpen: the port has been closed under it.
     void AbandonPort(long port);
 
   private:
+    struct Prepared {
+        std::chrono::steady_clock::time_point now;
+        std::chrono::steady_clock::time_point deadline;
+        std::chrono::milliseconds connectTimeout;
+        bool expired = false;
+    };
+    static Prepared Prepare(long port, const AmsAddr& address, AdsRequest& request);
+
     // The calling thread's remembered connection: only this thread replaces it, so it lives
     // at least until the thread's next request (no reference count taken per request).
     AmsConnection& ConnectionFor(const NetId& netId);

@@ -10,6 +10,7 @@
 
 #include "ads/AdsApi.h"
 #include "ads/CloseOnExec.h"
+#include "ads/NotificationTable.h"
 #include "ads/SocketIo.h"
 #include "ads/SocketWait.h"
 #include "ads/TransportStats.h"
@@ -45,9 +46,12 @@ constexpr std::size_t kReceiveChunk = 64 * 1024;
 // A connection unused for this long is looked at before a write is sent on it.
 constexpr std::chrono::milliseconds kIdleBeforeCheck{1};
 
+std::atomic<std::uint64_t> connectionSerials{0};
+
 }  // namespace
 
-AmsConnection::AmsConnection(Endpoint endpoint) : endpoint_(std::move(endpoint)), socket_(io_) {
+AmsConnection::AmsConnection(Endpoint endpoint)
+    : endpoint_(std::move(endpoint)), serial_(++connectionSerials), socket_(io_) {
     slots_.reserve(kInitialSlots);
     answered_.reserve(kInitialSlots);
     freeSlots_.reserve(kInitialSlots);
@@ -246,7 +250,23 @@ long AmsConnection::Await(Pending& pending, Clock::time_point deadline) {
     return result;
 }
 
+bool AmsConnection::Listen(Clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    if (state_ != State::Open) return false;
+    if (!readerLeft_.wait_until(lock, deadline,
+                                [this] { return !readerActive_ || state_ == State::Broken; }) ||
+        state_ == State::Broken) {
+        return true;
+    }
+    readerActive_ = true;
+    Read(lock, nullptr, deadline, ReadMode::UntilAnswered);
+    readerActive_ = false;
+    HandOffLocked();
+    return true;
+}
+
 void AmsConnection::HandOffLocked() {
+    if (!readerActive_) readerLeft_.notify_all();
     // Whoever leaves while nobody reads hands the socket to the oldest request still
     // waiting: answers mostly come in order, so the new reader mostly reads its own answer
     // and nobody has to be woken for it.
@@ -345,6 +365,11 @@ void AmsConnection::Read(std::unique_lock<std::mutex>& lock, Pending* own,
 void AmsConnection::DispatchLocked(const AmsFrame& frame) {
     auto& stats = TransportStats::Instance();
     const AmsHeader& header = frame.header;
+    if (header.commandId == kCommandDeviceNotification &&
+        (header.stateFlags & kStateResponse) == 0) {
+        NotificationTable::Instance().Deliver(serial_, header, frame.data);
+        return;
+    }
     const std::size_t index = header.invokeId & kSlotMask;
     if (index >= slots_.size() || !slots_[index]->inUse || slots_[index]->done ||
         slots_[index]->invokeId != header.invokeId) {
@@ -374,6 +399,7 @@ void AmsConnection::DispatchLocked(const AmsFrame& frame) {
         const std::size_t copied = std::min(answer.data.size(), pending.request->answer.size());
         if (copied > 0) std::memcpy(pending.request->answer.data(), answer.data.data(), copied);
         pending.request->delivered = static_cast<std::uint32_t>(copied);
+        if (request.whenAnswered != nullptr) (*request.whenAnswered)(answer.data);
     }
     CompleteLocked(pending, static_cast<long>(answer.result));
 }
@@ -402,6 +428,7 @@ void AmsConnection::BreakLocked(long code) {
     state_ = State::Broken;
     brokenCode_ = kAdsErrTcpSend;
     broken_.store(true, std::memory_order_release);
+    readerLeft_.notify_all();
     // Every request in flight fails now; the socket stays open (threads may still be in a
     // read or write on it) until the last user drops the connection.
     for (const auto& slot : slots_) {

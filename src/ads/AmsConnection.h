@@ -15,6 +15,9 @@
 // sequence number (high 16 bits, never 0), so an answer finds its request without a search
 // and an answer to an abandoned request is not taken for the slot's next one.
 //
+// A connection that carries device notifications is read by a listener (Listen) while no
+// request reads: notification frames go to the NotificationTable from whichever thread reads.
+//
 // Locks: mutex_ guards the state, the slots and readerActive_; the write turn keeps frames
 // whole on the wire and is never waited for while mutex_ is held. Only the reader of the
 // moment touches frameReader_, which the socket receives into.
@@ -25,6 +28,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -49,6 +53,10 @@ struct AdsRequest {
     // same (a handle by name, the device state or information; not a value by handle, as
     // handles belong to their connection).
     bool repeatable = false;
+    // When set, called by the reader with the answer's data as it takes a successful answer,
+    // under the connection's lock: before any later frame is looked at. Must be quick and
+    // must not call into the connection.
+    const std::function<void(std::span<const std::uint8_t>)>* whenAnswered = nullptr;
 };
 
 class AmsConnection {
@@ -71,6 +79,13 @@ class AmsConnection {
                  std::chrono::steady_clock::time_point deadline,
                  std::chrono::milliseconds connectTimeout);
     bool IsBroken() const { return broken_.load(std::memory_order_acquire); }
+    // Unique among the process's connections, never 0.
+    std::uint64_t Serial() const { return serial_; }
+    // Reads the socket until `deadline` or the connection breaks, handing out answers and
+    // notifications as a request's reader does; while another thread reads, waits for its
+    // turn. Returns false at once on a connection not open (never connected, or broken).
+    // Never throws.
+    bool Listen(std::chrono::steady_clock::time_point deadline);
     // Ends every request of local port `sourcePort` still waiting for its answer, with
     // `code`; a late answer to one is dropped. The connection stays usable for other ports.
     void Abandon(std::uint16_t sourcePort, long code);
@@ -113,12 +128,14 @@ class AmsConnection {
     void ReleaseSlotLocked(Pending& pending);
 
     const Endpoint endpoint_;
+    const std::uint64_t serial_;
     asio::io_context io_;  // runs only while connecting, on the connecting thread
     asio::ip::tcp::socket socket_;
     NetId localNetId_{};
 
     mutable std::mutex mutex_;
     std::condition_variable stateChanged_;
+    std::condition_variable readerLeft_;  // for a listener waiting for its turn
     State state_ = State::New;
     std::atomic<bool> broken_{false};
     long brokenCode_ = 0;

@@ -171,6 +171,10 @@ AdsAnswer DecodeAnswer(std::uint16_t commandId, std::span<const std::uint8_t> da
             if (data.size() < 4 + kStateDataSize) return answer;
             answer.data = data.subspan(4, kStateDataSize);
             break;
+        case kCommandAddNotification:
+            if (data.size() < 8) return answer;
+            answer.data = data.subspan(4, 4);
+            break;
         case kCommandReadDeviceInfo:
             if (data.size() < 4 + kDeviceInfoDataSize) return answer;
             answer.data = data.subspan(4, kDeviceInfoDataSize);

@@ -28,6 +28,8 @@
 //                  Write            result u32
 //                  ReadState        result u32, ADS state u16, device state u16
 //                  ReadDeviceInfo   result u32, major u8, minor u8, build u16, name char[16]
+//                  AddNotification  result u32, handle u32
+//                  DeleteNotification result u32
 
 #include <array>
 #include <bit>
@@ -51,6 +53,9 @@ constexpr std::uint16_t kCommandReadDeviceInfo = 1;
 constexpr std::uint16_t kCommandRead = 2;
 constexpr std::uint16_t kCommandWrite = 3;
 constexpr std::uint16_t kCommandReadState = 4;
+constexpr std::uint16_t kCommandAddNotification = 6;  // layouts in NotificationFrame.h
+constexpr std::uint16_t kCommandDeleteNotification = 7;
+constexpr std::uint16_t kCommandDeviceNotification = 8;  // pushed by the controller
 constexpr std::uint16_t kCommandReadWrite = 9;
 
 constexpr std::uint16_t kStateResponse = 0x0001;
@@ -157,7 +162,8 @@ class AmsFrameReader {
 // The ADS data of an answer, decoded for its command. `valid` is false when the data is too
 // short for the command or announces more bytes than it holds. A non-zero result with a
 // short data part is still that result. `data`: Read/ReadWrite the returned bytes, ReadState
-// and ReadDeviceInfo their fixed fields, Write nothing.
+// and ReadDeviceInfo their fixed fields, AddNotification the handle, Write and
+// DeleteNotification nothing.
 struct AdsAnswer {
     bool valid = false;
     std::uint32_t result = 0;

@@ -118,6 +118,11 @@ void AdsConnection::SetAddress(const unsigned char* netId) {
     supervisorWake_.notify_all();
 }
 
+AmsAddr AdsConnection::GetAddress() {
+    std::lock_guard lock(linkMutex_);
+    return amsAddress_;
+}
+
 void AdsConnection::Supervise() {
     std::uint64_t seenGeneration = addressGeneration_.load();
     while (running_.load()) {

@@ -67,6 +67,8 @@ class AdsConnection {
     // Copies the 6-byte Net ID (port 851) and starts the supervisor if none runs yet; a
     // later call keeps the one supervisor and makes it reconnect to the new address.
     void SetAddress(const unsigned char* netId);
+    // The controller's address as SetAddress set it (all zeros before). No traffic.
+    AmsAddr GetAddress();
 
     // System errors, indexed by System::ErrorCode (1 "Connection lost.", 2 "Version check
     // error."). Raising logs and flushes once until cleared.

@@ -360,10 +360,10 @@ TEST_F(SymbolServices, UnsupportedServicesAnswer0x701WithTheirFixedHead) {
         std::uint32_t group;
         std::size_t answerSize;
     };
+    // Notifications (6, 7) have their own refusals (NotificationServeTest.cpp).
     const Case cases[] = {
-        {2, 0x4020, 8}, {2, 0xF003, 8}, {2, 0xF004, 8}, {9, 0xF080, 8},
-        {3, 0x4020, 4}, {3, 0xF003, 4}, {5, 0, 4},      {6, 0, 8},
-        {7, 0, 4},      {42, 0, 4},     {0, 0, 4},
+        {2, 0x4020, 8}, {2, 0xF003, 8}, {2, 0xF004, 8}, {9, 0xF080, 8}, {3, 0x4020, 4},
+        {3, 0xF003, 4}, {5, 0, 4},      {42, 0, 4},     {0, 0, 4},
     };
     for (const auto& c : cases) {
         std::vector<std::uint8_t> data;

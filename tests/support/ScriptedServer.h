@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -37,6 +38,27 @@ class ScriptedServer {
     std::vector<Bytes> Requests() {
         std::lock_guard lock(mutex_);
         return requests_;
+    }
+    // Sends `bytes` unasked (frames the controller pushes); returns once they are written.
+    void Push(Bytes bytes) {
+        std::promise<void> written;
+        asio::post(io_, [&] {
+            asio::error_code error;
+            asio::write(socket_, asio::buffer(bytes), error);
+            written.set_value();
+        });
+        written.get_future().wait();
+    }
+    // Closes the connection, as a controller that goes away does.
+    void Drop() {
+        std::promise<void> closed;
+        asio::post(io_, [&] {
+            asio::error_code ignored;
+            socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+            socket_.close(ignored);
+            closed.set_value();
+        });
+        closed.get_future().wait();
     }
 
   private:
