@@ -155,6 +155,9 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     // False when the connection is to end instead.
     bool Answer(const AmsRequest& request, Clock::time_point received) {
         if (server_.admit_ && !server_.admit_(request.header.sourceNetId)) return false;
+        // Held from the request to its answer's place in the queue: a notification the
+        // request registers is pushed behind its answer, never before it.
+        std::lock_guard lock(sendMutex_);
         Sim::Answer answer = server_.core_.Handle(request, id_);
         if (!answer.send || server_.stalled_) return true;
         const auto misbehaviour = server_.TakeMisbehaviour(answer);
@@ -198,7 +201,6 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
                     return false;
             }
         }
-        std::lock_guard lock(sendMutex_);
         if (pendingBytes_ + out.Size() > kMaxPendingOutput) return false;
         pendingBytes_ += out.Size();
         server_.outputHeld_ += out.Size();
@@ -279,7 +281,7 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     std::array<std::uint8_t, 64 * 1024> buffer_{};
     RequestParser parser_;
     // Guards outgoing_ and what sending changes (sentOfFront_, buffers_, writeBegun_): the
-    // ticker pushes notifications from its own thread.
+    // ticker pushes notifications from its own thread. Taken before the controller's lock.
     std::mutex sendMutex_;
     std::deque<Outgoing> outgoing_;
     std::size_t sentOfFront_ = 0;  // bytes of the first answer already sent

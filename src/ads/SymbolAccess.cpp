@@ -10,12 +10,11 @@ namespace Orvane::Motion::Ads {
 
 namespace {
 
-// A handle as the controller sends it: 4 little-endian bytes, sent back as they came.
-using HandleBytes = std::array<std::uint8_t, 4>;
-
 std::uint32_t HandleNumber(const HandleBytes& handle) {
     return ReadLittleEndian<std::uint32_t>(handle, 0);
 }
+
+}  // namespace
 
 long RequestHandle(long port, AmsAddr& address, std::span<const char> name, HandleBytes& handle) {
     unsigned long bytesRead = 0;
@@ -30,8 +29,6 @@ long ReleaseHandle(long port, AmsAddr& address, HandleBytes& handle) {
     return AdsSyncWriteReqEx(port, &address, ADSIGRP_SYM_RELEASEHND, 0, handle.size(),
                              handle.data());
 }
-
-}  // namespace
 
 std::span<const char> NameWithNul(const char* symbol) {
     return {symbol, std::strlen(symbol) + 1};

@@ -8,6 +8,7 @@
 // handle it obtained is always released: a handle left behind stays in the controller's table
 // until the controller restarts, and a few hundred of them exhaust it.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -18,6 +19,15 @@ namespace Orvane::Motion::Ads {
 
 // The symbol name with its terminating NUL, as the handle request sends it.
 std::span<const char> NameWithNul(const char* symbol);
+
+// A handle as the controller sends it: 4 little-endian bytes, sent back as they came.
+using HandleBytes = std::array<std::uint8_t, 4>;
+
+// The two ends of a handle's life, for what keeps one longer than a triple (a device
+// notification): one request each. The release is sent even when the exchange has used up
+// its time.
+long RequestHandle(long port, AmsAddr& address, std::span<const char> name, HandleBytes& handle);
+long ReleaseHandle(long port, AmsAddr& address, HandleBytes& handle);
 
 // The result of each request of a triple (0 or its ADS code); a request not made keeps 0.
 struct SymbolAccessResult {

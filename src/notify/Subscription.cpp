@@ -10,8 +10,8 @@
 #include "ads/ByteOrder.h"
 #include "ads/NotificationFrame.h"
 #include "ads/NotificationService.h"
+#include "ads/SymbolAccess.h"
 #include "link/AdsConnection.h"
-#include "link/SymbolHandle.h"
 #include "orvmotion/AdsException.h"
 #include "orvmotion/AdsNotifications.h"
 
@@ -30,17 +30,18 @@ Ads::NotificationSource SymbolSource(std::string symbol) {
     Ads::NotificationSource source;
     source.acquire = [symbol = std::move(symbol)](long port, AmsAddr& address,
                                                   Ads::NotificationRequest& request) {
-        HandleBytes handle{};
-        const long result = RequestHandle(port, address, NameWithNul(symbol.c_str()), handle);
+        Ads::HandleBytes handle{};
+        const long result =
+            Ads::RequestHandle(port, address, Ads::NameWithNul(symbol.c_str()), handle);
         if (result != kAdsErrNoError) return result;
         request.group = ADSIGRP_SYM_VALBYHND;
         request.offset = Ads::ReadLittleEndian<std::uint32_t>(handle, 0);
         return kAdsErrNoError;
     };
     source.release = [](long port, AmsAddr& address, const Ads::NotificationRequest& request) {
-        HandleBytes handle{};
+        Ads::HandleBytes handle{};
         Ads::WriteLittleEndian<std::uint32_t>(handle, 0, request.offset);
-        ReleaseHandle(port, address, handle);
+        Ads::ReleaseHandle(port, address, handle);
     };
     return source;
 }
