@@ -144,7 +144,6 @@ void NotificationService::Deregister(const Entry& entry, const Registration& reg
 }
 
 void NotificationService::Lose(std::uint64_t serial) {
-    NotificationTable::Instance().Lost(serial);
     std::vector<std::shared_ptr<Entry>> entries;
     {
         std::lock_guard lock(mutex_);
@@ -157,6 +156,8 @@ void NotificationService::Lose(std::uint64_t serial) {
             entry->live = false;
         }
     }
+    // After the entries: a callback that hears of the gap finds its subscription unregistered.
+    NotificationTable::Instance().Lost(serial);
 }
 
 void NotificationService::RegisterMissing(Channel& channel,

@@ -405,7 +405,8 @@ TEST_F(NotificationReconnect, ALossGivesAGapThenTheValueOnceRegisteredAgain) {
     EXPECT_EQ(events[0].bytes, (Bytes{0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
     EXPECT_EQ(events[2].kind, Event::Kind::Sample);
     EXPECT_EQ(events[2].bytes, (Bytes{0, 0, 0, 0, 0, 0, 0, 0x40}));
-    EXPECT_TRUE(service.Registered(id));
+    // The first sample may come in before the add's answer has been taken.
+    EXPECT_TRUE(WaitUntil([&] { return service.Registered(id); }));
 
     service.Unsubscribe(id);
     EXPECT_TRUE(WaitUntil([&] { return controller_->NotificationCount() == 0; }));
