@@ -31,6 +31,7 @@ enum class Feature {
     PowerMeters,       // 1.3.3: PowerMeter, an alignment unit's own power-meter channels
     PowerMeterPause,   // 1.3.11: PowerMeter::PauseCommunication
 };
+// How many features there are: the size of Controller::features.
 inline constexpr std::size_t kFeatureCount = 8;
 
 // The lowest controller version with `feature`, e.g. "1.3.0".
@@ -43,6 +44,7 @@ struct Controller {
     unsigned int profilePacketSize = 0;          // points per profile packet
     std::array<bool, kFeatureCount> features{};  // by Feature; all false before a connection
 
+    // Whether the controller's version offers `feature`.
     bool Has(Feature feature) const { return features[static_cast<std::size_t>(feature)]; }
 };
 

@@ -19,11 +19,13 @@
 
 namespace Orvane::Motion {
 
+// Which of the library's outputs a message comes from.
 enum class MessageKind {
     Printed,  // a line the library prints (without its line break)
     Logged,   // a line of the error log (without its time stamp)
 };
 
+// Receives each message; `text` is valid only during the call.
 using MessageHandler = std::function<void(MessageKind kind, std::string_view text)>;
 
 // Routes every later message to `handler`; an empty handler restores the default.

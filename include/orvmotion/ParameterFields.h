@@ -37,6 +37,7 @@ struct Field {
     double defaultValue;  // the structure's default (false and true as 0 and 1)
 };
 
+// One parameter structure: its owner, name, size and members.
 struct Structure {
     const char* owner;              // "Alignment", "AngleAdjustment" or "Profile"
     const char* name;               // e.g. "FlatParameter", "RotationCenter"
@@ -44,9 +45,11 @@ struct Structure {
     std::span<const Field> fields;  // in declaration order
 };
 
+// Selects the overload of Describe for the structure `S`.
 template <class S>
 struct Tag {};
 
+// The table of each structure; Of<S>() reads better.
 ORVMOTION_API const Structure& Describe(Tag<Alignment::SingleParameter>);
 ORVMOTION_API const Structure& Describe(Tag<Alignment::FlatParameter>);
 ORVMOTION_API const Structure& Describe(Tag<Alignment::FocusParameter>);

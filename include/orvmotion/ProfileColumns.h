@@ -11,8 +11,8 @@
 namespace Orvane::Motion {
 
 struct ProfileColumnNames {
-    std::array<const char*, 5> header;
-    std::array<const char*, 5> columns;
+    std::array<const char*, 5> header;   // the five header values
+    std::array<const char*, 5> columns;  // the five columns of each point
 };
 
 // The names for a recording kind given by its enumerator's name ("PeakSearchX",

@@ -6,6 +6,7 @@
 #if defined(_WIN32)
 #define ORVMOTION_RECORDS_API __declspec(dllexport)
 #else
+// Gives a class or function default visibility: exported from the shared library.
 #define ORVMOTION_RECORDS_API __attribute__((visibility("default")))
 #endif
 #elif defined(ORVMOTION_RECORDS_STATIC)
@@ -13,5 +14,6 @@
 #elif defined(_WIN32)
 #define ORVMOTION_RECORDS_API __declspec(dllimport)
 #else
+// Gives a class or function default visibility: exported from the shared library.
 #define ORVMOTION_RECORDS_API __attribute__((visibility("default")))
 #endif
