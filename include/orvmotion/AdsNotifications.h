@@ -38,13 +38,14 @@
 
 namespace Orvane::Motion {
 
+// When the controller sends the value.
 enum class NotificationMode {
     Cyclic,    // the value every cycle
     OnChange,  // the value when it changed, looked at every cycle
 };
 
 struct NotificationOptions {
-    NotificationMode mode = NotificationMode::OnChange;
+    NotificationMode mode = NotificationMode::OnChange;  // when it is sent
     // How often the controller samples the value; it cannot sample faster than its task
     // cycle, and 0 means every task cycle. Sent in units of 100 ns.
     std::chrono::microseconds cycle{std::chrono::milliseconds(10)};
@@ -55,15 +56,18 @@ struct NotificationOptions {
     std::size_t queueLimit = 64;
 };
 
+// One event of a subscription, as its callback receives it.
 struct Notification {
+    // A value the controller sent, or a connection loss.
     enum class Kind { Sample, Gap };
-    Kind kind = Kind::Sample;
+    Kind kind = Kind::Sample;  // which of the two
     // A sample: the controller's stamp of it. A gap: when the loss was found.
     std::chrono::system_clock::time_point time;
     // A sample's value, as many bytes as subscribed; empty for a gap. Valid during the call.
     std::span<const std::uint8_t> bytes;
 };
 
+// What happened to a subscription's events so far.
 struct NotificationCounts {
     std::uint64_t delivered = 0;        // events handed to the callback
     std::uint64_t dropped = 0;          // events pushed out of the full queue
@@ -72,6 +76,7 @@ struct NotificationCounts {
     std::uint64_t failedCallbacks = 0;  // callbacks that raised (the exception is dropped)
 };
 
+// Receives each event of a subscription, on the dispatcher thread.
 using NotificationCallback = std::function<void(const Notification&)>;
 
 // One registered notification; ending it (End, destruction, assignment) stops its callbacks
@@ -80,8 +85,11 @@ class ORVMOTION_API Subscription {
   public:
     Subscription() noexcept = default;
     ~Subscription();
+    // Takes over `other`'s registration, leaving `other` inactive; an assignment ends the
+    // registration it held first.
     Subscription(Subscription&& other) noexcept;
     Subscription& operator=(Subscription&& other) noexcept;
+    // Not copyable: a registration has one owner.
     Subscription(const Subscription&) = delete;
     Subscription& operator=(const Subscription&) = delete;
 
@@ -89,6 +97,7 @@ class ORVMOTION_API Subscription {
     // finishes and no other starts. Sends the delete and the handle's release when the
     // connection it was registered on is still open. Ending twice does nothing.
     void End() noexcept;
+    // True from Subscribe until it is ended or moved from; false when default-constructed.
     bool Active() const noexcept { return id_.load() != 0; }
     // True while it is registered on an open connection; false after a loss until it is
     // registered again, and once ended. No traffic.
@@ -116,9 +125,9 @@ ORVMOTION_API Subscription Subscribe(const std::string& symbol, std::size_t size
 // gap.
 template <class T>
 struct ValueNotification {
-    Notification::Kind kind = Notification::Kind::Sample;
-    std::chrono::system_clock::time_point time;
-    T value{};
+    Notification::Kind kind = Notification::Kind::Sample;  // as Notification::kind
+    std::chrono::system_clock::time_point time;            // as Notification::time
+    T value{};                                             // the decoded value
 };
 
 // Subscribe for a scalar (bool, an integer or a floating-point type) of sizeof(T) bytes.
