@@ -63,17 +63,7 @@ status=0
 [ "$status" -eq 2 ] || { echo "c-move ended with $status instead of its usage (2)"; exit 1; }
 
 echo "== API reference"
-if command -v doxygen >/dev/null; then
-    rm -rf "$work/api"
-    mkdir -p "$work/api"
-    (cat Doxyfile; echo "OUTPUT_DIRECTORY = $work/api"; echo "WARN_LOGFILE = $work/api/warnings.log") |
-        doxygen - >/dev/null
-    if [ -s "$work/api/warnings.log" ]; then
-        echo "Doxygen warnings ($(wc -l <"$work/api/warnings.log")):"
-        sed "s|$root/||" "$work/api/warnings.log" | head -n 40
-        [ "${ORVMOTION_DOCS_CHECK:-fail}" = report ] || exit 1
-    fi
-else
-    echo "doxygen not installed: skipped"
-fi
+status=0
+bash scripts/check-api-docs.sh || status=$?
+[ "$status" -eq 0 ] || [ "$status" -eq 77 ] || exit "$status"
 echo "install check passed"
