@@ -24,7 +24,7 @@ def clean(text):
     text = text.replace("orvmotion._orvmotion.sim.", "").replace("orvmotion._orvmotion.", "")
     text = re.sub(r"\bnumpy\.ndarray\[[^\]]*\]", "numpy.ndarray", text)
     text = re.sub(r"\bhandle\b", "object", text)
-    for namespace in ("Diagnostics.", "Ads.", "ParameterRules."):
+    for namespace in ("Diagnostics.", "Ads.", "ParameterRules.", "Capabilities."):
         text = text.replace(namespace, "")
     return text
 
@@ -164,9 +164,9 @@ HEADER = ['"""Type stubs of orvmotion; python/generate_stubs.py writes them."""'
           "__version__: str", ""]
 
 main = HEADER + module_lines(orvmotion, [n for n in orvmotion.__all__
-                                        if n not in ("Ads", "Diagnostics", "ParameterRules", "sim")])
+                                        if n not in ("Ads", "Capabilities", "Diagnostics", "ParameterRules", "sim")])
 # The submodules are namespaces; as classes of static functions the stub keeps them simple.
-for submodule in ("Ads", "Diagnostics", "ParameterRules"):
+for submodule in ("Ads", "Capabilities", "Diagnostics", "ParameterRules"):
     lines = submodule_lines(submodule, getattr(orvmotion, submodule))
     main += [line.replace("    def ", "    @staticmethod\n    def ") if line.startswith("    def ")
              else line for line in lines]

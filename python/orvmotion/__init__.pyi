@@ -1048,6 +1048,74 @@ class Ads:
     kDiscoveryUnreachable: int
 
 
+class Capabilities:
+    """What the connected controller offers, and the constructors' checks as answers."""
+    @staticmethod
+    def CheckAlignmentUnit(unitNumber: int) -> Refusal:
+        """Alignment(unitNumber)."""
+
+    @staticmethod
+    def CheckAngleAdjustmentUnit(unitNumber: int) -> Refusal:
+        """AngleAdjustment(unitNumber)."""
+
+    @staticmethod
+    def CheckAxis(axis: int) -> Refusal:
+        """AxisComponents(axis)."""
+
+    @staticmethod
+    def CheckGroup(mainAxis: int, subAxis: int) -> Refusal:
+        """Axis2D(mainAxis, subAxis), including the group count."""
+
+    @staticmethod
+    def CheckNextAlignment() -> Refusal:
+        """Alignment(): whether a unit is left for the next default construction."""
+
+    @staticmethod
+    def CheckNextProfile() -> Refusal:
+        """Profile(): whether the process may still construct one."""
+
+    @staticmethod
+    def CheckStage(xAxis: int, yAxis: int, zAxis: int) -> Refusal:
+        """Axis3D(xAxis, yAxis, zAxis), including the stage count."""
+
+    class Controller:
+        """The controller as the link knows it now."""
+        versionText: str
+        reported: ControllerCounts
+        bounds: ControllerCounts
+        profilePacketSize: int
+        def Has(self: Controller, feature: Feature) -> bool:
+            """Whether the controller's version has `feature`."""
+
+    @staticmethod
+    def Current() -> Controller:
+        """The controller as the link knows it now."""
+
+    class Feature(enum.IntEnum):
+        StatusCodes = 0
+        Io = 1
+        AngleAdjustment = 2
+        LoopBack = 3
+        AnalogInfo = 4
+        MotionParameters = 5
+        PowerMeters = 6
+        PowerMeterPause = 7
+
+    @staticmethod
+    def MessageOf(refusal: Refusal) -> str:
+        """The message the constructor would end the process with."""
+
+    class Refusal(enum.IntEnum):
+        NoRefusal = 0
+        ArgumentOutOfRange = 1
+        InvalidArgument = 2
+        InvalidOperation = 3
+
+    @staticmethod
+    def VersionNeeded(feature: Feature) -> str:
+        """The lowest controller version with `feature`, e.g. "1.3.0"."""
+
+
 class Diagnostics:
     """Link-level facts and probes for tools and troubleshooting."""
     @staticmethod

@@ -7,8 +7,12 @@
 #include "IntEnum.h"
 #include "Struct.h"
 #include "orvmotion/AdsRoute.h"
+#include "orvmotion/Capabilities.h"
 #include "orvmotion/Diagnostics.h"
 #include "orvmotion/System.h"
+
+ORVPY_INT_ENUM(Orvane::Motion::Capabilities::Feature, "Capabilities.Feature")
+ORVPY_INT_ENUM(Orvane::Motion::Capabilities::Refusal, "Capabilities.Refusal")
 
 ORVPY_INT_ENUM(Orvane::Motion::System::ErrorCode, "System.ErrorCode")
 
@@ -146,12 +150,63 @@ void BindDiagnostics(py::module_& module) {
                     "The name of an ADS state (\"Run\" for 5).");
 }
 
+void BindCapabilities(py::module_& module) {
+    namespace Caps = Orvane::Motion::Capabilities;
+    auto caps = module.def_submodule(
+        "Capabilities",
+        "What the connected controller offers, and the constructors' checks as answers.");
+    using F = Caps::Feature;
+    BindIntEnum<F>(caps, "Feature",
+                   {{"StatusCodes", F::StatusCodes},
+                    {"Io", F::Io},
+                    {"AngleAdjustment", F::AngleAdjustment},
+                    {"LoopBack", F::LoopBack},
+                    {"AnalogInfo", F::AnalogInfo},
+                    {"MotionParameters", F::MotionParameters},
+                    {"PowerMeters", F::PowerMeters},
+                    {"PowerMeterPause", F::PowerMeterPause}},
+                   "What a controller's version offers.");
+    using R = Caps::Refusal;
+    BindIntEnum<R>(caps, "Refusal",
+                   {{"NoRefusal", R::None},
+                    {"ArgumentOutOfRange", R::ArgumentOutOfRange},
+                    {"InvalidArgument", R::InvalidArgument},
+                    {"InvalidOperation", R::InvalidOperation}},
+                   "What a constructor would answer now; NoRefusal when it would construct.");
+    py::class_<Caps::Controller>(caps, "Controller", "The controller as the link knows it now.")
+        .def_readonly("versionText", &Caps::Controller::versionText)
+        .def_readonly("reported", &Caps::Controller::reported)
+        .def_readonly("bounds", &Caps::Controller::bounds)
+        .def_readonly("profilePacketSize", &Caps::Controller::profilePacketSize)
+        .def("Has", &Caps::Controller::Has, py::arg("feature"),
+             "Whether the controller's version has `feature`.");
+    caps.def("Current", &Caps::Current, ReleaseGil(), "The controller as the link knows it now.");
+    caps.def("VersionNeeded", &Caps::VersionNeeded, py::arg("feature"),
+             "The lowest controller version with `feature`, e.g. \"1.3.0\".");
+    caps.def("MessageOf", &Caps::MessageOf, py::arg("refusal"),
+             "The message the constructor would end the process with.");
+    caps.def("CheckAxis", &Caps::CheckAxis, py::arg("axis"), "AxisComponents(axis).");
+    caps.def("CheckGroup", &Caps::CheckGroup, py::arg("mainAxis"), py::arg("subAxis"),
+             "Axis2D(mainAxis, subAxis), including the group count.");
+    caps.def("CheckStage", &Caps::CheckStage, py::arg("xAxis"), py::arg("yAxis"), py::arg("zAxis"),
+             "Axis3D(xAxis, yAxis, zAxis), including the stage count.");
+    caps.def("CheckAlignmentUnit", &Caps::CheckAlignmentUnit, py::arg("unitNumber"),
+             "Alignment(unitNumber).");
+    caps.def("CheckNextAlignment", &Caps::CheckNextAlignment,
+             "Alignment(): whether a unit is left for the next default construction.");
+    caps.def("CheckAngleAdjustmentUnit", &Caps::CheckAngleAdjustmentUnit, py::arg("unitNumber"),
+             "AngleAdjustment(unitNumber).");
+    caps.def("CheckNextProfile", &Caps::CheckNextProfile,
+             "Profile(): whether the process may still construct one.");
+}
+
 }  // namespace
 
 void BindSystem(py::module_& module) {
     BindSystemClass(module);
     BindRoutes(module);
     BindDiagnostics(module);
+    BindCapabilities(module);
 }
 
 }  // namespace OrvPy
