@@ -12,18 +12,21 @@ cd "$(dirname "$0")/.."
 rules='
 include/orvmotion/   orvmotion/
 src/ads/             orvmotion/
-src/link/            orvmotion/ ads/
+src/support/         orvmotion/ ads/CoarseClock.h
+src/wire/            orvmotion/ ads/ByteOrder.h
+src/link/            orvmotion/ ads/ support/ wire/
+src/facade/          orvmotion/ link/
 src/rules/           orvmotion/
 src/fields/          orvmotion/ rules/
 src/common/          orvmotion/ link/ ads/ByteOrder.h
-src/motion/          orvmotion/ link/ common/
+src/motion/          orvmotion/ link/ wire/ common/
 src/io/              orvmotion/ link/ common/
-src/adjust/          orvmotion/ link/ common/ rules/
+src/adjust/          orvmotion/ link/ wire/ common/ rules/
 src/alignment/       orvmotion/ link/ common/ rules/ io/ ads/ByteOrder.h
 src/records/         orvmotion/
 src/recording/       orvmotion/ link/
 src/wait/            orvmotion/ link/ motion/ alignment/ adjust/
-src/diag/            orvmotion/ link/ wait/ ads/AdsApi.h ads/SymbolAccess.h
+src/diag/            orvmotion/ link/ wire/ wait/ ads/AdsApi.h ads/SymbolAccess.h
 src/c_api/           orvmotion/
 src/notify/          orvmotion/ link/ ads/
 sim/core/            sim/
@@ -49,7 +52,7 @@ BEGIN {
         for (k = 2; k <= count; ++k) allowed[folders] = allowed[folders] " " words[k]
     }
     # Top folders of our own headers; any other include is the standard library or a package.
-    split("orvmotion ads link rules fields common motion io adjust alignment recording wait diag c_api notify sim", own, " ")
+    split("orvmotion ads support wire facade link rules fields common motion io adjust alignment recording wait diag c_api notify sim", own, " ")
     for (k in own) ours[own[k]] = 1
     bad = 0
 }

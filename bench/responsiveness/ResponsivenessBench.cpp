@@ -25,10 +25,10 @@
 #include "bench/support/SyscallMarker.h"
 #include "bench/support/TimedLines.h"
 #include "link/AdsConnection.h"
-#include "link/SettlePause.h"
 #include "orvmotion/AxisComponents.h"
 #include "orvmotion/Recording.h"
 #include "sim/StandardModels.h"
+#include "support/SettlePause.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <span>
 #include <vector>
 
-#include "link/ControllerVersion.h"
-#include "link/ProfileRecords.h"
 #include "link/StatusSnapshot.h"
-#include "link/SystemInfoRecord.h"
-#include "link/UnitCountBound.h"
 #include "orvmotion/ProfileData.h"
+#include "wire/ControllerVersion.h"
+#include "wire/ProfileRecords.h"
+#include "wire/SystemInfoRecord.h"
+#include "wire/UnitCountBound.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "link/UnitCounts.h"
 #include "orvmotion/AngleAdjustment.h"
 #include "rules/RuleSink.h"
+#include "wire/UnitCounts.h"
 
 struct AngleAdjustmentParameterBlock {
     double adjustParamA = 10.0;

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-#include "link/UnitCounts.h"
 #include "orvmotion/Profile.h"
 #include "rules/RuleSink.h"
+#include "wire/UnitCounts.h"
 
 struct ProfileParameterBlock {
     std::uint32_t axisID1 = 0;

@@ -1,15 +1,39 @@
 #pragma once
 
 // Reads one element of a controller array: the array of `count` elements is read whole by a
-// checked read into a buffer of its own, and the element copied out of it.
+// checked read into a buffer of its own, and the element decoded out of it, little-endian as
+// the controller sends it, whatever the host's order.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <span>
 #include <stdexcept>
-#include <type_traits>
 #include <vector>
 
+#include "ads/ByteOrder.h"
 #include "link/AdsConnection.h"
+
+// A scalar field, or an array of them (a point of two or three coordinates).
+template <class Element>
+struct ElementDecoder {
+    static constexpr std::size_t kSize = sizeof(Element);
+    static Element Decode(std::span<const std::uint8_t> image, std::size_t offset) {
+        return Orvane::Motion::Ads::ReadLittleEndian<Element>(image, offset);
+    }
+};
+template <class Field, std::size_t N>
+struct ElementDecoder<std::array<Field, N>> {
+    static constexpr std::size_t kSize = N * sizeof(Field);
+    static std::array<Field, N> Decode(std::span<const std::uint8_t> image, std::size_t offset) {
+        std::array<Field, N> element{};
+        for (std::size_t i = 0; i < N; ++i) {
+            element[i] =
+                Orvane::Motion::Ads::ReadLittleEndian<Field>(image, offset + i * sizeof(Field));
+        }
+        return element;
+    }
+};
 
 // Element `number` (1-based) of the `count` elements of `symbol`. Raises std::runtime_error
 // ("Exception : argument out of range") before any traffic for a number outside the array,
@@ -17,14 +41,12 @@
 template <class Element>
 Element ReadArrayElement(AdsConnection& link, const char* symbol, std::uint64_t count,
                          std::uint64_t number) {
-    static_assert(std::is_trivially_copyable_v<Element>);
-    // Checked against the array actually read, so no element outside it is ever copied.
+    using Decoder = ElementDecoder<Element>;
+    // Checked against the array actually read, so no element outside it is ever decoded.
     if (number == 0 || number > count) {
         throw std::runtime_error("Exception : argument out of range");
     }
-    std::vector<std::uint8_t> buffer(count * sizeof(Element));
+    std::vector<std::uint8_t> buffer(count * Decoder::kSize);
     link.CheckedRead(symbol, buffer.data(), static_cast<std::uint32_t>(buffer.size()));
-    Element element{};
-    std::memcpy(&element, buffer.data() + (number - 1) * sizeof(Element), sizeof(Element));
-    return element;
+    return Decoder::Decode(buffer, (number - 1) * Decoder::kSize);
 }

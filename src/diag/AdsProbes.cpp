@@ -5,15 +5,14 @@
 #include "ads/AdsApi.h"
 #include "ads/SymbolAccess.h"
 #include "diag/ControllerCounts.h"
-#include "link/SystemInfoRecord.h"
 #include "orvmotion/Diagnostics.h"
+#include "wire/SystemInfoRecord.h"
 
 namespace Orvane::Motion::Diagnostics {
 
 namespace {
 
 constexpr unsigned short kPlcPort = 851;
-constexpr char kSystemInfoSymbol[] = "Main.machine.systemInfo";
 
 // One ADS port for the duration of a probe, closed on every path.
 class ProbePort {
@@ -79,7 +78,7 @@ SystemInfoProbe ReadSystemInfo(const unsigned char* netId) {
     }
     std::array<std::uint8_t, SystemInfo::kWireSize> bytes{};
     const auto read =
-        Ads::ReadSymbol(port.Port(), *port.Address(), Ads::NameWithNul(kSystemInfoSymbol), bytes);
+        Ads::ReadSymbol(port.Port(), *port.Address(), Ads::NameWithNul(SystemInfo::kSymbol), bytes);
     probe.result = read.First();
     if (probe.result == 0 && read.delivered < bytes.size()) probe.result = kAdsErrInvalidSize;
     if (probe.result != 0) return probe;

@@ -1,6 +1,6 @@
-#include "link/ControllerVersion.h"
 #include "orvmotion/Diagnostics.h"
 #include "orvmotion/Version.h"
+#include "wire/ControllerVersion.h"
 
 namespace Orvane::Motion::Diagnostics {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "link/AdsException.h"
-#include "link/ThreadGone.h"
+#include "support/ThreadGone.h"
 
 namespace {
 

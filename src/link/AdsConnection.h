@@ -43,12 +43,12 @@
 
 #include "ads/AdsApi.h"
 #include "link/ErrorLog.h"
-#include "link/FairMutex.h"
-#include "link/ProfileRecords.h"
 #include "link/StatusSnapshot.h"
-#include "link/Stopwatch.h"
-#include "link/UnitCounts.h"
 #include "orvmotion/ProfileData.h"
+#include "support/FairMutex.h"
+#include "support/Stopwatch.h"
+#include "wire/ProfileRecords.h"
+#include "wire/UnitCounts.h"
 
 struct ProfileVariables;
 

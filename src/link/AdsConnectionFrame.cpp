@@ -4,7 +4,6 @@
 
 #include "ads/PerThread.h"
 #include "link/AdsConnection.h"
-#include "orvmotion/StatusFrame.h"
 
 namespace {
 
@@ -47,13 +46,3 @@ bool AdsConnection::FrameHoldsStatus() {
     frame.statusRead = true;
     return held;
 }
-
-namespace Orvane::Motion {
-
-StatusFrame::StatusFrame() : outermost_(AdsConnection::GetInstance().BeginFrame()) {}
-
-StatusFrame::~StatusFrame() {
-    if (outermost_) AdsConnection::GetInstance().EndFrame();
-}
-
-}  // namespace Orvane::Motion

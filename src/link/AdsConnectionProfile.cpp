@@ -9,8 +9,8 @@
 #include "link/AdsConnection.h"
 #include "link/AdsException.h"
 #include "link/ControllerFeatures.h"
-#include "link/ProfileRecords.h"
 #include "link/ProfileVariables.h"
+#include "wire/ProfileRecords.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "ads/SymbolAccess.h"
 #include "link/AdsConnection.h"
 #include "link/AdsException.h"
-#include "link/SettlePause.h"
+#include "support/SettlePause.h"
 
 long AdsConnection::StoreResult(long result) {
     lastAdsError_.store(static_cast<std::int32_t>(result));

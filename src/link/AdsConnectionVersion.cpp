@@ -3,10 +3,10 @@
 #include "link/AdsConnection.h"
 #include "link/AdsException.h"
 #include "link/ControllerFeatures.h"
-#include "link/ControllerVersion.h"
-#include "link/SystemInfoRecord.h"
-#include "link/UnitCountBound.h"
 #include "orvmotion/Diagnostics.h"
+#include "wire/ControllerVersion.h"
+#include "wire/SystemInfoRecord.h"
+#include "wire/UnitCountBound.h"
 
 bool AdsConnection::Connect() {
     std::lock_guard lock(linkMutex_);
@@ -19,8 +19,7 @@ bool AdsConnection::Connect() {
     }
 
     std::array<std::uint8_t, SystemInfo::kWireSize> bytes{};
-    if (ReadLocked({"Main.machine.systemInfo", sizeof "Main.machine.systemInfo"}, bytes) <
-        bytes.size()) {
+    if (ReadLocked({SystemInfo::kSymbol, sizeof SystemInfo::kSymbol}, bytes) < bytes.size()) {
         // Counts and version would be read from zeros the controller never sent.
         throw AdsException(kAdsErrorMessage,
                            static_cast<std::int32_t>(StoreResult(kAdsErrInvalidSize)));

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "link/AdsConnection.h"
-#include "link/ControllerVersion.h"
+#include "wire/ControllerVersion.h"
 
 enum class ControllerFeature {
     StatusCodes,       // 1.3.0: unit, group and stage codes in the snapshot; limits guarded by

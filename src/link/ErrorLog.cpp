@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "link/AppendFile.h"
 #include "link/MessageSink.h"
+#include "support/AppendFile.h"
 
 void ErrorLog::Append(const std::string& message) {
     const std::time_t now = std::time(nullptr);

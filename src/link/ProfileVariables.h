@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "link/SystemInfoRecord.h"
+#include "wire/SystemInfoRecord.h"
 
 struct ProfileVariables {
     const char* headerName;

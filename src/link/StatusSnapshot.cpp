@@ -2,7 +2,7 @@
 
 #include "ads/ByteOrder.h"
 #include "ads/PerThread.h"
-#include "link/SystemInfoRecord.h"
+#include "wire/SystemInfoRecord.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <span>
 #include <vector>
 
-#include "link/AxisStateRecord.h"
-#include "link/PowerMeterInfo.h"
-#include "link/SystemInfoRecord.h"
-#include "link/UnitStatusRecord.h"
+#include "wire/AxisStateRecord.h"
+#include "wire/PowerMeterInfo.h"
+#include "wire/SystemInfoRecord.h"
+#include "wire/UnitStatusRecord.h"
 
 // Layout of "Main.machine.aggregateStatus" for the connected controller.
 struct StatusLayout {

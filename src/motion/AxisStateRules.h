@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <span>
 
-#include "link/AxisStateRecord.h"
 #include "orvmotion/AxisComponents.h"
+#include "wire/AxisStateRecord.h"
 
 // Origin, CW and CCW limit signals all on at once.
 bool HasSensorFault(const AxisState& state);

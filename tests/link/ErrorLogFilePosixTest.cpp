@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-#include "link/AppendFile.h"
 #include "link/ErrorLog.h"
 #include "link/LinkTestSupport.h"
+#include "support/AppendFile.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <regex>
 #include <string>
 
-#include "link/ControllerVersion.h"
 #include "link/LinkTestSupport.h"
 #include "orvmotion/System.h"
+#include "wire/ControllerVersion.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "link/ProfileRecords.h"
+#include "wire/ProfileRecords.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "link/Stopwatch.h"
+#include "support/Stopwatch.h"
 
 namespace {
 

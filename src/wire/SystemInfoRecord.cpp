@@ -1,4 +1,4 @@
-#include "link/SystemInfoRecord.h"
+#include "wire/SystemInfoRecord.h"
 
 #include <algorithm>
 

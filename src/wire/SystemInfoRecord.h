@@ -14,6 +14,8 @@
 //   94 u16 digitalInputCount   96 u16 digitalOutputCount   98 u16 analogInputCount
 //   100 u16 analogOutputCount
 struct SystemInfo {
+    // The variable that holds it.
+    static constexpr char kSymbol[] = "Main.machine.systemInfo";
     static constexpr std::size_t kWireSize = 102;
     static constexpr std::size_t kVersionSize = 82;
 

@@ -1,4 +1,4 @@
-#include "link/FairMutex.h"
+#include "support/FairMutex.h"
 
 void FairMutex::lock() {
     std::unique_lock lock(mutex_);

@@ -1,4 +1,4 @@
-#include "link/Stopwatch.h"
+#include "support/Stopwatch.h"
 
 #include "ads/CoarseClock.h"
 

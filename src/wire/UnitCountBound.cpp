@@ -1,4 +1,4 @@
-#include "link/UnitCountBound.h"
+#include "wire/UnitCountBound.h"
 
 #include <string_view>
 #include <utility>

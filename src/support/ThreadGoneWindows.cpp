@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "link/ThreadGone.h"
+#include "support/ThreadGone.h"
 
 #if defined(__MINGW32__)
 #include <pthread.h>

@@ -1,4 +1,4 @@
-#include "link/AxisStateRecord.h"
+#include "wire/AxisStateRecord.h"
 
 #include "ads/ByteOrder.h"
 

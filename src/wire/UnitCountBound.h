@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "link/SystemInfoRecord.h"
+#include "wire/SystemInfoRecord.h"
 
 inline constexpr std::uint16_t kMaxUnitCount = 255;
 

@@ -1,4 +1,4 @@
-#include "link/ControllerVersion.h"
+#include "wire/ControllerVersion.h"
 
 #include <regex>
 

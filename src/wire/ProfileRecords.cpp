@@ -1,4 +1,4 @@
-#include "link/ProfileRecords.h"
+#include "wire/ProfileRecords.h"
 
 #include <algorithm>
 #include <bit>

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "link/AppendFile.h"
+#include "support/AppendFile.h"
 
 bool AppendWithoutFollowingLinks(const std::string& path, std::string_view text) {
     // O_NONBLOCK: opening a FIFO for writing would otherwise wait for a reader.

@@ -1,4 +1,4 @@
-#include "link/SettlePause.h"
+#include "support/SettlePause.h"
 
 #include <thread>
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "link/AppendFile.h"
+#include "support/AppendFile.h"
 
 bool AppendWithoutFollowingLinks(const std::string& path, std::string_view text) {
     // The reparse-point flag opens a link itself instead of its target; it is then refused.

@@ -1,4 +1,4 @@
-#include "link/ThreadGone.h"
+#include "support/ThreadGone.h"
 
 namespace Orvane::Motion {
 
