@@ -915,11 +915,13 @@ TEST_F(WriteTurnTest, RequestBehindAStuckWriteGivesUpAtItsOwnDeadline) {
 }
 
 TEST_F(WriteTurnTest, RequestBehindASlowWriteGoesOutWhenThatWriteEnds) {
-    ASSERT_TRUE(StartStuckWrite(1500ms));
-    Ads::SetTimeouts(1000ms, 1000ms);
+    ASSERT_TRUE(StartStuckWrite(2000ms));
+    // Longer than the big write's: however slowly a loaded machine moves its bytes once the
+    // server reads, that write ends (sent whole) before the small request's deadline. A
+    // waiter that is never woken gives up untouched at that deadline, and the check fails.
+    Ads::SetTimeouts(3000ms, 1000ms);
     std::thread small([&] { (void)SmallWrite(); });  // never answered: what counts is it went out
-    // Long enough for the small request to be waiting for its turn, well short of its
-    // timeout; a waiter that is never woken would give up untouched.
+    // Long enough for the small request to be waiting for its turn, well short of its timeout.
     std::this_thread::sleep_for(200ms);
     server_.StartReading();
     const std::size_t both = kWriteFrameSize + Ads::kMaxWriteLength + kWriteFrameSize + 4;
