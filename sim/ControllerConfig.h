@@ -58,8 +58,11 @@ struct ControllerConfig {
     std::chrono::milliseconds frameTimeout{5000};
     std::chrono::milliseconds writeTimeout{10000};
 
-    // Journal as JSON lines; empty for none.
+    // Journal as JSON lines; empty for none. Once the next line would pass `recordFileLimit`
+    // bytes, a last line {"note": ...} says so and recording stops (clients choose the names
+    // and data that a record holds).
     std::string recordFile;
+    std::uint64_t recordFileLimit = 256ull * 1024 * 1024;
     // Entries the in-memory journal keeps; the oldest go first.
     std::size_t journalLimit = 200000;
 

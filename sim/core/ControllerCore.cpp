@@ -84,7 +84,7 @@ ControllerCore::ControllerCore(ControllerConfig config)
       layout_(StatusLayout::For(config_, version_)),
       start_(std::chrono::steady_clock::now()),
       state_(InitialState(config_)),
-      journal_(config_.journalLimit, config_.recordFile, start_) {
+      journal_(config_.journalLimit, config_.recordFile, config_.recordFileLimit, start_) {
     DeclareControllerVariables(symbols_, config_, version_, layout_);
     Publish();
 }

@@ -51,13 +51,28 @@ std::string BaseName(const std::string& declared) {
 
 }  // namespace
 
-Journal::Journal(std::size_t limit, const std::string& recordFile,
+Journal::Journal(std::size_t limit, const std::string& recordFile, std::uint64_t recordLimit,
                  std::chrono::steady_clock::time_point start)
-    : limit_(limit), start_(start) {
+    : limit_(limit), start_(start), recordLimit_(recordLimit) {
     if (!recordFile.empty()) {
         file_.open(recordFile, std::ios::out | std::ios::trunc);
         if (!file_) throw std::runtime_error("cannot open record file " + recordFile);
     }
+}
+
+void Journal::Record(const Kept& kept) {
+    std::string line = ToJsonLine(Unpacked(kept), start_) + '\n';
+    // Room is kept for the note, so that the file never passes the limit.
+    const std::string note = "{\"note\":\"record file limit of " + std::to_string(recordLimit_) +
+                             " bytes reached: recording stopped\"}\n";
+    if (recordBytes_ + line.size() + note.size() > recordLimit_) {
+        if (recordBytes_ + note.size() <= recordLimit_) file_ << note;
+        file_.close();
+        return;
+    }
+    file_ << line;
+    file_.flush();
+    recordBytes_ += line.size();
 }
 
 const SharedName& Journal::NoName() {
@@ -90,10 +105,7 @@ Journal::SharedBytes Journal::Add(JournalNote note, std::span<const std::uint8_t
     } else {
         kept.bytes = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
     }
-    if (file_.is_open()) {
-        file_ << ToJsonLine(Unpacked(kept), start_) << '\n';
-        file_.flush();
-    }
+    if (file_.is_open()) Record(kept);
     SharedBytes keptBytes = kept.bytes;
     if (limit_ == 0) return keptBytes;
     // The bound counts every entry's bytes in full, shared or not.

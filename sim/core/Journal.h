@@ -46,7 +46,8 @@ class Journal {
     static const SharedName& NoName();
 
     // `recordFile` empty: no file. Throws std::runtime_error when the file cannot be opened.
-    Journal(std::size_t limit, const std::string& recordFile,
+    // The file ends with a note line before it would pass `recordLimit` bytes.
+    Journal(std::size_t limit, const std::string& recordFile, std::uint64_t recordLimit,
             std::chrono::steady_clock::time_point start);
 
     using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
@@ -92,7 +93,12 @@ class Journal {
     std::map<std::string, std::weak_ptr<const std::vector<std::uint8_t>>> lastReads_;
     std::size_t bytesHeld_ = 0;
     std::map<std::string, std::size_t> readCounts_;
+    // Writes the entry's line, or the closing note when it would pass the limit.
+    void Record(const Kept& kept);
+
     std::ofstream file_;
+    std::uint64_t recordLimit_;
+    std::uint64_t recordBytes_ = 0;
 };
 
 }  // namespace Orvane::Sim

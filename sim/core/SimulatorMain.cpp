@@ -43,7 +43,9 @@ std::string Help(const std::string& program) {
         {"--strict-names",
          "refuse any spelling of a variable name but the declared one "
          "(default: letter case does not matter)"},
-        {"--record FILE", "write every request and answer to FILE as JSON lines (default: none)"},
+        {"--record FILE",
+         "write every request and answer to FILE as JSON lines, up to 256 MiB, then a note "
+         "line ends it (default: none)"},
         {"--udp HOST:PORT", "answer identify and add-route on this UDP address (default: off)"},
         {"--computer-name NAME", "the name identify reports (default " + d.computerName + ")"},
         {"--route-user USER", "user an add-route must give (default " + d.routeUser + ")"},

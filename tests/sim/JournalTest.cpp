@@ -149,6 +149,32 @@ TEST_F(JournalTest, RecordFileHoldsOneJsonObjectPerLine) {
     }
 }
 
+TEST_F(JournalTest, RecordFileEndsWithANoteAtItsLimit) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("orvmotion-sim-limited-" + std::to_string(::getpid()) + ".jsonl");
+    ControllerConfig config;
+    config.recordFile = path.string();
+    config.recordFileLimit = 4096;
+    StartController(config);
+    // Control bytes are escaped six-fold: each of these names makes a line of some 1.2 kB.
+    for (int i = 0; i < 20; ++i) Client().HandleRequest(std::string(200, '\x01'));
+    Client().ReadSymbol("Main.machine.mDInOn", 2);
+    EXPECT_EQ(Client().ReadSymbol("Main.machine.mDInOn", 2).Result(), 0u) << "it serves on";
+    EndController();
+
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    file.close();
+    const auto size = std::filesystem::file_size(path);
+    std::filesystem::remove(path);
+    EXPECT_LE(size, 4096u);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(),
+              R"({"note":"record file limit of 4096 bytes reached: recording stopped"})");
+    for (const auto& line : lines) EXPECT_EQ(line.back(), '}');
+}
+
 TEST_F(JournalTest, UnwritableRecordFileFailsTheConstruction) {
     ControllerConfig config;
     config.recordFile = "/nonexistent-directory/journal.jsonl";
