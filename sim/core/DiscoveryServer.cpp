@@ -86,6 +86,7 @@ void DiscoveryServer::Stop() {
     asio::post(io_, [this] {
         asio::error_code ignored;
         socket_.close(ignored);
+        for (auto& [address, timer] : waiting_) timer->cancel();
     });
     thread_.join();
     running_ = false;
@@ -99,26 +100,53 @@ void DiscoveryServer::Receive() {
                 const auto request = DecodeDiscoveryRequest(std::span(buffer_.data(), received));
                 // The request may carry a password: it leaves no copy in the buffer.
                 std::fill_n(buffer_.begin(), received, std::uint8_t{0});
-                if (request) {
-                    const auto tags = Answer(*request);
-                    if (!tags.empty()) {
-                        const auto answer = EncodeDiscoveryAnswer(*request, config_.netId, tags);
-                        asio::error_code ignored;
-                        socket_.send_to(asio::buffer(answer), sender_, 0, ignored);
-                    }
-                }
+                if (request) Take(std::move(*request), sender_);
             }
             Receive();
         });
 }
 
-std::vector<DiscoveryTagValue> DiscoveryServer::Answer(const DiscoveryRequest& request) {
+void DiscoveryServer::Take(DiscoveryRequest request, const udp::endpoint& from) {
+    const std::string address = from.address().to_string();
+    const auto now = RouteAttempts::Clock::now();
+    const auto turn = attempts_.NextCheck(address, now);
+    if (request.service != DiscoveryService::AddRoute || turn <= now) {
+        Send(request, from);
+        return;
+    }
+    if (waiting_.contains(address)) return;  // one waits per address; the rest are dropped
+    auto& timer = waiting_[address] = std::make_unique<asio::steady_timer>(io_, turn);
+    timer->async_wait(
+        [this, address, from, request = std::move(request)](asio::error_code error) mutable {
+            waiting_.erase(address);
+            if (!error && socket_.is_open()) Send(request, from);
+            // The request may carry a password: it leaves no copy behind.
+            for (auto& [tag, bytes] : request.tags) std::fill(bytes.begin(), bytes.end(), 0);
+        });
+}
+
+void DiscoveryServer::Send(const DiscoveryRequest& request, const udp::endpoint& to) {
+    const auto tags = Answer(request, to.address().to_string());
+    if (tags.empty()) return;
+    const auto answer = EncodeDiscoveryAnswer(request, config_.netId, tags);
+    asio::error_code ignored;
+    socket_.send_to(asio::buffer(answer), to, 0, ignored);
+}
+
+std::vector<DiscoveryTagValue> DiscoveryServer::Answer(const DiscoveryRequest& request,
+                                                       const std::string& sender) {
     switch (request.service) {
         case DiscoveryService::Identify:
             return IdentifyTags();
         case DiscoveryService::AddRoute: {
             DiscoveryTagValue result{Tag::Result, {}};
-            AppendLe<std::uint32_t>(result.bytes, AddRoute(request));
+            const std::uint32_t code = AddRoute(request);
+            if (code == DiscoveryResult::AccessDenied) {
+                attempts_.Failed(sender, RouteAttempts::Clock::now());
+            } else if (code == 0) {
+                attempts_.Succeeded(sender);
+            }
+            AppendLe<std::uint32_t>(result.bytes, code);
             return {result};
         }
         default:

@@ -3,18 +3,24 @@
 // The controller's UDP service (port 48899 on a real one): answers identify with the
 // controller's Net ID, computer name, OS and TwinCAT version and fingerprint, and add-route
 // with 0 when user and password match the configured ones (the Net ID then joins the route
-// table) or 0x704 when they do not. One io thread of its own. Start and Stop are
-// thread-safe; everything else runs on the io thread.
+// table) or 0x704 when they do not. Failures slow their sender down (RouteAttempts): an
+// attempt that comes too soon waits for its turn, one per address, and any more meanwhile
+// are dropped. One io thread of its own. Start and Stop are thread-safe; everything else
+// runs on the io thread.
 
 #include <array>
 #include <asio.hpp>
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "sim/ControllerConfig.h"
 #include "sim/core/DiscoveryDatagram.h"
+#include "sim/core/RouteAttempts.h"
 #include "sim/core/RouteTable.h"
 
 namespace Orvane::Sim {
@@ -37,8 +43,12 @@ class DiscoveryServer {
 
   private:
     void Receive();
+    // Answers now, or for an add-route from a sender that failed lately, once its wait ends.
+    void Take(DiscoveryRequest request, const asio::ip::udp::endpoint& from);
+    void Send(const DiscoveryRequest& request, const asio::ip::udp::endpoint& to);
     // The answer's tags; empty when the request gets no answer.
-    std::vector<DiscoveryTagValue> Answer(const DiscoveryRequest& request);
+    std::vector<DiscoveryTagValue> Answer(const DiscoveryRequest& request,
+                                          const std::string& sender);
     std::vector<DiscoveryTagValue> IdentifyTags() const;
     std::uint32_t AddRoute(const DiscoveryRequest& request);
 
@@ -48,6 +58,9 @@ class DiscoveryServer {
     asio::ip::udp::socket socket_;
     asio::ip::udp::endpoint sender_;
     std::array<std::uint8_t, 64 * 1024> buffer_{};
+    RouteAttempts attempts_;
+    // The add-route waiting for its turn, per sender address.
+    std::map<std::string, std::unique_ptr<asio::steady_timer>> waiting_;
     std::thread thread_;
     std::atomic<std::uint16_t> port_{0};
     std::mutex lifecycle_;

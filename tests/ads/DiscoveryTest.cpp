@@ -116,6 +116,27 @@ TEST_F(DiscoveryTest, WrongPasswordOrUserIsTheControllersRefusalNotATimeout) {
     EXPECT_EQ(requests[1].user, "Guest");
 }
 
+TEST_F(DiscoveryTest, AFloodOfWrongPasswordsIsCheckedOnlyAsTheSendersWaitAllows) {
+    std::vector<std::thread> guessers;
+    for (int i = 0; i < 20; ++i) {
+        guessers.emplace_back([this, i] {
+            Ads::AddRemoteRoute("127.0.0.1", "", kPc, "127.0.0.1", "Administrator",
+                                "guess" + std::to_string(i), false, 400ms, controller_->UdpPort());
+        });
+    }
+    for (std::thread& guesser : guessers) guesser.join();
+    // The first was checked at once, one more after 50 ms, the rest were dropped (a check
+    // after 150 ms could slip in on a slow machine).
+    const auto checked = controller_->RouteRequests().size();
+    EXPECT_GE(checked, 1u);
+    EXPECT_LE(checked, 3u);
+
+    // Slowed, not locked out: the right password is taken once the wait is over.
+    const Ads::RouteResult added = AddRoute("Administrator", kPassword);
+    EXPECT_TRUE(added.answered);
+    EXPECT_EQ(added.result, 0);
+}
+
 TEST_F(DiscoveryTest, RightPasswordAddsTheRouteTheControllerReceived) {
     const Ads::RouteResult added = AddRoute("Administrator", kPassword, true);
     EXPECT_TRUE(added.answered);
