@@ -247,5 +247,32 @@ TEST_F(ToolCommandsTest, PowerGetAndSet) {
     }));
 }
 
+TEST_F(ToolCommandsTest, SubscribePrintsEachPushedValueWithItsStamp) {
+    Controller().Modify([](Orvane::Sim::ControllerState& s) { s.analogOutputs[0] = 1.0; });
+    const ToolResult cyclic = Tool({"subscribe", "MAIN.machine.mAOutCurrentValue", "--size", "8",
+                                    "--cycle", "5", "--count", "3"});
+    ASSERT_EQ(cyclic.exitCode, 0) << cyclic.err;
+    std::size_t lines = 0;
+    for (std::size_t at = 0;
+         (at = cyclic.out.find("Z 000000000000f03f\n", at)) != std::string::npos; ++at) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 3u) << cyclic.out;
+    EXPECT_EQ(cyclic.out.substr(0, 2), "20") << cyclic.out;  // the stamp's year
+
+    const ToolResult machine = Tool({"--json", "subscribe", "MAIN.machine.mAOutCurrentValue",
+                                     "--size", "8", "--on-change", "--count", "1"});
+    ASSERT_EQ(machine.exitCode, 0) << machine.err;
+    const json document = json::parse(machine.out);
+    EXPECT_EQ(document["bytes"], "000000000000f03f");
+    EXPECT_EQ(Controller().NotificationCount(), 0u);  // deleted as the tool ended
+
+    const ToolResult unknown =
+        Tool({"subscribe", "MAIN.machine.noSuchThing", "--size", "8", "--count", "1"});
+    EXPECT_EQ(unknown.exitCode, 3) << unknown.out;
+    const ToolResult noSize = Tool({"subscribe", "MAIN.machine.mAOutCurrentValue", "--size", "0"});
+    EXPECT_EQ(noSize.exitCode, 2) << noSize.err;
+}
+
 }  // namespace
 }  // namespace OrvTest

@@ -28,6 +28,7 @@ void AddCompletionCommand(CLI::App& app, Tool& tool, Action& action);  // hidden
 void AddDiscoveryCommands(CLI::App& app, Tool& tool, Action& action);  // discover, identify, route
 void AddServeCommand(CLI::App& app, Tool& tool, Action& action);       // the live web page
 void AddRunsCommand(CLI::App& app, Tool& tool, Action& action);        // the run log
+void AddSubscribeCommand(CLI::App& app, Tool& tool, Action& action);   // pushed values
 
 // `orvmotion --version`: the tool, the library and, with --net-id, the controller.
 void RunVersion(Tool& tool);

@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     AddDiscoveryCommands(app, tool, action);
     AddServeCommand(app, tool, action);
     AddRunsCommand(app, tool, action);
+    AddSubscribeCommand(app, tool, action);
 
     try {
         app.parse(argc, argv);
