@@ -36,6 +36,10 @@ struct ControllerConfig {
     // Reads by name (index group 0xF004) are served; false refuses them with 0x701, as a
     // controller without that service does.
     bool servesReadByName = true;
+    // Device information and the ADS state are served; false refuses each with 0x701, as a
+    // device (or a router's client library) without that call does.
+    bool servesDeviceInfo = true;
+    bool servesReadState = true;
 
     // The UDP service of port 48899 (identify, add route); off unless enabled.
     bool udpEnabled = false;

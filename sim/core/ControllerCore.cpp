@@ -313,6 +313,9 @@ AnswerBytes ControllerCore::Serve(const AmsHeader& header, std::span<const std::
     const AdsCall call = DecodeAdsCall(header.commandId, data);
     switch (header.commandId) {
         case AdsCommand::ReadDeviceInfo: {
+            if (!config_.servesDeviceInfo) {
+                return ErrorAnswer(header.commandId, AdsResult::ServiceNotSupported);
+            }
             AnswerBytes payload = ResultOnly(0);
             payload.AppendLe<std::uint8_t>(kDeviceMajor);
             payload.AppendLe<std::uint8_t>(kDeviceMinor);
@@ -322,6 +325,9 @@ AnswerBytes ControllerCore::Serve(const AmsHeader& header, std::span<const std::
             return payload;
         }
         case AdsCommand::ReadState: {
+            if (!config_.servesReadState) {
+                return ErrorAnswer(header.commandId, AdsResult::ServiceNotSupported);
+            }
             AnswerBytes payload = ResultOnly(0);
             payload.AppendLe<std::uint16_t>(kAdsStateRun);
             payload.AppendLe<std::uint16_t>(0);

@@ -1,12 +1,16 @@
-// `doctor` against a working controller, a wrong Net ID and a stopped controller; a command
-// that cannot connect, whose controller never answers or claims absurd unit counts; `sim` in
-// the foreground.
+// `doctor` against a working controller, one without the optional calls, a wrong Net ID, a
+// server on another port and a stopped controller; a command that cannot connect, whose
+// controller never answers or claims absurd unit counts; `sim` in the foreground.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "support/ChildProcess.h"
+#include "support/Platform.h"
+#include "support/SilentServer.h"
 #include "tool/ToolFixture.h"
 
 namespace OrvTest {
@@ -46,15 +50,70 @@ TEST_F(ToolDoctorTest, ReportsTheTransportAndWhetherTheRouterIsThere) {
     const json document = json::parse(machine.out);
     EXPECT_EQ(document["transport"], "native");
     EXPECT_EQ(document["routerFound"], false);  // no TwinCAT here, on Linux or under wine
+    // The router's DLL is named only where the router can exist.
     const ToolResult text = Tool({"doctor"});
-    EXPECT_EQ(text.out.rfind("      via      native AMS/TCP (TcAdsDll.dll not found)\n", 0), 0u)
+    EXPECT_EQ(
+        text.out.rfind(OnWindows() ? "      via      native AMS/TCP (TcAdsDll.dll not found)\n"
+                                   : "      via      native AMS/TCP\n",
+                       0),
+        0u)
         << text.out;
 
     const ToolResult router = Tool({"--router", "status"});
     EXPECT_EQ(router.exitCode, 3);
-    EXPECT_NE(router.err.find("orvmotion: RouterNotFound: --router: TcAdsDll.dll"),
-              std::string::npos)
-        << router.err;
+    EXPECT_EQ(router.err,
+              OnWindows() ? "orvmotion: RouterNotFound: --router: TcAdsDll.dll (the TwinCAT "
+                            "router's ADS DLL) was not found; install TwinCAT's ADS components, "
+                            "or leave out --router\n"
+                          : "orvmotion: RouterNotFound: --router: the TwinCAT router runs on "
+                            "Windows only; here the built-in AMS/TCP transport connects: leave "
+                            "out --router\n");
+    EXPECT_EQ(OnWindows(), text.out.find("TcAdsDll") != std::string::npos);
+}
+
+// Device information and the ADS state are optional services (a router's client library may
+// lack their calls): without them no check blames the Net ID or the route.
+class ToolDoctorWithoutOptionalCallsTest : public ToolDoctorTest {
+    void Configure(Orvane::Sim::ControllerConfig& config) override {
+        ToolDoctorTest::Configure(config);
+        config.servesDeviceInfo = false;
+        config.servesReadState = false;
+    }
+};
+
+TEST_F(ToolDoctorWithoutOptionalCallsTest, SkipsWhatItCannotAskAndPassesTheRest) {
+    const ToolResult machine = Tool({"--json", "doctor"});
+    ASSERT_EQ(machine.exitCode, 0) << machine.out << machine.err;
+    const json document = json::parse(machine.out);
+    EXPECT_EQ(States(document), (std::vector<std::string>{"ok", "ok", "ok", "skip", "ok", "ok"}));
+    EXPECT_EQ(document["checks"][2]["detail"],
+              "127.0.0.1.1.1:851 answers, without device information (it does not offer that "
+              "service)");
+    EXPECT_EQ(document["checks"][3]["detail"],
+              "the controller does not report its ADS state (service not supported): the "
+              "symbol check below shows whether the PLC program runs");
+    for (const json& check : document["checks"]) EXPECT_FALSE(check.contains("advice")) << check;
+}
+
+// A port that takes connections but is not AMS/TCP's: the advice names the port first.
+TEST_F(ToolDoctorTest, ServerOnAnotherPortIsSuspectedBeforeTheRoute) {
+    SilentServer other;
+    const std::string route = "127.0.0.1:" + std::to_string(other.Port());
+    const ToolResult result = RunProgram(
+        ORVMOTION_TOOL_PATH,
+        {"--json", "--net-id", "127.0.0.1.1.1", "--route", route, "--timeout", "500", "doctor"});
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    const json document = json::parse(result.out);
+    EXPECT_EQ(States(document),
+              (std::vector<std::string>{"ok", "ok", "FAIL", "skip", "skip", "skip"}));
+    const std::string advice = document["checks"][2].value("advice", "");
+    EXPECT_EQ(advice.rfind(route + " took the connection but gave no AMS answer: check that " +
+                               std::to_string(other.Port()) +
+                               " is the controller's AMS/TCP port (48898 unless it was changed "
+                               "there); if it is, ",
+                           0),
+              0u)
+        << advice;
 }
 
 TEST_F(ToolDoctorTest, WrongNetIdFailsAtTheAmsCheckNamingTheAdsError) {
@@ -95,12 +154,22 @@ TEST_F(ToolDoctorTest, MissingNetIdFailsTheAddressCheck) {
 TEST_F(ToolDoctorTest, CommandWithoutControllerEndsBoundedNamingTheAdsError) {
     const std::string route = Route();
     Controller().Stop();
+    const auto started = std::chrono::steady_clock::now();
     const ToolResult result =
         RunProgram(ORVMOTION_TOOL_PATH,
                    {"--net-id", "127.0.0.1.1.1", "--route", route, "--timeout", "300", "info"});
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_NE(result.err.find("not connected to 127.0.0.1.1.1"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("not connected to 127.0.0.1.1.1 at " + route + " after "),
+              std::string::npos)
+        << result.err;
     EXPECT_NE(result.err.find("orvmotion: HostUnreachable:"), std::string::npos) << result.err;
+    // The wait it names is the one it made: never more than the process took.
+    std::smatch waited;
+    ASSERT_TRUE(std::regex_search(result.err, waited, std::regex(" after ([0-9]+) ms ")))
+        << result.err;
+    EXPECT_LE(std::stol(waited[1]), took.count()) << result.err;
 }
 
 TEST_F(ToolDoctorTest, StatusAgainstASilentControllerEndsWithinTheDocumentedBound) {

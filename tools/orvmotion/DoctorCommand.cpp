@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "RouterPlatform.h"
 #include "ToolError.h"
 #include "orvmotion/AdsRouter.h"
 
@@ -23,11 +24,25 @@ struct Check {
     long adsError = 0;
 };
 
+constexpr long kServiceNotSupported = 0x701;
+constexpr unsigned short kAmsTcpPort = 48898;
+
+// Something took the TCP connection on a port other than AMS/TCP's and gave no AMS answer:
+// the port, before any route, is the first suspect.
+std::string PortFirst(const Route& route) {
+    if (Orvane::Motion::Ads::RouterInUse() || route.port == kAmsTcpPort) return "";
+    return fmt::format(
+        "{}:{} took the connection but gave no AMS answer: check that {} is the controller's "
+        "AMS/TCP port ({} unless it was changed there); if it is, ",
+        route.host, route.port, route.port, kAmsTcpPort);
+}
+
 // What a failed AMS exchange usually means for the user, by its ADS code.
 std::string AmsAdvice(long code, const std::string& netId, const Tool& tool) {
     const std::string local =
         tool.options.localNetId.empty() ? "this computer's Net ID" : tool.options.localNetId;
-    const std::string host = tool.EffectiveRoute(ParseNetId(netId)).host;
+    const Route route = tool.EffectiveRoute(ParseNetId(netId));
+    const std::string& host = route.host;
     switch (code) {
         case 0x6:
             return "no ADS server at AMS port 851: start the PLC runtime (TwinCAT run mode) and "
@@ -38,17 +53,21 @@ std::string AmsAdvice(long code, const std::string& netId, const Tool& tool) {
                 "controller's TwinCAT router settings",
                 netId);
         case 0x745:
-            return fmt::format(
-                "nothing answered for {}: check the Net ID, and add a route on the controller "
-                "for {} and this computer's IP address: 'orvmotion route add {}'",
-                netId, local, host);
+            return PortFirst(route) +
+                   fmt::format(
+                       "nothing answered for {}: check the Net ID, and add a route on "
+                       "the controller for {} and this computer's IP address: "
+                       "'orvmotion route add {}'",
+                       netId, local, host);
         case 0x1A:
         case 0x1B:
-            return fmt::format(
-                "the controller closed the connection: it has no route for {} and this "
-                "computer's IP address; add one with 'orvmotion route add {}' (or by hand on "
-                "the controller), and keep one connection per computer",
-                local, host);
+            return PortFirst(route) +
+                   fmt::format(
+                       "the controller closed the connection: it has no route for {} "
+                       "and this computer's IP address; add one with 'orvmotion route "
+                       "add {}' (or by hand on the controller), and keep one "
+                       "connection per computer",
+                       local, host);
         default:
             return "see the ADS error above; check the Net ID and the controller's route";
     }
@@ -99,6 +118,20 @@ Check CheckTcp(Tool& tool, Findings& found) {
 Check CheckAms(Tool& tool, Findings& found) {
     const std::string netId = FormatNetId(found.netId);
     const Diag::DeviceInfo device = Diag::ReadDeviceInfo(found.netId.data());
+    // Device information is optional: without it the checks below still reach port 851.
+    if (device.result == kServiceNotSupported) {
+        return Orvane::Motion::Ads::RouterInUse()
+                   ? Check{"ams", "skip",
+                           "the TwinCAT router offers no device-information call "
+                           "(AdsSyncReadDeviceInfoReqEx): not checked; the checks below reach "
+                           "port 851 without it",
+                           "", 0}
+                   : Check{"ams", "ok",
+                           fmt::format("{}:851 answers, without device information (it "
+                                       "does not offer that service)",
+                                       netId),
+                           "", 0};
+    }
     if (device.result != 0) {
         return {
             "ams", "FAIL",
@@ -114,6 +147,15 @@ Check CheckAms(Tool& tool, Findings& found) {
 Check CheckPlc(Tool& tool, Findings& found) {
     const Diag::PlcState state = Diag::ReadPlcState(found.netId.data());
     const std::string name = Diag::AdsStateName(state.adsState);
+    if (state.result == kServiceNotSupported) {
+        return {"plc", "skip",
+                Orvane::Motion::Ads::RouterInUse()
+                    ? "the TwinCAT router offers no state call (AdsSyncReadStateReqEx): not "
+                      "checked; the symbol check below shows whether the PLC program runs"
+                    : "the controller does not report its ADS state (service not supported): "
+                      "the symbol check below shows whether the PLC program runs",
+                "", 0};
+    }
     if (state.result != 0) {
         return {"plc", "FAIL",
                 "the PLC state cannot be read: " + Diag::DescribeAdsError(state.result),
@@ -173,7 +215,8 @@ Check CheckVersion(Tool&, Findings& found) {
             0};
 }
 
-// The checks in order; each runs only while all before it passed, the rest are skipped.
+// The checks in order; each runs only while none before it failed, the rest are skipped. A
+// check that could not be made (skip) stops nothing.
 std::vector<Check> Diagnose(Tool& tool) {
     using Step = Check (*)(Tool&, Findings&);
     constexpr std::pair<const char*, Step> kSteps[] = {
@@ -189,7 +232,7 @@ std::vector<Check> Diagnose(Tool& tool) {
             continue;
         }
         checks.push_back(step(tool, found));
-        failed = checks.back().state != "ok";
+        failed = checks.back().state == "FAIL";
     }
     return checks;
 }
@@ -214,10 +257,13 @@ void RunDoctor(Tool& tool) {
     // Which transport carried the checks, and whether the router could have.
     const bool routerInUse = Orvane::Motion::Ads::RouterInUse();
     const bool routerFound = routerInUse || Orvane::Motion::Ads::RouterAvailable();
-    const std::string transport =
-        routerInUse ? "TwinCAT router (TcAdsDll.dll)"
-                    : fmt::format("native AMS/TCP (TcAdsDll.dll {})",
-                                  routerFound ? "found: --router uses it" : "not found");
+    std::string transport = "native AMS/TCP";
+    if (routerInUse) {
+        transport = "TwinCAT router (TcAdsDll.dll)";
+    } else if (RouterCanExistHere()) {
+        transport +=
+            routerFound ? " (TcAdsDll.dll found: --router uses it)" : " (TcAdsDll.dll not found)";
+    }
     text = fmt::format("{:<4}  {:<8} {}\n", "", "via", transport) + text;
     tool.Emit(json{{"command", "doctor"},
                    {"checks", document},

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "LogLocation.h"
+#include "RouterPlatform.h"
 #include "ToolError.h"
 #include "orvmotion/AdsRoute.h"
 #include "orvmotion/AdsRouter.h"
@@ -44,8 +45,11 @@ NetId Tool::ConfigureTransport() {
     Orvane::Motion::SetErrorLogPath(ErrorLogLocation(options.logFile));
     if (options.router && !Orvane::Motion::Ads::UseRouter()) {
         throw ToolError(kExitConnection, "RouterNotFound",
-                        "--router: TcAdsDll.dll (the TwinCAT router's ADS DLL) was not found; "
-                        "install TwinCAT's ADS components, or leave out --router");
+                        RouterCanExistHere()
+                            ? "--router: TcAdsDll.dll (the TwinCAT router's ADS DLL) was not "
+                              "found; install TwinCAT's ADS components, or leave out --router"
+                            : "--router: the TwinCAT router runs on Windows only; here the "
+                              "built-in AMS/TCP transport connects: leave out --router");
     }
     if (!options.route.empty()) {
         const Route route = ParseRoute(options.route);
@@ -72,8 +76,8 @@ void Tool::Connect() {
     // The probe that names a failure gets what is left of the timeout plus 1.5 s, at most
     // kProbeTimeout, instead of a whole timeout of its own.
     constexpr auto kProbeTimeout = 500ms;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeoutMs) + 1500ms;
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + std::chrono::milliseconds(options.timeoutMs) + 1500ms;
     // Each new attempt overwrites the link's last result: the last failure seen while waiting
     // names the cause even when the wait ends in the middle of an attempt.
     long lastFailure = 0;
@@ -101,11 +105,14 @@ void Tool::Connect() {
         }
         const Route route = EffectiveRoute(netId);
         const std::string name = Diag::AdsErrorName(adsError);
+        // The time it waited, not the bound: with a failure already known it ends before.
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
         throw ToolError(
             kExitConnection, name.empty() || adsError == 0 ? "NotConnected" : name,
-            fmt::format("not connected to {} at {}:{} within {} ms (last ADS result {}); "
+            fmt::format("not connected to {} at {}:{} after {} ms (last ADS result {}); "
                         "run 'orvmotion doctor' with the same options",
-                        options.netId, route.host, route.port, options.timeoutMs + 1500,
+                        options.netId, route.host, route.port, waited.count(),
                         Diag::DescribeAdsError(adsError)));
     }
     controller_ = Orvane::Motion::Capabilities::Current();

@@ -1,0 +1,9 @@
+#include "support/Platform.h"
+
+namespace OrvTest {
+
+bool OnWindows() {
+    return true;
+}
+
+}  // namespace OrvTest

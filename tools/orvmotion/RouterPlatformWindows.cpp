@@ -1,0 +1,9 @@
+#include "RouterPlatform.h"
+
+namespace OrvTool {
+
+bool RouterCanExistHere() {
+    return true;
+}
+
+}  // namespace OrvTool
