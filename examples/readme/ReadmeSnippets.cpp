@@ -19,7 +19,7 @@ namespace {
 
 void Motion() {
     // README begin
-    for (unsigned long number : {1, 2, 3}) {
+    for (unsigned long number : {1, 2, 3, 4, 5}) {  // X, Y, Z and the tilt axes Tx, Ty
         AxisComponents axis(number);
         axis.TurnOnServo();
         WaitUntilStopped(axis, 5s);  // Done once the servo is on and the axis stands
@@ -34,19 +34,19 @@ void Motion() {
 
     Axis2D group(1, 2);  // group numbers 1, 2, ... per process
     if (group.MoveRelative(Axis2D::Point{0.5, -0.5}) == Axis2D::NoError) {
-        WaitUntilStopped(group, 30s);  // both axes arrive together
+        std::printf("group: %s\n", ToString(WaitUntilStopped(group, 30s)));  // both arrive together
     }
 
     Axis3D stage(1, 2, 3);
     stage.MoveAbsolute(Axis3D::Point3D{1.0, 2.0, 3.0});
-    if (WaitUntilStopped(stage, 30s) == WaitResult::Failed) {
-        std::printf("stage stands with error code %d\n", stage.GetErrorCode());
-    }
+    WaitResult stood = WaitUntilStopped(stage, 30s);
+    std::printf("stage: %s, error code %d\n", ToString(stood), stage.GetErrorCode());
     // README end
 }
 
 void Search() {
     // README begin
+    // needs the servos of axes 1 and 2 on (Motion)
     Alignment unit(1);
     Alignment::FlatParameter flat;  // members start at the controller's defaults
     flat.xAxisID = 1;
@@ -62,18 +62,19 @@ void Search() {
         }
     }
     PowerMeter meter;  // controllers from 1.3.3
-    meter.SetRange(1, PowerMeter::RangeMinus20);
+    std::printf("range: error code %d\n", meter.SetRange(1, PowerMeter::RangeMinus20));
     // README end
 }
 
 void Adjustment() {
     // README begin
-    // Z to contact on analog input 1, then tilt Tx (4) and Ty (5)
+    // Z to contact on analog input 1, then tilt Tx (4) and Ty (5); needs their servos on (Motion)
     AngleAdjustment adjust(1);
     AngleAdjustment::AngleAdjustParameter p;  // library defaults
     p.analogChannel = 1;
     p.analogParam = 0.5;
     p.zAxisID = 3;
+    p.zParamE = 5.0;  // pressed on after contact: keep Z within its travel
     if (adjust.SetParameter(p) == AngleAdjustment::NoError &&
         adjust.Start() == AngleAdjustment::NoError) {
         WaitResult result = WaitUntilDone(adjust, 60s);
@@ -86,7 +87,7 @@ void Adjustment() {
 
 void Scan() {
     // README begin
-    // axis 1 from its position to +2.0 in steps of 0.5, analog inputs 1 and 2
+    // axis 1 from its position to +2.0 in steps of 0.5, analog inputs 1 and 2; its servo on
     Profile profile;  // one per process
     Profile::ProfileParameter s;
     s.axisID1 = 1;
@@ -100,7 +101,7 @@ void Scan() {
         WaitUntilDone(profile, 60s) == WaitResult::Done) {
         for (unsigned long k = 1; k <= profile.GetProfilePacketSumIndex(); ++k) {
             auto packet = profile.RequestProfileData(k);  // column1 position, column2/3 channels
-            std::printf("packet %lu: %u points\n", k, packet.dataCount);
+            std::printf("scan packet %lu: %u points\n", k, packet.dataCount);
         }
     }
     // README end

@@ -1,11 +1,13 @@
 // The C++ snippets of README.md are the program examples/readme/ReadmeSnippets.cpp: each
 // README block is one of its marked regions, every region is shown, and the program runs
-// against a fresh virtual controller.
+// against a fresh virtual controller with every snippet succeeding.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,14 +95,35 @@ TEST(ReadmeSnippets, AreTheExampleProgramsRegions) {
 
 class ReadmeProgramTest : public ToolFixture {};
 
-TEST_F(ReadmeProgramTest, RunsAgainstAFreshVirtualController) {
+// Every snippet succeeds: each prints what it did, line by line, and nothing else is printed.
+TEST_F(ReadmeProgramTest, EverySnippetSucceedsAgainstAFreshVirtualController) {
     const ToolResult result =
         RunProgram(ORVMOTION_EXAMPLE_README,
                    {"127.0.0.1.1.1", "127.0.0.1:" + std::to_string(Controller().Port())},
                    std::chrono::seconds(120));
     ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("axis 1 at 10.000"), std::string::npos) << result.out;
     EXPECT_EQ(result.err, "");
+    const struct {
+        const char* snippet;
+        const char* line;
+    } expected[] = {
+        {"Motion", "axis 1 at 10\\.000"},
+        {"Motion", "group: Done"},
+        {"Motion", "stage: Done, error code 0"},
+        {"Alignment", "power -?[0-9]+\\.[0-9]{2}"},
+        {"Alignment", "packet 1: [1-9][0-9]* points"},
+        {"Alignment", "range: error code 0"},
+        {"Angle adjustment", "angle adjustment: Done, status [0-9]+"},
+        {"Angle adjustment", "[1-9][0-9]* points along Z"},
+        {"Profile scan", "scan packet 1: [1-9][0-9]* points"},
+        {"I/O", "analog input 1: -?[0-9]+\\.[0-9]{3} V, digital input 1 (on|off)"},
+    };
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), std::size(expected)) << result.out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(std::regex_match(lines[i], std::regex(expected[i].line)))
+            << expected[i].snippet << ": '" << lines[i] << "' is not '" << expected[i].line << "'";
+    }
 }
 
 }  // namespace
