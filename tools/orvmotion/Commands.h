@@ -29,6 +29,7 @@ void AddDiscoveryCommands(CLI::App& app, Tool& tool, Action& action);  // discov
 void AddServeCommand(CLI::App& app, Tool& tool, Action& action);       // the live web page
 void AddRunsCommand(CLI::App& app, Tool& tool, Action& action);        // the run log
 void AddSubscribeCommand(CLI::App& app, Tool& tool, Action& action);   // pushed values
+void AddPublishCommand(CLI::App& app, Tool& tool, Action& action);     // telemetry to MQTT
 
 // `orvmotion --version`: the tool, the library and, with --net-id, the controller.
 void RunVersion(Tool& tool);

@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     AddServeCommand(app, tool, action);
     AddRunsCommand(app, tool, action);
     AddSubscribeCommand(app, tool, action);
+    AddPublishCommand(app, tool, action);
 
     try {
         app.parse(argc, argv);

@@ -1,14 +1,17 @@
-// Builds without the run log (no SQLite in the Windows cross build): --record and `runs` say
-// so instead of being absent.
+// Builds without the run log (no SQLite in the Windows cross build): --record, `runs`,
+// `publish` and `serve --mqtt` say so instead of being absent.
 
 #include "Commands.h"
 #include "RunRecording.h"
+#include "TelemetryOptions.h"
 #include "ToolError.h"
 
 namespace OrvTool {
 namespace {
 
-const char* kNotBuilt = "run records are not part of this build (they need SQLite and libpq)";
+const char* kNotBuilt =
+    "run records and telemetry are not part of this build (they need SQLite, libpq and "
+    "libmosquitto)";
 
 }  // namespace
 
@@ -18,6 +21,10 @@ std::unique_ptr<RunRecorder> RunRecorder::Begin(const Tool&, const RecordOptions
                                                 const nlohmann::json&) {
     if (options.record) throw UsageError(std::string("--record: ") + kNotBuilt);
     return nullptr;
+}
+
+std::unique_ptr<TelemetryRun> StartTelemetry(const Tool&, const TelemetryOptions&) {
+    throw UsageError(std::string("--mqtt: ") + kNotBuilt);
 }
 
 void AddRunsCommand(CLI::App& app, Tool&, Action& action) {

@@ -8,6 +8,7 @@
 
 #include "Commands.h"
 #include "Interrupt.h"
+#include "TelemetryOptions.h"
 #include "ToolError.h"
 #include "WebServer.h"
 #include "orvmotion/System.h"
@@ -20,6 +21,7 @@ struct ServeOptions {
     std::string listen = "127.0.0.1:8080";
     bool readOnly = false;
     std::string tokenFile;
+    TelemetryOptions telemetry;
 };
 
 std::atomic<bool> terminated{false};
@@ -56,12 +58,24 @@ void RunServe(Tool& tool, const ServeOptions& options) {
         std::cout << "token " << settings.token << "  (open " << url << "#token=" << settings.token
                   << ")\n";
     }
+    std::unique_ptr<TelemetryRun> telemetry;
+    if (!options.telemetry.url.empty()) {
+        tool.RefreshController();
+        telemetry = StartTelemetry(tool, options.telemetry);
+        std::cout << "publishing to " << options.telemetry.url << " under " << telemetry->Topic()
+                  << '\n';
+    }
     std::cout.flush();
 
     InstallInterruptHandler();
     std::signal(SIGTERM, OnTerminate);
-    std::thread watcher([&server] {
+    std::thread watcher([&server, &telemetry] {
+        bool refusalTold = false;
         while (!Interrupted() && !terminated.load()) {
+            if (telemetry && !refusalTold && !telemetry->Refusal().empty()) {
+                std::cerr << "orvmotion: BrokerRefused: " << telemetry->Refusal() << '\n';
+                refusalTold = true;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         server.Stop();
@@ -83,6 +97,7 @@ void AddServeCommand(CLI::App& app, Tool& tool, Action& action) {
     serve.Option("--token-file", options->tokenFile,
                  "File whose first line is the token controls must carry (needed beyond "
                  "127.0.0.1; without it a random token is printed)");
+    AddTelemetryOptions(serve, options->telemetry, false);
     serve.OnChosen([&, options] { action = [&, options] { RunServe(tool, *options); }; });
 }
 

@@ -1,0 +1,58 @@
+// `orvmotion publish`: a station's telemetry without the web view.
+
+#include <fmt/format.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "Commands.h"
+#include "Interrupt.h"
+#include "TelemetryOptions.h"
+#include "ToolError.h"
+#include "orvmotion/System.h"
+
+namespace OrvTool {
+namespace {
+
+std::atomic<bool> terminated{false};
+
+extern "C" void OnPublishTerminate(int) {
+    terminated.store(true);
+}
+
+void RunPublish(Tool& tool, const TelemetryOptions& options) {
+    NetId netId = tool.ConfigureTransport();
+    Orvane::Motion::System::GetInstance().SetAddress(netId.data());
+    Orvane::Motion::Diagnostics::WaitUntilReady(std::chrono::milliseconds(tool.options.timeoutMs));
+    tool.RefreshController();
+
+    const auto publisher = StartTelemetry(tool, options);
+    std::cout << "publishing to " << options.url << " under " << publisher->Topic() << '\n'
+              << std::flush;
+    InstallInterruptHandler();
+    std::signal(SIGTERM, OnPublishTerminate);
+    while (!Interrupted() && !terminated.load()) {
+        if (const std::string refusal = publisher->Refusal(); !refusal.empty()) {
+            throw ToolError(
+                kExitConnection, "BrokerRefused",
+                fmt::format("the broker at {} refused the connection: {}", options.url, refusal));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+}  // namespace
+
+void AddPublishCommand(CLI::App& app, Tool& tool, Action& action) {
+    auto options = std::make_shared<TelemetryOptions>();
+    Command publish = Command(app).Subcommand(
+        "publish", "Publish this station's state, status and finished runs to an MQTT broker");
+    AddTelemetryOptions(publish, *options, true);
+    publish.OnChosen([&, options] { action = [&, options] { RunPublish(tool, *options); }; });
+}
+
+}  // namespace OrvTool

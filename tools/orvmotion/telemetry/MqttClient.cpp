@@ -1,0 +1,109 @@
+#include "MqttClient.h"
+
+#include <mosquitto.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "../SecretInput.h"
+#include "../ToolError.h"
+
+namespace OrvTool::Telemetry {
+namespace {
+
+constexpr int kKeepAliveSeconds = 30;
+
+void StartLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { mosquitto_lib_init(); });
+}
+
+}  // namespace
+
+MqttClient::MqttClient(MqttSettings settings, OnConnect onConnect, OnAcknowledged onAcknowledged)
+    : settings_(std::move(settings)),
+      onConnect_(std::move(onConnect)),
+      onAcknowledged_(std::move(onAcknowledged)) {
+    StartLibrary();
+    client_ = mosquitto_new(settings_.clientId.c_str(), true, this);
+    if (client_ == nullptr)
+        throw ToolError(kExitConnection, "MqttError", "cannot make an MQTT client");
+    mosquitto_int_option(client_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    mosquitto_connect_callback_set(client_, &MqttClient::Connected);
+    mosquitto_disconnect_callback_set(client_, &MqttClient::Disconnected);
+    mosquitto_publish_callback_set(client_, &MqttClient::Published);
+    mosquitto_will_set(client_, settings_.willTopic.c_str(),
+                       static_cast<int>(settings_.willPayload.size()), settings_.willPayload.data(),
+                       1, true);
+    if (!settings_.url.user.empty()) {
+        mosquitto_username_pw_set(
+            client_, settings_.url.user.c_str(),
+            settings_.password.empty() ? nullptr : settings_.password.c_str());
+    }
+    if (settings_.url.tls) {
+        const char* caFile = settings_.caFile.empty() ? nullptr : settings_.caFile.c_str();
+        const char* caPath = caFile ? nullptr : "/etc/ssl/certs";
+        if (mosquitto_tls_set(client_, caFile, caPath, nullptr, nullptr, nullptr) !=
+            MOSQ_ERR_SUCCESS) {
+            throw UsageError("--mqtt-ca: cannot use '" + settings_.caFile + "' for TLS");
+        }
+    }
+    mosquitto_reconnect_delay_set(client_, 1, 30, true);
+    // Async: a broker that is away now is tried again by the loop, with the back-off above.
+    mosquitto_connect_async(client_, settings_.url.host.c_str(), settings_.url.port,
+                            kKeepAliveSeconds);
+    if (mosquitto_loop_start(client_) != MOSQ_ERR_SUCCESS) {
+        mosquitto_destroy(client_);
+        throw ToolError(kExitConnection, "MqttError", "cannot start the MQTT client's thread");
+    }
+}
+
+MqttClient::~MqttClient() {
+    mosquitto_disconnect(client_);
+    mosquitto_loop_stop(client_, true);
+    mosquitto_destroy(client_);
+    WipeSecret(settings_.password);
+}
+
+int MqttClient::Publish(const std::string& topic, const std::string& payload, int qos,
+                        bool retain) {
+    if (!connected_.load()) return -1;
+    int messageId = 0;
+    const int result =
+        mosquitto_publish(client_, &messageId, topic.c_str(), static_cast<int>(payload.size()),
+                          payload.data(), qos, retain);
+    return result == MOSQ_ERR_SUCCESS ? messageId : -1;
+}
+
+void MqttClient::Close(const std::string& topic, const std::string& payload) {
+    if (connected_.load()) {
+        Publish(topic, payload, 1, true);
+        // The loop thread sends it; a moment for it to leave before the disconnect.
+        for (int i = 0; i < 20 && mosquitto_want_write(client_); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    mosquitto_disconnect(client_);
+}
+
+std::string MqttClient::ConnectText(int code) {
+    return mosquitto_connack_string(code);
+}
+
+void MqttClient::Connected(mosquitto*, void* self, int code) {
+    auto* client = static_cast<MqttClient*>(self);
+    client->connected_.store(code == 0);
+    client->onConnect_(code);
+}
+
+void MqttClient::Disconnected(mosquitto*, void* self, int) {
+    static_cast<MqttClient*>(self)->connected_.store(false);
+}
+
+void MqttClient::Published(mosquitto*, void* self, int messageId) {
+    static_cast<MqttClient*>(self)->onAcknowledged_(messageId);
+}
+
+}  // namespace OrvTool::Telemetry
