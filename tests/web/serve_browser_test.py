@@ -111,10 +111,11 @@ class BrowserTest:
             [self.tool, "sim", "--listen", f"127.0.0.1:{port}"], r"listening on 127\.0\.0\.1:(\d+)")
         return child, int(match.group(1))
 
-    def start_serve(self, sim_port, listen, *extra):
+    def start_serve(self, sim_port, listen, *extra, records=None):
+        first = ["--records", records] if records else []
         child, match = self.processes.start(
             [self.tool, "--net-id", "127.0.0.1.1.1", "--route", f"127.0.0.1:{sim_port}",
-             "--timeout", "2000", "serve", "--listen", listen, *extra],
+             "--timeout", "2000", *first, "serve", "--listen", listen, *extra],
             r"serving (http://[0-9.]+:\d+/)")
         token = None
         if "127.0.0.1:" not in listen:
@@ -223,6 +224,9 @@ class BrowserTest:
         time.sleep(0.5)  # the layout settles; nothing is asserted on it
         self.shot("04-phone.png")
         driver.set_window_size(1280, 1700)
+        self.check_history(sim_port)
+        driver.get(url)
+        self.wait_for("the live page again", lambda: self.text("controller-version") not in ("", "–"))
 
         # Controller loss: the banner; the controller back: the banner goes.
         self.processes.stop(sim)
@@ -258,6 +262,42 @@ class BrowserTest:
         self.wait_for("the token field", lambda: driver.find_element(By.ID, "token-box").is_displayed())
         self.check(True, "the page asks for the token beyond 127.0.0.1")
         self.shot("06-token.png")
+
+    def check_history(self, sim_port):
+        """Runs recorded by the tool, then read on the history page: the table, a run's
+        profile plotted, and the unit's trend."""
+        records = os.path.join(self.profile, "runs.sqlite")
+        params = os.path.join(self.profile, "flat.json")
+        with open(params, "w") as file:
+            json.dump({"xAxisID": 1, "yAxisID": 2, "axisParamEX": 20, "axisParamEY": 20}, file)
+        for serial in ("SN-1", "SN-2"):
+            subprocess.run(
+                [self.tool, "--net-id", "127.0.0.1.1.1", "--route", f"127.0.0.1:{sim_port}",
+                 "--records", records, "align", "flat", "--unit", "1", "--params", params,
+                 "--wait", "--record", "--serial", serial],
+                capture_output=True, text=True, timeout=90, check=True)
+        _, url, _ = self.start_serve(sim_port, "127.0.0.1:0", records=records)
+        driver = self.driver
+        driver.get(url + "runs.html")
+        self.wait_for("the runs table", lambda: len(driver.find_elements(
+            By.CSS_SELECTOR, "#runs-table tbody tr")) == 2)
+        self.check(self.text("page-info") == "1–2 of 2", "the history page lists both recorded runs")
+        serial = driver.find_element(By.NAME, "serial")
+        serial.send_keys("SN-2")
+        driver.find_element(By.CSS_SELECTOR, "#filters button[type=submit]").click()
+        self.wait_for("the filtered table", lambda: self.text("page-info") == "1–1 of 1")
+        self.check(True, "the serial filter leaves one run")
+        driver.find_element(By.CSS_SELECTOR, "#runs-table tbody tr").click()
+        self.wait_for("the run's profile plot", lambda: driver.find_elements(
+            By.CSS_SELECTOR, "#profile-PeakSearchX .uplot"))
+        shown = int(driver.find_element(By.ID, "profile-PeakSearchX").get_attribute("data-points"))
+        run = json.loads(get(url + "api/runs/2"))
+        kept = [p for p in run["profiles"] if p["kind"] == "PeakSearchX"][0]
+        self.check(shown == kept["points"] > 0, f"the run's PeakSearchX plot holds its {shown} points")
+        self.wait_for("the trend", lambda: driver.execute_script(
+            "return window.orvmotionRuns.trendPoints") == 2)
+        self.check(True, "the trend of the unit's power after each run has both runs")
+        self.shot("07-history.png")
 
     def check_icon(self, url):
         icon = self.driver.execute_script(

@@ -3,6 +3,7 @@
 
 #include "Commands.h"
 #include "RunRecording.h"
+#include "RunsApi.h"
 #include "TelemetryOptions.h"
 #include "ToolError.h"
 
@@ -25,6 +26,10 @@ std::unique_ptr<RunRecorder> RunRecorder::Begin(const Tool&, const RecordOptions
 
 std::unique_ptr<TelemetryRun> StartTelemetry(const Tool&, const TelemetryOptions&) {
     throw UsageError(std::string("--mqtt: ") + kNotBuilt);
+}
+
+std::unique_ptr<RunsApi> OpenRunsApi(const Tool&) {
+    throw ToolError(kExitConnection, "RecordsUnavailable", kNotBuilt);
 }
 
 void AddRunsCommand(CLI::App& app, Tool&, Action& action) {

@@ -166,6 +166,16 @@ void WebServer::AddRoutes() {
                [this](const httplib::Request& request, httplib::Response& response) {
                    Recording(request, response);
                });
+    server.Get("/api/runs", [this](const httplib::Request& request, httplib::Response& response) {
+        Runs(request, response);
+    });
+    server.Get(R"(/api/runs/(\d+))",
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   Run(request, response);
+               });
+    server.Get("/api/trend", [this](const httplib::Request& request, httplib::Response& response) {
+        Trend(request, response);
+    });
     server.Post(R"(/api/control/([a-z\-]+(?:/[a-z\-]+)?))",
                 [this](const httplib::Request& request, httplib::Response& response) {
                     Control(request, response);
@@ -238,6 +248,42 @@ void WebServer::Events(httplib::Response& response) {
             poller_->RemoveWatcher();
             streams_.fetch_sub(1);
         });
+}
+
+namespace {
+
+QueryParameters QueryOf(const httplib::Request& request) {
+    QueryParameters query;
+    for (const auto& [name, value] : request.params) query[name] = value;
+    return query;
+}
+
+}  // namespace
+
+RunsApi& WebServer::RunLogApi() {
+    std::lock_guard lock(runsMutex_);
+    if (!runs_) runs_ = OpenRunsApi(tool_);
+    return *runs_;
+}
+
+void WebServer::Runs(const httplib::Request& request, httplib::Response& response) {
+    Answer(response, [&] { SendJson(response, 200, RunLogApi().List(QueryOf(request))); });
+}
+
+void WebServer::Run(const httplib::Request& request, httplib::Response& response) {
+    Answer(response, [&] {
+        const std::int64_t id = std::stoll(request.matches[1].str().substr(0, 18));
+        const auto run = RunLogApi().Get(id);
+        if (!run) {
+            SendError(response, 404, "NoSuchRun", "there is no run " + std::to_string(id));
+            return;
+        }
+        SendJson(response, 200, *run);
+    });
+}
+
+void WebServer::Trend(const httplib::Request& request, httplib::Response& response) {
+    Answer(response, [&] { SendJson(response, 200, RunLogApi().Trend(QueryOf(request))); });
 }
 
 void WebServer::Recording(const httplib::Request& request, httplib::Response& response) {

@@ -7,9 +7,11 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "LiveStatus.h"
+#include "RunsApi.h"
 #include "ServeAccess.h"
 #include "Tool.h"
 
@@ -56,6 +58,11 @@ class WebServer {
     void Events(httplib::Response& response);
     void Recording(const httplib::Request& request, httplib::Response& response);
     void Control(const httplib::Request& request, httplib::Response& response);
+    // The history page's reads of the run log (opened at the first of them).
+    void Runs(const httplib::Request& request, httplib::Response& response);
+    void Run(const httplib::Request& request, httplib::Response& response);
+    void Trend(const httplib::Request& request, httplib::Response& response);
+    RunsApi& RunLogApi();
     static void Asset(const httplib::Request& request, httplib::Response& response);
 
     ServeSettings settings_;
@@ -66,6 +73,8 @@ class WebServer {
     std::atomic<int> streams_{0};
     std::atomic<int> downloads_{0};
     std::atomic<bool> stopping_{false};
+    std::mutex runsMutex_;  // guards runs_
+    std::unique_ptr<RunsApi> runs_;
 };
 
 }  // namespace OrvTool::Serve
