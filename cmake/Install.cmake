@@ -13,10 +13,14 @@ install(TARGETS orvmotion orvmotion_c EXPORT orvmotionTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The run log's headers stay out while liborvmotion-records is not packaged (the tool links it
+# in statically): an installed header without its library would not link.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/orvmotion
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
     COMPONENT development
-    FILES_MATCHING PATTERN "*.h")
+    FILES_MATCHING PATTERN "*.h"
+    PATTERN "RunLog.h" EXCLUDE
+    PATTERN "RecordsExport.h" EXCLUDE)
 
 install(EXPORT orvmotionTargets
     NAMESPACE orvmotion::
