@@ -45,7 +45,11 @@ const std::vector<std::vector<const char*>>& Steps() {
          "CREATE TABLE run_profiles (run_id BIGINT NOT NULL REFERENCES runs (id) ON DELETE "
          "CASCADE, ordinal INTEGER NOT NULL, kind TEXT NOT NULL, header_names TEXT NOT NULL, "
          "header_values TEXT NOT NULL, column_names TEXT NOT NULL, point_count INTEGER NOT "
-         "NULL, points {blob} NOT NULL)"},
+         "NULL, points {blob} NOT NULL)",
+         // a run's rows found without a scan: for reading it and for deleting it
+         "CREATE INDEX run_parameters_run ON run_parameters (run_id)",
+         "CREATE INDEX run_positions_run ON run_positions (run_id)",
+         "CREATE INDEX run_profiles_run ON run_profiles (run_id)"},
         // to version 2; the runs already there predate telemetry and count as sent
         {"ALTER TABLE runs ADD COLUMN published INTEGER NOT NULL DEFAULT 0",
          "UPDATE runs SET published = 1",
