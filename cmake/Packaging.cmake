@@ -140,6 +140,11 @@ if(WIN32)
                    ${PROJECT_BINARY_DIR}/README-windows.txt @ONLY)
     install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt
             COMPONENT notices)
+    # The C interface's import library for the MSVC linker (src/c_api), beside mingw's.
+    if(ORVMOTION_C_IMPORT_LIBRARY)
+        install(FILES ${ORVMOTION_C_IMPORT_LIBRARY} DESTINATION ${CMAKE_INSTALL_LIBDIR}
+                COMPONENT development)
+    endif()
     install(FILES ${PROJECT_BINARY_DIR}/README-windows.txt ${PROJECT_BINARY_DIR}/COPYRIGHT.txt
                   ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES.md
             DESTINATION . COMPONENT notices)

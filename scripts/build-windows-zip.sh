@@ -18,6 +18,7 @@ trap 'rm -rf "$work"' EXIT
     { cat "$work/cpack.log"; echo "cpack failed"; exit 1; }
 contents=$(unzip -Z1 "$work/$name.zip")
 for entry in bin/orvmotion.dll bin/orvmotion.exe bin/orvmotion-sim.exe lib/liborvmotion.dll.a \
+    bin/orvmotion_c.dll lib/orvmotion_c.lib include/orvmotion/orvmotion_c.h \
     include/orvmotion/orvmotion.h lib/cmake/orvmotion/orvmotionConfig.cmake \
     lib/cmake/orvmotion/orvmotionConfigVersion.cmake lib/cmake/orvmotion/orvmotionTargets.cmake \
     README-windows.txt LICENSE.txt COPYRIGHT.txt THIRD-PARTY-NOTICES.md; do
