@@ -18,6 +18,11 @@ constexpr std::uint16_t kDeviceBuild = 4024;
 constexpr char kDeviceName[16] = "Plc30 App";
 constexpr std::uint16_t kAdsStateRun = 5;
 constexpr std::uint16_t kDeviceNotification = 8;
+// A late tick is given to the models in steps no longer than an on-time tick's few ms (at
+// most kMaxTickSteps of them): a sweep samples the points it passed where the axis stood, so
+// a host too loaded to tick on time slows the controller down instead of making it coarser.
+constexpr double kMaxTickStepSeconds = 0.002;
+constexpr int kMaxTickSteps = 1000;
 
 AnswerBytes ResultOnly(std::uint32_t result) {
     AnswerBytes payload;
@@ -109,15 +114,23 @@ bool ControllerCore::Tick(double seconds) {
     bool idle = true;
     {
         std::lock_guard lock(mutex_);
-        // A failing model must not stop the others, nor flood the log once a millisecond.
-        for (std::size_t i = 0; i < models_.size(); ++i) {
-            try {
-                models_[i]->Tick(*this, seconds);
-            } catch (const std::exception& error) {
-                if (failedTicks_.insert(i).second) Report("a tick", error);
+        const double step = std::max(kMaxTickStepSeconds, seconds / kMaxTickSteps);
+        double left = seconds;
+        // Idle models have nothing that time moves on: the rest of the time is theirs at once.
+        do {
+            const double part = std::min(step, left);
+            left -= part;
+            idle = true;
+            // A failing model must not stop the others, nor flood the log once a millisecond.
+            for (std::size_t i = 0; i < models_.size(); ++i) {
+                try {
+                    models_[i]->Tick(*this, part);
+                } catch (const std::exception& error) {
+                    if (failedTicks_.insert(i).second) Report("a tick", error);
+                }
+                idle = idle && models_[i]->Idle();
             }
-            idle = idle && models_[i]->Idle();
-        }
+        } while (left > 0 && !idle);
         Publish();
         if (notifications_.Count() == 0) return idle;
         const auto stamp = FileTimeOf(std::chrono::system_clock::now());
