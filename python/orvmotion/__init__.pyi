@@ -364,10 +364,14 @@ class Alignment:
     def SetLoopBack(self: Alignment, parameter: Alignment.LoopBackParameter, center: Alignment.RotationCenter) -> Alignment.ErrorCode: ...
     def StartSingle(self: Alignment) -> Alignment.ErrorCode:
         """Sends the start when the last block set for the mode passes and the unit is idle."""
-    def StartFlat(self: Alignment) -> Alignment.ErrorCode: ...
-    def StartFocus(self: Alignment) -> Alignment.ErrorCode: ...
-    def StartTwoChRotation(self: Alignment) -> Alignment.ErrorCode: ...
-    def StartMMFRotation(self: Alignment) -> Alignment.ErrorCode: ...
+    def StartFlat(self: Alignment) -> Alignment.ErrorCode:
+        """Starts the flat search set last; refused (nothing sent) when it breaks a rule or an axis is not ready."""
+    def StartFocus(self: Alignment) -> Alignment.ErrorCode:
+        """Starts the focus search set last; refused as StartFlat."""
+    def StartTwoChRotation(self: Alignment) -> Alignment.ErrorCode:
+        """Starts the two-channel rotation search set last; refused as StartFlat."""
+    def StartMMFRotation(self: Alignment) -> Alignment.ErrorCode:
+        """Starts the multi-mode-fibre rotation search set last; refused as StartFlat."""
     def StartLoopBack(self: Alignment) -> Alignment.ErrorCode:
         """Controllers from 1.3.0."""
     def Stop(self: Alignment) -> Alignment.ErrorCode:
@@ -376,15 +380,18 @@ class Alignment:
         """The unit's status from the snapshot."""
     def GetErrorCode(self: Alignment) -> Alignment.ErrorCode:
         """The status mapped to ErrorCode."""
-    def GetAligningStatus(self: Alignment) -> Alignment.AligningStatusCode: ...
-    def GetErrorAxisID(self: Alignment) -> int: ...
+    def GetAligningStatus(self: Alignment) -> Alignment.AligningStatusCode:
+        """The search's phase, from the status snapshot."""
+    def GetErrorAxisID(self: Alignment) -> int:
+        """The axis the controller blames for a failed search (0: none)."""
     def GetPower(self: Alignment, channel: int) -> float:
         """Optical power of signal channel 1 or 2."""
     def GetVoltage(self: Alignment, channel: int) -> float:
         """Voltage of signal channel 1 or 2."""
     def GetMeasurementWaveLength(self: Alignment, channel: int) -> float:
         """Raises AdsError when the read fails."""
-    def SetMeasurementWaveLength(self: Alignment, channel: int, waveLength: float) -> Alignment.ErrorCode: ...
+    def SetMeasurementWaveLength(self: Alignment, channel: int, waveLength: float) -> Alignment.ErrorCode:
+        """The wavelength (nm) a signal channel measures at; sends it."""
     @overload
     def RequestProfileData(self: Alignment, type: Alignment.ProfileDataType, packetIndex: int) -> ProfileData: ...
     @overload
@@ -472,15 +479,20 @@ class AngleAdjustment:
     def SetParameter(self: AngleAdjustment, parameter: AngleAdjustment.AngleAdjustParameter) -> AngleAdjustment.ErrorCode: ...
     @overload
     def SetParameter(self: AngleAdjustment, parameter: AngleAdjustment.AngleAdjustParameter, rotationCenter: AngleAdjustment.RotationCenter) -> AngleAdjustment.ErrorCode: ...
-    def Start(self: AngleAdjustment) -> AngleAdjustment.ErrorCode: ...
+    def Start(self: AngleAdjustment) -> AngleAdjustment.ErrorCode:
+        """Starts the adjustment set last; refused (nothing sent) when it breaks a rule or an axis is not ready."""
     def Stop(self: AngleAdjustment) -> AngleAdjustment.ErrorCode:
         """Always sends the stop."""
-    def GetStatus(self: AngleAdjustment) -> AngleAdjustment.Status: ...
-    def GetAdjustingStatus(self: AngleAdjustment) -> AngleAdjustment.AdjustingStatusCode: ...
-    def GetErrorAxisID(self: AngleAdjustment) -> int: ...
+    def GetStatus(self: AngleAdjustment) -> AngleAdjustment.Status:
+        """The unit's status, from the status snapshot."""
+    def GetAdjustingStatus(self: AngleAdjustment) -> AngleAdjustment.AdjustingStatusCode:
+        """The adjustment's phase, from the status snapshot."""
+    def GetErrorAxisID(self: AngleAdjustment) -> int:
+        """The axis the controller blames for a failed adjustment (0: none)."""
     def RequestProfileData(self: AngleAdjustment, type: AngleAdjustment.ProfileDataType, packetIndex: int) -> ProfileData:
         """One packet (1-based); raises AdsError."""
-    def GetProfilePacketSumIndex(self: AngleAdjustment, type: AngleAdjustment.ProfileDataType) -> int: ...
+    def GetProfilePacketSumIndex(self: AngleAdjustment, type: AngleAdjustment.ProfileDataType) -> int:
+        """Number of packets of the recording of `type`; raises AdsError."""
     def FetchProfileData(self: AngleAdjustment, type: AngleAdjustment.ProfileDataType, progress: object = None) -> ProfileRecording:
         """The whole recording of `type` as a ProfileRecording; `progress(packetsRead, packets)` is called after each packet."""
 
@@ -547,16 +559,24 @@ class Axis2D:
     def MoveRelative(self: Axis2D, distance: Axis2D.Point) -> Axis2D.ErrorCode: ...
     def MoveAbosoluteAngle(self: Axis2D, first: float, second: float) -> Axis2D.ErrorCode:
         """Checks and sends the values unchanged (the spelling is the C++ one)."""
-    def MoveRelativeAngle(self: Axis2D, first: float, second: float) -> Axis2D.ErrorCode: ...
+    def MoveRelativeAngle(self: Axis2D, first: float, second: float) -> Axis2D.ErrorCode:
+        """Angle move of the group by the two angles; checks the state first."""
     def Stop(self: Axis2D) -> Axis2D.ErrorCode:
         """Always sends the stop."""
-    def SetSpeed(self: Axis2D, speed: float) -> Axis2D.ErrorCode: ...
-    def SetAccelRate(self: Axis2D, accelRate: float) -> Axis2D.ErrorCode: ...
-    def SetDecelRate(self: Axis2D, decelRate: float) -> Axis2D.ErrorCode: ...
-    def GetErrorCode(self: Axis2D) -> Axis2D.ErrorCode: ...
-    def GetStatus(self: Axis2D) -> Axis2D.Status: ...
-    def IsMoving(self: Axis2D) -> bool: ...
-    def GetActualPosition(self: Axis2D) -> Axis2D.Point: ...
+    def SetSpeed(self: Axis2D, speed: float) -> Axis2D.ErrorCode:
+        """The group's speed (axis unit/s); refused (nothing sent) unless above 0."""
+    def SetAccelRate(self: Axis2D, accelRate: float) -> Axis2D.ErrorCode:
+        """The group's acceleration; refused (nothing sent) unless above 0."""
+    def SetDecelRate(self: Axis2D, decelRate: float) -> Axis2D.ErrorCode:
+        """The group's deceleration; refused (nothing sent) unless above 0."""
+    def GetErrorCode(self: Axis2D) -> Axis2D.ErrorCode:
+        """The group's error code, from the status snapshot."""
+    def GetStatus(self: Axis2D) -> Axis2D.Status:
+        """The group's status, from the status snapshot."""
+    def IsMoving(self: Axis2D) -> bool:
+        """Either axis moving, from the status snapshot."""
+    def GetActualPosition(self: Axis2D) -> Axis2D.Point:
+        """Both axes' positions (snapshot) as a Point."""
     def GetTargetPosition(self: Axis2D) -> Axis2D.Point:
         """The commanded targets read from the controller; raises AdsError."""
 
@@ -612,12 +632,18 @@ class Axis3D:
         _fields: tuple[str, ...]
     def GetAxisNumber(self: Axis3D) -> tuple:
         """The X, Y, Z axis numbers."""
-    def SetStageNumber(self: Axis3D, xAxis: int, yAxis: int, zAxis: int) -> Axis3D.ErrorCode: ...
-    def SetSubStageNumber(self: Axis3D, xAxis: int, yAxis: int, zAxis: int) -> Axis3D.ErrorCode: ...
-    def SetRotationCenter(self: Axis3D, x: float, y: float, z: float) -> Axis3D.ErrorCode: ...
-    def SetSpeed(self: Axis3D, speed: float) -> Axis3D.ErrorCode: ...
-    def SetAccelRate(self: Axis3D, accelRate: float) -> Axis3D.ErrorCode: ...
-    def SetDecelRate(self: Axis3D, decelRate: float) -> Axis3D.ErrorCode: ...
+    def SetStageNumber(self: Axis3D, xAxis: int, yAxis: int, zAxis: int) -> Axis3D.ErrorCode:
+        """The stage's three axes; sends them, kept ones when refused."""
+    def SetSubStageNumber(self: Axis3D, xAxis: int, yAxis: int, zAxis: int) -> Axis3D.ErrorCode:
+        """The sub-stage's three axes (0 for none); sends them."""
+    def SetRotationCenter(self: Axis3D, x: float, y: float, z: float) -> Axis3D.ErrorCode:
+        """The centre the stage rotates about; sends it."""
+    def SetSpeed(self: Axis3D, speed: float) -> Axis3D.ErrorCode:
+        """The stage's speed (axis unit/s); refused (nothing sent) unless above 0."""
+    def SetAccelRate(self: Axis3D, accelRate: float) -> Axis3D.ErrorCode:
+        """The stage's acceleration; refused (nothing sent) unless above 0."""
+    def SetDecelRate(self: Axis3D, decelRate: float) -> Axis3D.ErrorCode:
+        """The stage's deceleration; refused (nothing sent) unless above 0."""
     @overload
     def MoveAbsolute(self: Axis3D, x: float, y: float, z: float) -> Axis3D.ErrorCode: ...
     @overload
@@ -636,10 +662,14 @@ class Axis3D:
     def MoveRelative(self: Axis3D, distance: Axis3D.Point3D, motionParam1: int, motionParam2: int, motionParam3: int) -> Axis3D.ErrorCode: ...
     def Stop(self: Axis3D) -> Axis3D.ErrorCode:
         """Always sends the stop."""
-    def GetErrorCode(self: Axis3D) -> Axis3D.ErrorCode: ...
-    def GetStatus(self: Axis3D) -> Axis3D.Status: ...
-    def IsMoving(self: Axis3D) -> bool: ...
-    def GetActualPosition(self: Axis3D) -> Axis3D.Point3D: ...
+    def GetErrorCode(self: Axis3D) -> Axis3D.ErrorCode:
+        """The stage's error code, from the status snapshot."""
+    def GetStatus(self: Axis3D) -> Axis3D.Status:
+        """The stage's status, from the status snapshot."""
+    def IsMoving(self: Axis3D) -> bool:
+        """Any of the three axes moving, from the status snapshot."""
+    def GetActualPosition(self: Axis3D) -> Axis3D.Point3D:
+        """The three axes' positions (snapshot) as a Point3D."""
     def GetTargetPosition(self: Axis3D) -> Axis3D.Point3D:
         """The commanded targets read from the controller; raises AdsError."""
 
@@ -723,15 +753,24 @@ class AxisComponents:
         """The actual position from the snapshot."""
     def GetTargetPosition(self: AxisComponents) -> float:
         """The commanded target read from the controller; raises AdsError."""
-    def IsServoOn(self: AxisComponents) -> bool: ...
-    def IsServoAlarm(self: AxisComponents) -> bool: ...
-    def IsMoving(self: AxisComponents) -> bool: ...
-    def IsOriginSignalOn(self: AxisComponents) -> bool: ...
-    def IsCwLimitSignalOn(self: AxisComponents) -> bool: ...
-    def IsCcwLimitSignalOn(self: AxisComponents) -> bool: ...
-    def IsCwTorqueLimitOn(self: AxisComponents) -> bool: ...
-    def IsCcwTorqueLimitOn(self: AxisComponents) -> bool: ...
-    def IsOriginReturnSucceeded(self: AxisComponents) -> bool: ...
+    def IsServoOn(self: AxisComponents) -> bool:
+        """Servo on, from the status snapshot."""
+    def IsServoAlarm(self: AxisComponents) -> bool:
+        """Servo alarm, from the status snapshot."""
+    def IsMoving(self: AxisComponents) -> bool:
+        """Moving, from the status snapshot."""
+    def IsOriginSignalOn(self: AxisComponents) -> bool:
+        """The origin sensor is on (snapshot)."""
+    def IsCwLimitSignalOn(self: AxisComponents) -> bool:
+        """The clockwise limit switch is on (snapshot)."""
+    def IsCcwLimitSignalOn(self: AxisComponents) -> bool:
+        """The counter-clockwise limit switch is on (snapshot)."""
+    def IsCwTorqueLimitOn(self: AxisComponents) -> bool:
+        """The clockwise torque limit is reached (snapshot)."""
+    def IsCcwTorqueLimitOn(self: AxisComponents) -> bool:
+        """The counter-clockwise torque limit is reached (snapshot)."""
+    def IsOriginReturnSucceeded(self: AxisComponents) -> bool:
+        """The last origin return succeeded (snapshot)."""
     def IsOriginReturnSucceed(self: AxisComponents) -> bool:
         """The same as IsOriginReturnSucceeded."""
 
@@ -754,8 +793,10 @@ class IO:
         """An analog input (snapshot) or output (read; raises AdsError)."""
     def GetPortState(self: IO, type: IO.DigitalIOType, port: int) -> bool:
         """A digital port read from the controller; raises AdsError."""
-    def SetAnalogValue(self: IO, channel: int, value: float) -> None: ...
-    def SetPortState(self: IO, port: int, on: bool) -> None: ...
+    def SetAnalogValue(self: IO, channel: int, value: float) -> None:
+        """Sets an analog output (V); NaN, infinity and a channel outside the count raise ValueError (nothing sent)."""
+    def SetPortState(self: IO, port: int, on: bool) -> None:
+        """Switches a digital output; a port outside the count raises ValueError (nothing sent)."""
     def SetPulseOutput(self: IO, port: int, pulseParam1: int, pulseParam2: int, pulseParam3: int, repetitionCount: int) -> None:
         """A pulse train; RepetitionCountForever repeats."""
 
@@ -795,13 +836,16 @@ class PowerMeter:
     InvalidChannelError: ErrorCode
     InvalidRangeError: ErrorCode
     InvalidParameterError: ErrorCode
-    def GetPower(self: PowerMeter, channel: int) -> float: ...
+    def GetPower(self: PowerMeter, channel: int) -> float:
+        """Power of a channel (dBm), from the status snapshot."""
     def GetRange(self: PowerMeter, channel: int) -> PowerMeter.AllowedRange:
         """The current range (one read); raises AdsError."""
     def GetWaveLength(self: PowerMeter, channel: int) -> float:
         """The current wavelength (one read); raises AdsError."""
-    def SetRange(self: PowerMeter, channel: int, range: PowerMeter.AllowedRange) -> PowerMeter.ErrorCode: ...
-    def SetWaveLength(self: PowerMeter, channel: int, waveLength: float) -> PowerMeter.ErrorCode: ...
+    def SetRange(self: PowerMeter, channel: int, range: PowerMeter.AllowedRange) -> PowerMeter.ErrorCode:
+        """A channel's range; refused (nothing sent) for a channel or range the meter lacks."""
+    def SetWaveLength(self: PowerMeter, channel: int, waveLength: float) -> PowerMeter.ErrorCode:
+        """A channel's wavelength (nm); refused (nothing sent) for NaN, infinity or a channel the meter lacks."""
     def PauseCommunication(self: PowerMeter, channel: int, pause: bool) -> PowerMeter.ErrorCode:
         """Controllers from 1.3.11."""
 
@@ -857,11 +901,14 @@ class Profile:
     def SetProfile(self: Profile, parameter: Profile.ProfileParameter) -> Profile.ErrorCode: ...
     @overload
     def SetProfile(self: Profile, parameter: Profile.ProfileParameter, rotationCenter: Profile.RotationCenter) -> Profile.ErrorCode: ...
-    def Start(self: Profile) -> Profile.ErrorCode: ...
+    def Start(self: Profile) -> Profile.ErrorCode:
+        """Starts the scan set last; refused (nothing sent) when it breaks a rule."""
     def Stop(self: Profile) -> Profile.ErrorCode:
         """Always sends the stop."""
-    def GetProfileStatus(self: Profile) -> Profile.Status: ...
-    def GetProfilePacketSumIndex(self: Profile) -> int: ...
+    def GetProfileStatus(self: Profile) -> Profile.Status:
+        """The scan's status, from the status snapshot."""
+    def GetProfilePacketSumIndex(self: Profile) -> int:
+        """Number of packets recorded; raises AdsError."""
     @overload
     def RequestProfileData(self: Profile, packetIndex: int) -> ProfileData: ...
     @overload

@@ -71,15 +71,20 @@ void BindAngleAdjustment(py::module_& module) {
         .def("SetParameter",
              py::overload_cast<U::AngleAdjustParameter, U::RotationCenter>(&U::SetParameter),
              py::arg("parameter"), py::arg("rotationCenter"), ReleaseGil())
-        .def("Start", &U::Start, ReleaseGil())
+        .def("Start", &U::Start, ReleaseGil(),
+             "Starts the adjustment set last; refused (nothing sent) when it breaks a rule or an "
+             "axis is not ready.")
         .def("Stop", &U::Stop, ReleaseGil(), "Always sends the stop.")
-        .def("GetStatus", &U::GetStatus, ReleaseGil())
-        .def("GetAdjustingStatus", &U::GetAdjustingStatus, ReleaseGil())
-        .def("GetErrorAxisID", &U::GetErrorAxisID, ReleaseGil())
+        .def("GetStatus", &U::GetStatus, ReleaseGil(),
+             "The unit's status, from the status snapshot.")
+        .def("GetAdjustingStatus", &U::GetAdjustingStatus, ReleaseGil(),
+             "The adjustment's phase, from the status snapshot.")
+        .def("GetErrorAxisID", &U::GetErrorAxisID, ReleaseGil(),
+             "The axis the controller blames for a failed adjustment (0: none).")
         .def("RequestProfileData", &U::RequestProfileData, py::arg("type"), py::arg("packetIndex"),
              ReleaseGil(), "One packet (1-based); raises AdsError.")
         .def("GetProfilePacketSumIndex", &U::GetProfilePacketSumIndex, py::arg("type"),
-             ReleaseGil())
+             ReleaseGil(), "Number of packets of the recording of `type`; raises AdsError.")
         .def(
             "FetchProfileData",
             [](const BoundAngleAdjustment& self, U::ProfileDataType type,
@@ -120,10 +125,13 @@ void BindProfile(py::module_& module) {
         .def("SetProfile",
              py::overload_cast<P::ProfileParameter, P::RotationCenter>(&P::SetProfile),
              py::arg("parameter"), py::arg("rotationCenter"), ReleaseGil())
-        .def("Start", &P::Start, ReleaseGil())
+        .def("Start", &P::Start, ReleaseGil(),
+             "Starts the scan set last; refused (nothing sent) when it breaks a rule.")
         .def("Stop", &P::Stop, ReleaseGil(), "Always sends the stop.")
-        .def("GetProfileStatus", &P::GetProfileStatus, ReleaseGil())
-        .def("GetProfilePacketSumIndex", &P::GetProfilePacketSumIndex, ReleaseGil())
+        .def("GetProfileStatus", &P::GetProfileStatus, ReleaseGil(),
+             "The scan's status, from the status snapshot.")
+        .def("GetProfilePacketSumIndex", &P::GetProfilePacketSumIndex, ReleaseGil(),
+             "Number of packets recorded; raises AdsError.")
         .def("RequestProfileData", py::overload_cast<unsigned long>(&P::RequestProfileData),
              py::arg("packetIndex"), ReleaseGil(), "One packet (1-based); raises AdsError.")
         .def("RequestProfileData", py::overload_cast<unsigned long, bool>(&P::RequestProfileData),

@@ -83,16 +83,23 @@ void BindAlignment(py::module_& module) {
     BindSet(unit, "SetLoopBack", &A::SetLoopBack, &A::SetLoopBack);
     unit.def("StartSingle", &A::StartSingle, ReleaseGil(),
              "Sends the start when the last block set for the mode passes and the unit is idle.")
-        .def("StartFlat", &A::StartFlat, ReleaseGil())
-        .def("StartFocus", &A::StartFocus, ReleaseGil())
-        .def("StartTwoChRotation", &A::StartTwoChRotation, ReleaseGil())
-        .def("StartMMFRotation", &A::StartMMFRotation, ReleaseGil())
+        .def("StartFlat", &A::StartFlat, ReleaseGil(),
+             "Starts the flat search set last; refused (nothing sent) when it breaks a rule or an "
+             "axis is not ready.")
+        .def("StartFocus", &A::StartFocus, ReleaseGil(),
+             "Starts the focus search set last; refused as StartFlat.")
+        .def("StartTwoChRotation", &A::StartTwoChRotation, ReleaseGil(),
+             "Starts the two-channel rotation search set last; refused as StartFlat.")
+        .def("StartMMFRotation", &A::StartMMFRotation, ReleaseGil(),
+             "Starts the multi-mode-fibre rotation search set last; refused as StartFlat.")
         .def("StartLoopBack", &A::StartLoopBack, ReleaseGil(), "Controllers from 1.3.0.")
         .def("Stop", &A::Stop, ReleaseGil(), "Always sends the stop with the last set block.")
         .def("GetStatus", &A::GetStatus, ReleaseGil(), "The unit's status from the snapshot.")
         .def("GetErrorCode", &A::GetErrorCode, ReleaseGil(), "The status mapped to ErrorCode.")
-        .def("GetAligningStatus", &A::GetAligningStatus, ReleaseGil())
-        .def("GetErrorAxisID", &A::GetErrorAxisID, ReleaseGil())
+        .def("GetAligningStatus", &A::GetAligningStatus, ReleaseGil(),
+             "The search's phase, from the status snapshot.")
+        .def("GetErrorAxisID", &A::GetErrorAxisID, ReleaseGil(),
+             "The axis the controller blames for a failed search (0: none).")
         .def("GetPower", &A::GetPower, py::arg("channel"), ReleaseGil(),
              "Optical power of signal channel 1 or 2.")
         .def("GetVoltage", &A::GetVoltage, py::arg("channel"), ReleaseGil(),
@@ -100,7 +107,8 @@ void BindAlignment(py::module_& module) {
         .def("GetMeasurementWaveLength", &A::GetMeasurementWaveLength, py::arg("channel"),
              ReleaseGil(), "Raises AdsError when the read fails.")
         .def("SetMeasurementWaveLength", &A::SetMeasurementWaveLength, py::arg("channel"),
-             py::arg("waveLength"), ReleaseGil())
+             py::arg("waveLength"), ReleaseGil(),
+             "The wavelength (nm) a signal channel measures at; sends it.")
         .def("RequestProfileData",
              py::overload_cast<A::ProfileDataType, unsigned long>(&A::RequestProfileData),
              py::arg("type"), py::arg("packetIndex"), ReleaseGil(),

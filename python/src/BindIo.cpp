@@ -35,8 +35,12 @@ void BindIoClass(py::module_& module) {
         .def("GetPortState", &IO::GetPortState, py::arg("type"), py::arg("port"), ReleaseGil(),
              "A digital port read from the controller; raises AdsError.")
         .def("SetAnalogValue", &IO::SetAnalogValue, py::arg("channel"), py::arg("value"),
-             ReleaseGil())
-        .def("SetPortState", &IO::SetPortState, py::arg("port"), py::arg("on"), ReleaseGil())
+             ReleaseGil(),
+             "Sets an analog output (V); NaN, infinity and a channel outside the count raise "
+             "ValueError (nothing sent).")
+        .def(
+            "SetPortState", &IO::SetPortState, py::arg("port"), py::arg("on"), ReleaseGil(),
+            "Switches a digital output; a port outside the count raises ValueError (nothing sent).")
         .def("SetPulseOutput", &IO::SetPulseOutput, py::arg("port"), py::arg("pulseParam1"),
              py::arg("pulseParam2"), py::arg("pulseParam3"), py::arg("repetitionCount"),
              ReleaseGil(), "A pulse train; RepetitionCountForever repeats.");
@@ -66,14 +70,18 @@ void BindPowerMeter(py::module_& module) {
                                {"InvalidParameterError", P::InvalidParameterError}},
                               "Result of the setting calls; a refusal sends nothing.");
     meter.def(py::init<>(), "RuntimeError on a controller below 1.3.3. No traffic.")
-        .def("GetPower", &P::GetPower, py::arg("channel"), ReleaseGil())
+        .def("GetPower", &P::GetPower, py::arg("channel"), ReleaseGil(),
+             "Power of a channel (dBm), from the status snapshot.")
         .def("GetRange", &P::GetRange, py::arg("channel"), ReleaseGil(),
              "The current range (one read); raises AdsError.")
         .def("GetWaveLength", &P::GetWaveLength, py::arg("channel"), ReleaseGil(),
              "The current wavelength (one read); raises AdsError.")
-        .def("SetRange", &P::SetRange, py::arg("channel"), py::arg("range"), ReleaseGil())
+        .def("SetRange", &P::SetRange, py::arg("channel"), py::arg("range"), ReleaseGil(),
+             "A channel's range; refused (nothing sent) for a channel or range the meter lacks.")
         .def("SetWaveLength", &P::SetWaveLength, py::arg("channel"), py::arg("waveLength"),
-             ReleaseGil())
+             ReleaseGil(),
+             "A channel's wavelength (nm); refused (nothing sent) for NaN, infinity or a channel "
+             "the meter lacks.")
         .def("PauseCommunication", &P::PauseCommunication, py::arg("channel"), py::arg("pause"),
              ReleaseGil(), "Controllers from 1.3.11.");
 }

@@ -68,15 +68,22 @@ void BindAxisComponents(py::module_& module) {
              "The actual position from the snapshot.")
         .def("GetTargetPosition", &A::GetTargetPosition, ReleaseGil(),
              "The commanded target read from the controller; raises AdsError.")
-        .def("IsServoOn", &A::IsServoOn, ReleaseGil())
-        .def("IsServoAlarm", &A::IsServoAlarm, ReleaseGil())
-        .def("IsMoving", &A::IsMoving, ReleaseGil())
-        .def("IsOriginSignalOn", &A::IsOriginSignalOn, ReleaseGil())
-        .def("IsCwLimitSignalOn", &A::IsCwLimitSignalOn, ReleaseGil())
-        .def("IsCcwLimitSignalOn", &A::IsCcwLimitSignalOn, ReleaseGil())
-        .def("IsCwTorqueLimitOn", &A::IsCwTorqueLimitOn, ReleaseGil())
-        .def("IsCcwTorqueLimitOn", &A::IsCcwTorqueLimitOn, ReleaseGil())
-        .def("IsOriginReturnSucceeded", &A::IsOriginReturnSucceeded, ReleaseGil())
+        .def("IsServoOn", &A::IsServoOn, ReleaseGil(), "Servo on, from the status snapshot.")
+        .def("IsServoAlarm", &A::IsServoAlarm, ReleaseGil(),
+             "Servo alarm, from the status snapshot.")
+        .def("IsMoving", &A::IsMoving, ReleaseGil(), "Moving, from the status snapshot.")
+        .def("IsOriginSignalOn", &A::IsOriginSignalOn, ReleaseGil(),
+             "The origin sensor is on (snapshot).")
+        .def("IsCwLimitSignalOn", &A::IsCwLimitSignalOn, ReleaseGil(),
+             "The clockwise limit switch is on (snapshot).")
+        .def("IsCcwLimitSignalOn", &A::IsCcwLimitSignalOn, ReleaseGil(),
+             "The counter-clockwise limit switch is on (snapshot).")
+        .def("IsCwTorqueLimitOn", &A::IsCwTorqueLimitOn, ReleaseGil(),
+             "The clockwise torque limit is reached (snapshot).")
+        .def("IsCcwTorqueLimitOn", &A::IsCcwTorqueLimitOn, ReleaseGil(),
+             "The counter-clockwise torque limit is reached (snapshot).")
+        .def("IsOriginReturnSucceeded", &A::IsOriginReturnSucceeded, ReleaseGil(),
+             "The last origin return succeeded (snapshot).")
         .def("IsOriginReturnSucceed", &A::IsOriginReturnSucceed, ReleaseGil(),
              "The same as IsOriginReturnSucceeded.");
 }
@@ -119,15 +126,22 @@ void BindAxis2D(py::module_& module) {
         .def("MoveAbosoluteAngle", &G::MoveAbosoluteAngle, py::arg("first"), py::arg("second"),
              ReleaseGil(), "Checks and sends the values unchanged (the spelling is the C++ one).")
         .def("MoveRelativeAngle", &G::MoveRelativeAngle, py::arg("first"), py::arg("second"),
-             ReleaseGil())
+             ReleaseGil(), "Angle move of the group by the two angles; checks the state first.")
         .def("Stop", &G::Stop, ReleaseGil(), "Always sends the stop.")
-        .def("SetSpeed", &G::SetSpeed, py::arg("speed"), ReleaseGil())
-        .def("SetAccelRate", &G::SetAccelRate, py::arg("accelRate"), ReleaseGil())
-        .def("SetDecelRate", &G::SetDecelRate, py::arg("decelRate"), ReleaseGil())
-        .def("GetErrorCode", &G::GetErrorCode, ReleaseGil())
-        .def("GetStatus", &G::GetStatus, ReleaseGil())
-        .def("IsMoving", &G::IsMoving, ReleaseGil())
-        .def("GetActualPosition", &G::GetActualPosition, ReleaseGil())
+        .def("SetSpeed", &G::SetSpeed, py::arg("speed"), ReleaseGil(),
+             "The group's speed (axis unit/s); refused (nothing sent) unless above 0.")
+        .def("SetAccelRate", &G::SetAccelRate, py::arg("accelRate"), ReleaseGil(),
+             "The group's acceleration; refused (nothing sent) unless above 0.")
+        .def("SetDecelRate", &G::SetDecelRate, py::arg("decelRate"), ReleaseGil(),
+             "The group's deceleration; refused (nothing sent) unless above 0.")
+        .def("GetErrorCode", &G::GetErrorCode, ReleaseGil(),
+             "The group's error code, from the status snapshot.")
+        .def("GetStatus", &G::GetStatus, ReleaseGil(),
+             "The group's status, from the status snapshot.")
+        .def("IsMoving", &G::IsMoving, ReleaseGil(),
+             "Either axis moving, from the status snapshot.")
+        .def("GetActualPosition", &G::GetActualPosition, ReleaseGil(),
+             "Both axes' positions (snapshot) as a Point.")
         .def("GetTargetPosition", &G::GetTargetPosition, ReleaseGil(),
              "The commanded targets read from the controller; raises AdsError.");
 }
@@ -161,14 +175,18 @@ void BindAxis3D(py::module_& module) {
             },
             "The X, Y, Z axis numbers.")
         .def("SetStageNumber", &S::SetStageNumber, py::arg("xAxis"), py::arg("yAxis"),
-             py::arg("zAxis"), ReleaseGil())
+             py::arg("zAxis"), ReleaseGil(),
+             "The stage's three axes; sends them, kept ones when refused.")
         .def("SetSubStageNumber", &S::SetSubStageNumber, py::arg("xAxis"), py::arg("yAxis"),
-             py::arg("zAxis"), ReleaseGil())
+             py::arg("zAxis"), ReleaseGil(), "The sub-stage's three axes (0 for none); sends them.")
         .def("SetRotationCenter", &S::SetRotationCenter, py::arg("x"), py::arg("y"), py::arg("z"),
-             ReleaseGil())
-        .def("SetSpeed", &S::SetSpeed, py::arg("speed"), ReleaseGil())
-        .def("SetAccelRate", &S::SetAccelRate, py::arg("accelRate"), ReleaseGil())
-        .def("SetDecelRate", &S::SetDecelRate, py::arg("decelRate"), ReleaseGil())
+             ReleaseGil(), "The centre the stage rotates about; sends it.")
+        .def("SetSpeed", &S::SetSpeed, py::arg("speed"), ReleaseGil(),
+             "The stage's speed (axis unit/s); refused (nothing sent) unless above 0.")
+        .def("SetAccelRate", &S::SetAccelRate, py::arg("accelRate"), ReleaseGil(),
+             "The stage's acceleration; refused (nothing sent) unless above 0.")
+        .def("SetDecelRate", &S::SetDecelRate, py::arg("decelRate"), ReleaseGil(),
+             "The stage's deceleration; refused (nothing sent) unless above 0.")
         .def("MoveAbsolute", py::overload_cast<double, double, double>(&S::MoveAbsolute),
              py::arg("x"), py::arg("y"), py::arg("z"), ReleaseGil())
         .def("MoveAbsolute", py::overload_cast<P>(&S::MoveAbsolute), py::arg("target"),
@@ -183,7 +201,8 @@ void BindAxis3D(py::module_& module) {
              py::arg("target"), py::arg("motionParam1"), py::arg("motionParam2"),
              py::arg("motionParam3"), ReleaseGil())
         .def("MoveRelative", py::overload_cast<double, double, double>(&S::MoveRelative),
-             py::arg("dx"), py::arg("dy"), py::arg("dz"), ReleaseGil())
+             py::arg("dx"), py::arg("dy"), py::arg("dz"), ReleaseGil(),
+             "Moves the stage by the distances; checks the state first.")
         .def("MoveRelative", py::overload_cast<P>(&S::MoveRelative), py::arg("distance"),
              ReleaseGil())
         .def("MoveRelative",
@@ -195,10 +214,14 @@ void BindAxis3D(py::module_& module) {
              py::arg("distance"), py::arg("motionParam1"), py::arg("motionParam2"),
              py::arg("motionParam3"), ReleaseGil())
         .def("Stop", &S::Stop, ReleaseGil(), "Always sends the stop.")
-        .def("GetErrorCode", &S::GetErrorCode, ReleaseGil())
-        .def("GetStatus", &S::GetStatus, ReleaseGil())
-        .def("IsMoving", &S::IsMoving, ReleaseGil())
-        .def("GetActualPosition", &S::GetActualPosition, ReleaseGil())
+        .def("GetErrorCode", &S::GetErrorCode, ReleaseGil(),
+             "The stage's error code, from the status snapshot.")
+        .def("GetStatus", &S::GetStatus, ReleaseGil(),
+             "The stage's status, from the status snapshot.")
+        .def("IsMoving", &S::IsMoving, ReleaseGil(),
+             "Any of the three axes moving, from the status snapshot.")
+        .def("GetActualPosition", &S::GetActualPosition, ReleaseGil(),
+             "The three axes' positions (snapshot) as a Point3D.")
         .def("GetTargetPosition", &S::GetTargetPosition, ReleaseGil(),
              "The commanded targets read from the controller; raises AdsError.");
 }

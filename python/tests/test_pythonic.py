@@ -110,6 +110,10 @@ def test_named_columns_equal_the_cpp_fetch(searched):
     for named, column in zip(recording.columns, native.points.dtype.names):
         numpy.testing.assert_array_equal(recording[named], native.points[column])
     assert list(recording.header.values()) == list(native.headerValues)
+    frame = pytest.importorskip("pandas").DataFrame  # Debian's python3-pandas, optional
+    table = recording.to_pandas()
+    assert isinstance(table, frame) and list(table.columns) == list(recording.columns)
+    assert table["power_dBm"].tolist() == recording["power_dBm"].tolist()
 
 
 def test_progress_follows_each_packet_and_ctrl_c_stops_the_fetch(vc, searched):

@@ -5,6 +5,7 @@ import ast
 import enum
 import inspect
 import pathlib
+import re
 
 import pytest
 
@@ -103,3 +104,21 @@ def test_parameter_stubs_type_every_field_with_its_default():
                       for field in dataclasses.fields(getattr(orvmotion.parameters, name))]
                for name in orvmotion.parameters.__all__ if name != "snake_case"}
     assert stubbed == runtime
+
+
+def test_every_binding_callable_says_what_it_does():
+    """A docstring beyond pybind11's signature line, for every operation of every class."""
+    bare = []
+    for name in orvmotion._orvmotion.__dict__:
+        value = getattr(orvmotion._orvmotion, name)
+        if not isinstance(value, type) or name.startswith("_"):
+            continue
+        for attribute, member in value.__dict__.items():
+            if attribute.startswith("_") or isinstance(member, type) or not callable(member):
+                continue
+            lines = [line for line in (member.__doc__ or "").splitlines()
+                     if line.strip() and not line.startswith((attribute + "(", "Overloaded"))
+                     and not re.match(r"^\d+\. " + attribute + r"\(", line)]
+            if not lines:
+                bare.append(f"{name}.{attribute}")
+    assert bare == []
