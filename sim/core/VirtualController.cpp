@@ -91,8 +91,9 @@ class VirtualController::Impl {
             lock.unlock();
             const auto now = std::chrono::steady_clock::now();
             const bool idle = core_.Tick(std::chrono::duration<double>(now - last).count());
-            // Taken before tickMutex_: the core's lock comes first.
-            const auto notificationDue = core_.NextNotificationDue();
+            // Only a slow tick needs it; taken before tickMutex_, as the core's lock comes first.
+            const auto notificationDue =
+                idle ? core_.NextNotificationDue() : std::chrono::steady_clock::time_point::max();
             last = now;
             lock.lock();
             // A change that came after the tick keeps the fast period. Late ticks are not
