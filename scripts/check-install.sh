@@ -29,7 +29,8 @@ for tool in orvmotion orvmotion-sim; do
 done
 # Built for /usr, the tools carry no rpath: point the loader at this prefix.
 LD_LIBRARY_PATH="$libdir" "$prefix/bin/orvmotion" --version >/dev/null
-public=$(cd include && find orvmotion -name '*.h' | sort)
+# Every public header but the run log's, which stay out with their library (cmake/Install.cmake).
+public=$(cd include && find orvmotion -name '*.h' ! -name RunLog.h ! -name RecordsExport.h | sort)
 installed=$(cd "$prefix/include" && find . -type f | sed 's|^\./||' | sort)
 if [ "$public" != "$installed" ]; then
     echo "installed headers differ from include/orvmotion:"
