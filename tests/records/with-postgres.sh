@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Starts a PostgreSQL server of its own (initdb and pg_ctl from Debian's postgresql) in a
 # temporary folder, listening on a Unix socket there only, and runs each test case of the
-# given gtest binary in its own process against it, with ORVMOTION_TEST_POSTGRES set; stops
+# given gtest binaries in its own process against it, with ORVMOTION_TEST_POSTGRES set; stops
 # the server whatever happens. Run as root, the server runs as the user nobody.
+#   with-postgres.sh GTEST_BINARY...
 set -euo pipefail
-binary=$1
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 if [[ -z $bin || ! -x $bin/initdb ]]; then
     echo "with-postgres.sh: no PostgreSQL server (Debian package postgresql)" >&2
@@ -32,10 +32,12 @@ trap stop EXIT
 export ORVMOTION_TEST_POSTGRES="postgresql:///runs?host=$folder&user=$user"
 
 failed=0
-for case in $("$binary" --gtest_list_tests | awk '/^[^ ]/ {suite=$1} /^  / {print suite $1}'); do
-    if ! "$binary" --gtest_filter="$case" >"$folder/case.log" 2>&1; then
-        cat "$folder/case.log"
-        failed=1
-    fi
+for binary in "$@"; do
+    for case in $("$binary" --gtest_list_tests | awk '/^[^ ]/ {suite=$1} /^  / {print suite $1}'); do
+        if ! "$binary" --gtest_filter="$case" >"$folder/case.log" 2>&1; then
+            cat "$folder/case.log"
+            failed=1
+        fi
+    done
 done
 exit $failed

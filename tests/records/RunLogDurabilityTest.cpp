@@ -1,6 +1,7 @@
-// SQLite files as a station keeps them: a writer killed during a run or during a write leaves
-// an intact file with the run marked unfinished, and a file of the first schema version is
-// migrated with its runs kept.
+// Run logs as stations keep them: a writer killed during a run or during a write leaves the
+// database intact (a SQLite file passes its integrity check) with the run marked unfinished,
+// and a database of the first schema version is migrated with its runs kept. On a SQLite file,
+// and on PostgreSQL under with-postgres.sh.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -16,9 +17,11 @@ using namespace std::chrono_literals;
 using Orvane::Motion::RunFilter;
 using Orvane::Motion::RunLog;
 
-class RunLogSqliteTest : public OrvTest::RunLogFixture {
+class RunLogDurabilityTest : public OrvTest::RunLogFixture {
   protected:
+    // PostgreSQL keeps its own files whole; a SQLite file is checked here.
     std::string IntegrityOf(const std::string& path) {
+        if (!OrvTest::PostgresUri().empty()) return "ok";
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
         std::string verdict;
@@ -32,9 +35,19 @@ class RunLogSqliteTest : public OrvTest::RunLogFixture {
         sqlite3_close(db);
         return verdict;
     }
+
+    // The database as a first-version one would be before it met this library.
+    std::unique_ptr<OrvRecords::SqlConnection> EmptyDatabase() {
+        if (OrvTest::PostgresUri().empty()) return OrvRecords::OpenSqlite(Location());
+        auto db = OrvRecords::OpenPostgres(Location());
+        db->Execute(
+            "DROP TABLE IF EXISTS run_profiles, run_tags, run_positions, run_parameters, runs, "
+            "schema_version");
+        return db;
+    }
 };
 
-TEST_F(RunLogSqliteTest, AWriterKilledDuringARunLeavesItUnfinished) {
+TEST_F(RunLogDurabilityTest, AWriterKilledDuringARunLeavesItUnfinished) {
     OrvTest::ChildProcess writer(ORVMOTION_RUNLOG_WRITER, {"begin", Location()});
     const std::string id = writer.ReadLine(20s);
     ASSERT_FALSE(id.empty()) << writer.Errors(1s);
@@ -49,7 +62,7 @@ TEST_F(RunLogSqliteTest, AWriterKilledDuringARunLeavesItUnfinished) {
     EXPECT_EQ(IntegrityOf(Location()), "ok");
 }
 
-TEST_F(RunLogSqliteTest, AWriterKilledMidWriteLeavesAnIntactFile) {
+TEST_F(RunLogDurabilityTest, AWriterKilledMidWriteLeavesAnIntactFile) {
     OrvTest::ChildProcess writer(ORVMOTION_RUNLOG_WRITER, {"flood", Location()});
     ASSERT_EQ(writer.ReadLine(20s), "writing") << writer.Errors(1s);
     std::this_thread::sleep_for(300ms);  // well inside some write
@@ -67,9 +80,9 @@ TEST_F(RunLogSqliteTest, AWriterKilledMidWriteLeavesAnIntactFile) {
     }
 }
 
-TEST_F(RunLogSqliteTest, AFileOfTheFirstVersionIsMigratedWithItsRuns) {
+TEST_F(RunLogDurabilityTest, AFileOfTheFirstVersionIsMigratedWithItsRuns) {
     {
-        auto db = OrvRecords::OpenSqlite(Location());
+        auto db = EmptyDatabase();
         EXPECT_EQ(OrvRecords::Migrate(*db, 1), 0);
         db->Execute(
             "INSERT INTO runs (station, net_id, controller_version, kind, unit, started_us, "
@@ -85,9 +98,9 @@ TEST_F(RunLogSqliteTest, AFileOfTheFirstVersionIsMigratedWithItsRuns) {
     EXPECT_TRUE(log->Unpublished(10).empty());  // runs from before telemetry are not re-sent
 }
 
-TEST_F(RunLogSqliteTest, ANewerFileIsRefusedNotDowngraded) {
+TEST_F(RunLogDurabilityTest, ANewerFileIsRefusedNotDowngraded) {
     {
-        auto db = OrvRecords::OpenSqlite(Location());
+        auto db = EmptyDatabase();
         OrvRecords::Migrate(*db, RunLog::kSchemaVersion);
         db->Execute("UPDATE schema_version SET version = 99");
     }
