@@ -1,6 +1,7 @@
 #include "sim/core/ControllerCore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
@@ -114,23 +115,21 @@ bool ControllerCore::Tick(double seconds) {
     bool idle = true;
     {
         std::lock_guard lock(mutex_);
-        const double step = std::max(kMaxTickStepSeconds, seconds / kMaxTickSteps);
-        double left = seconds;
-        // Idle models have nothing that time moves on: the rest of the time is theirs at once.
-        do {
-            const double part = std::min(step, left);
-            left -= part;
+        const int steps = std::clamp(
+            static_cast<int>(std::ceil(seconds / kMaxTickStepSeconds - 1e-9)), 1, kMaxTickSteps);
+        // Once every model is idle, time moves nothing on: the rest of the tick is left out.
+        for (int step = 0; step < steps && !(step > 0 && idle); ++step) {
             idle = true;
             // A failing model must not stop the others, nor flood the log once a millisecond.
             for (std::size_t i = 0; i < models_.size(); ++i) {
                 try {
-                    models_[i]->Tick(*this, part);
+                    models_[i]->Tick(*this, seconds / steps);
                 } catch (const std::exception& error) {
                     if (failedTicks_.insert(i).second) Report("a tick", error);
                 }
                 idle = idle && models_[i]->Idle();
             }
-        } while (left > 0 && !idle);
+        }
         Publish();
         if (notifications_.Count() == 0) return idle;
         const auto stamp = FileTimeOf(std::chrono::system_clock::now());

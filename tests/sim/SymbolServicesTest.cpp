@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <span>
+#include <vector>
 
 #include "sim/SimFixture.h"
 #include "sim/core/ControllerCore.h"
@@ -447,6 +449,45 @@ TEST_F(SymbolServices, AFailingModelStopsNeitherTheOthersNorTheServer) {
     EXPECT_EQ(client.WriteSymbol("Main.machine.axisCompCommand", {1, 2}).Result(), 0u);
     EXPECT_EQ(controller.Snapshot().axes[2].position, 2.0);  // the second hook still ran
     EXPECT_TRUE(OrvTest::WaitFor([&] { return controller.Snapshot().axes[0].position > 0.01; }));
+}
+
+// Keeps the length of every tick it is given.
+class StepModel final : public Orvane::Sim::ControllerModel {
+  public:
+    StepModel(std::vector<double>& steps, bool idle) : steps_(steps), idle_(idle) {}
+    void Install(Orvane::Sim::SimContext&) override {}
+    void Tick(Orvane::Sim::SimContext&, double seconds) override { steps_.push_back(seconds); }
+    bool Idle() const override { return idle_; }
+
+  private:
+    std::vector<double>& steps_;
+    bool idle_;
+};
+
+// A late tick (a loaded host) reaches a busy model in steps of an on-time tick's length, at
+// most a thousand of them; an idle one once.
+TEST(ControllerTicks, ALateTickIsGivenInShortStepsWhileAModelIsBusy) {
+    struct Case {
+        double seconds;
+        bool idle;
+        std::size_t calls;
+        double longest;
+    };
+    for (const Case& c : {Case{0.001, false, 1, 0.001}, Case{0.2, false, 100, 0.002},
+                          Case{10.0, false, 1000, 0.01}, Case{0.2, true, 1, 0.002}}) {
+        std::vector<double> steps;
+        Orvane::Sim::ControllerCore core(ControllerConfig{});
+        core.AddModel(std::make_unique<StepModel>(steps, c.idle));
+        core.Install();
+        core.Tick(c.seconds);
+        ASSERT_EQ(steps.size(), c.calls) << c.seconds << " s";
+        EXPECT_NEAR(*std::max_element(steps.begin(), steps.end()), c.longest, 1e-9);
+        if (!c.idle) {
+            double sum = 0;
+            for (const double step : steps) sum += step;
+            EXPECT_NEAR(sum, c.seconds, 1e-9);
+        }
+    }
 }
 
 TEST_F(SymbolServices, HooksOnlyForDeclaredVariables) {
