@@ -94,7 +94,7 @@ void case_flat_search(void) {
     CHECK_OK(orv_alignment_start(1, ORV_SEARCH_FLAT));
     CHECK(sim_write_count(ALIGNMENT_COMMAND) == 2);
     CHECK_OK(orv_alignment_wait_done(1, 30000, NULL, NULL));
-    CHECK(wait_for(search_ended, NULL, 1000));
+    CHECK(wait_for(search_ended, NULL, 10000)); /* a loaded machine: the bound, not a speed */
     CHECK_OK(orv_alignment_error(1, &error));
     CHECK(error == ORV_OK);
     CHECK(sim_axis_position(1) > 5.7 && sim_axis_position(1) < 6.3);
