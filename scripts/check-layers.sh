@@ -29,7 +29,7 @@ src/wait/            orvmotion/ link/ motion/ alignment/ adjust/
 src/diag/            orvmotion/ link/ wire/ wait/ ads/AdsApi.h ads/SymbolAccess.h
 src/c_api/           orvmotion/
 src/notify/          orvmotion/ link/ ads/
-sim/core/            sim/
+sim/core/            sim/ ads/TlsConnectInfo.h
 sim/motion/          sim/
 sim/alignment/       sim/ sim/motion/
 sim/adjust/          sim/ sim/motion/ sim/alignment/

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Orvane::Sim {
 
@@ -55,6 +56,27 @@ struct ControllerConfig {
     std::string routePassword;
     // AMS requests from a Net ID without a route close the connection, as a controller does.
     bool strictRoutes = false;
+    // Secure ADS (AMS/TCP inside TLS 1.2) on its own address; off unless enabled. Either a
+    // pre-shared key (an identity and a key of 64 hex digits, or a password the key is derived
+    // from: SHA-256 over the upper-cased identity and the password), or our certificate and
+    // key (PEM files): with a CA file, client certificates must be signed by that CA and
+    // their common name must be the host name they announce (unless they ask to ignore it);
+    // without, a client certificate is known when its SHA-256 fingerprint is listed.
+    bool secureEnabled = false;
+    std::string secureHost = "127.0.0.1";
+    std::uint16_t securePort = 0;  // 0 picks a free port; VirtualController::SecurePort()
+    std::string pskIdentity;
+    std::string pskKeyHex;
+    std::string pskPassword;
+    std::string certFile;
+    std::string keyFile;
+    std::string caFile;
+    std::vector<std::string> trustedFingerprints;
+    // A handshake (with the connect message) not done in this time closes its connection;
+    // connections beyond maxHandshakes still in their handshake are closed at once.
+    std::chrono::milliseconds handshakeTimeout{5000};
+    std::size_t maxHandshakes = 32;
+
     // A connection is closed when no complete request arrived for `idleTimeout`, when a
     // request it began is not complete after `frameTimeout`, or when an answer waits longer
     // than `writeTimeout` for the client to take it.

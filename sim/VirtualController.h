@@ -74,6 +74,8 @@ class VirtualController {
     void Start();
     void Stop();
     std::uint16_t Port() const;
+    // The TCP port of Secure ADS (0 unless config.secureEnabled).
+    std::uint16_t SecurePort() const;
     // The UDP port of identify and add-route (0 unless config.udpEnabled).
     std::uint16_t UdpPort() const;
     // Every add-route request received, with what it was answered (never the password).

@@ -9,6 +9,7 @@
 
 #include "sim/ByteOrder.h"
 #include "sim/core/CloseOnExec.h"
+#include "sim/core/SecureGreeting.h"
 
 namespace Orvane::Sim {
 
@@ -25,13 +26,15 @@ constexpr std::size_t kMaxBuffersPerWrite = 128;
 // its counters and ask it to close.
 class AmsServer::Session : public std::enable_shared_from_this<Session> {
   public:
-    Session(AmsServer& server, NativeSocket socket, ConnectionId id)
-        : server_(server), socket_(socket, kSweepPeriod), id_(id) {
+    Session(AmsServer& server, NativeSocket socket, ConnectionId id, bool secure)
+        : server_(server), socket_(socket, kSweepPeriod), id_(id), secure_(secure) {
         lastRequest_ = Clock::now().time_since_epoch().count();
     }
 
     void Serve() {
-        while (!closeRequested_ && Step()) {
+        if (!secure_ || Greet()) {
+            while (!closeRequested_ && Step()) {
+            }
         }
         Finish();
     }
@@ -100,14 +103,58 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
             }
         }
         if (empty) return ReceiveOnce();
+        if (tls_ && tls_->HasBuffered()) return ReceiveOnce();
         const auto ready = socket_.Wait(due, due ? kSweepPeriod : std::min(untilDue, kSweepPeriod));
         return !ready.readable || ReceiveOnce();
     }
 
     bool ReceiveOnce() {
-        const auto received = socket_.Receive(buffer_);
+        const auto received = tls_ ? tls_->Receive(buffer_) : socket_.Receive(buffer_);
         if (!received) return false;
         return *received == 0 || Received(std::span(buffer_.data(), *received));
+    }
+
+    // The TLS handshake and the connect message, within the handshake time-out; true when
+    // AMS may follow. Counted among the connections in their handshake until it ends.
+    bool Greet() {
+        struct Counted {
+            std::atomic<std::size_t>& count;
+            ~Counted() { --count; }
+        } counted{server_.handshaking_};
+        const auto deadline = Clock::now() + server_.config_.handshakeTimeout;
+        tls_ = server_.tls_->Accept(socket_, deadline);
+        if (!tls_) return false;
+        const auto request = ReceiveGreeting(deadline);
+        if (!request) return false;
+        const TlsConnectInfo answer = AnswerGreeting(*request, server_.config_, *tls_,
+                                                     server_.tls_->SharedCa(), *server_.routes_);
+        const auto bytes = Motion::Ads::EncodeTlsConnectInfo(answer);
+        if (!bytes) return false;
+        const ConstBytes parts[] = {bytes->View()};
+        const auto sent = tls_->SendSome(parts);
+        return sent && answer.error == 0 &&
+               (answer.flags & Motion::Ads::TlsConnectFlag::AmsAllowed);
+    }
+
+    // The client's connect message; nothing when it is malformed or late.
+    std::optional<TlsConnectInfo> ReceiveGreeting(Clock::time_point deadline) {
+        std::vector<std::uint8_t> message;
+        std::size_t wanted = 2;
+        while (message.size() < wanted) {
+            if (Clock::now() >= deadline || closeRequested_) return std::nullopt;
+            // No byte beyond the message: AMS frames may follow it at once.
+            std::array<std::uint8_t, Motion::Ads::kTlsConnectInfoMaxSize> chunk{};
+            const auto got = tls_->Receive(std::span(chunk).first(wanted - message.size()));
+            if (!got) return std::nullopt;
+            message.insert(message.end(), chunk.begin(),
+                           chunk.begin() + static_cast<std::ptrdiff_t>(*got));
+            if (message.size() == 2) {
+                const auto length = Motion::Ads::TlsConnectInfoLength(message);
+                if (!length) return std::nullopt;
+                wanted = *length;
+            }
+        }
+        return Motion::Ads::DecodeTlsConnectInfo(message);
     }
 
     // Idle, a request begun and not finished, or an answer the client does not take, each
@@ -224,7 +271,7 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
                 ++answers;
                 if (out.closeAfter) break;
             }
-            const auto sent = socket_.SendSome(buffers_);
+            const auto sent = tls_ ? tls_->SendSome(buffers_) : socket_.SendSome(buffers_);
             if (!sent) return false;
             if (!Consume(*sent, answers)) return false;
             if (*sent == 0 || (!outgoing_.empty() && sentOfFront_ > 0)) {
@@ -277,6 +324,8 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     AmsServer& server_;
     BlockingSocket socket_;
     const ConnectionId id_;
+    const bool secure_;
+    std::unique_ptr<TlsStream> tls_;  // once the handshake is done
     std::atomic<bool> closeRequested_{false};
     std::array<std::uint8_t, 64 * 1024> buffer_{};
     RequestParser parser_;
@@ -297,16 +346,16 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
 };
 
 AmsServer::AmsServer(ControllerCore& core, const ControllerConfig& config)
-    : core_(core), config_(config), acceptor_(io_) {}
+    : core_(core), config_(config), acceptor_(io_), secureAcceptor_(io_) {}
 
 AmsServer::~AmsServer() {
     Stop();
 }
 
-void AmsServer::Listen(std::uint16_t port) {
+tcp::acceptor AmsServer::OpenAcceptor(const std::string& host, std::uint16_t port) {
     asio::error_code error;
-    const auto address = asio::ip::make_address(config_.listenHost, error);
-    if (error) throw std::runtime_error("bad listen address " + config_.listenHost);
+    const auto address = asio::ip::make_address(host, error);
+    if (error) throw std::runtime_error("bad listen address " + host);
     const tcp::endpoint endpoint(address, port);
     tcp::acceptor acceptor(io_);
     acceptor.open(endpoint.protocol(), error);
@@ -317,19 +366,32 @@ void AmsServer::Listen(std::uint16_t port) {
     // A connection that goes between the wait and the accept must not block the accept.
     if (!error) acceptor.non_blocking(true, error);
     if (error) {
-        throw std::runtime_error("cannot listen on " + config_.listenHost + ":" +
-                                 std::to_string(port) + ": " + error.message());
+        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) + ": " +
+                                 error.message());
+    }
+    return acceptor;
+}
+
+void AmsServer::Listen(std::uint16_t port, std::uint16_t securePort) {
+    tcp::acceptor acceptor = OpenAcceptor(config_.listenHost, port);
+    if (config_.secureEnabled) {
+        secureAcceptor_ = OpenAcceptor(config_.secureHost, securePort);
+        securePort_ = secureAcceptor_.local_endpoint().port();
     }
     port_ = acceptor.local_endpoint().port();
     acceptor_ = std::move(acceptor);
     accepting_ = true;
-    acceptThread_ = std::thread([this] { AcceptLoop(); });
+    acceptThread_ = std::thread([this] { AcceptLoop(acceptor_, false); });
+    if (config_.secureEnabled) {
+        secureAcceptThread_ = std::thread([this] { AcceptLoop(secureAcceptor_, true); });
+    }
 }
 
 void AmsServer::Start() {
     std::lock_guard lock(lifecycle_);
     if (running_) return;
-    Listen(config_.listenPort);
+    if (config_.secureEnabled && !tls_) tls_ = std::make_unique<TlsServer>(config_);
+    Listen(config_.listenPort, config_.securePort);
     running_ = true;
 }
 
@@ -340,23 +402,28 @@ void AmsServer::Stop() {
     running_ = false;
 }
 
-void AmsServer::AcceptLoop() {
-    const auto listener = static_cast<NativeSocket>(acceptor_.native_handle());
+void AmsServer::AcceptLoop(tcp::acceptor& acceptor, bool secure) {
+    const auto listener = static_cast<NativeSocket>(acceptor.native_handle());
     while (accepting_) {
         Reap();
-        if (const auto accepted = AcceptWithin(listener, kSweepPeriod)) Admit(*accepted);
+        if (const auto accepted = AcceptWithin(listener, kSweepPeriod)) Admit(*accepted, secure);
     }
 }
 
-void AmsServer::Admit(NativeSocket accepted) {
+void AmsServer::Admit(NativeSocket accepted, bool secure) {
+    if (secure && handshaking_ >= config_.maxHandshakes) {
+        const BlockingSocket refused(accepted, kSweepPeriod);  // closes it
+        return;
+    }
     std::lock_guard lock(sessionsMutex_);
     const auto live = [this] {
         return std::count_if(sessions_.begin(), sessions_.end(),
                              [](const auto& session) { return !session->Closing(); });
     };
     if (static_cast<std::size_t>(live()) >= kMaxConnections) EvictLongestIdle();
-    auto session = std::make_shared<Session>(*this, accepted, nextConnection_++);
+    auto session = std::make_shared<Session>(*this, accepted, nextConnection_++, secure);
     if (static_cast<std::size_t>(live()) >= kMaxConnections) return;  // closes it
+    if (secure) ++handshaking_;
     workers_.reserve(workers_.size() + 1);
     sessions_.insert(session);
     // Counted before its thread starts: a client may be served before this thread goes on.
@@ -367,6 +434,7 @@ void AmsServer::Admit(NativeSocket accepted) {
     } catch (const std::system_error&) {
         sessions_.erase(session);
         connectionCount_ = sessions_.size();
+        if (secure) --handshaking_;
     }
 }
 
@@ -410,8 +478,10 @@ void AmsServer::EnforceBudgets() {
 void AmsServer::CloseAll() {
     accepting_ = false;
     if (acceptThread_.joinable()) acceptThread_.join();
+    if (secureAcceptThread_.joinable()) secureAcceptThread_.join();
     asio::error_code ignored;
     acceptor_.close(ignored);
+    secureAcceptor_.close(ignored);
     std::vector<Worker> workers;
     {
         std::lock_guard lock(sessionsMutex_);
@@ -449,7 +519,7 @@ void AmsServer::GoOffline() {
 void AmsServer::GoOnline() {
     std::lock_guard lock(lifecycle_);
     if (!running_ || accepting_) return;
-    Listen(port_);
+    Listen(port_, securePort_);
 }
 
 void AmsServer::MisbehaveOnce(Misbehaviour what) {

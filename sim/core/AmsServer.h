@@ -24,6 +24,8 @@
 #include "sim/VirtualController.h"
 #include "sim/core/BlockingSocket.h"
 #include "sim/core/ControllerCore.h"
+#include "sim/core/RouteTable.h"
+#include "sim/core/TlsServer.h"
 
 namespace Orvane::Sim {
 
@@ -47,11 +49,13 @@ class AmsServer {
     AmsServer(ControllerCore& core, const ControllerConfig& config);
     ~AmsServer();
 
-    // Binds and listens, then accepts on its own thread. Throws std::runtime_error when the
-    // address cannot be bound.
+    // Binds and listens (on the secure address as well when enabled), then accepts on its
+    // own thread. Throws std::runtime_error when an address cannot be bound or the secure
+    // configuration cannot be used.
     void Start();
     void Stop();
     std::uint16_t Port() const { return port_; }
+    std::uint16_t SecurePort() const { return securePort_; }
 
     void GoOffline();
     // Listens again on the same port; throws std::runtime_error when it is taken.
@@ -67,14 +71,17 @@ class AmsServer {
     // Before Start: a request whose source Net ID `admit` refuses closes its connection
     // unanswered, as a controller's router does for a Net ID without a route.
     void SetAdmission(std::function<bool(const NetId&)> admit) { admit_ = std::move(admit); }
+    // Before Start: the routes a secure client's connect message is judged by.
+    void SetRoutes(RouteTable& routes) { routes_ = &routes; }
 
   private:
     class Session;
     friend class Session;
 
-    void Listen(std::uint16_t port);
-    void AcceptLoop();
-    void Admit(NativeSocket accepted);
+    void Listen(std::uint16_t port, std::uint16_t securePort);
+    asio::ip::tcp::acceptor OpenAcceptor(const std::string& host, std::uint16_t port);
+    void AcceptLoop(asio::ip::tcp::acceptor& acceptor, bool secure);
+    void Admit(NativeSocket accepted, bool secure);
     // Stops accepting and closes every connection, waiting for their threads.
     void CloseAll();
     void Forget(const std::shared_ptr<Session>& session);
@@ -95,8 +102,14 @@ class AmsServer {
     asio::io_context io_;  // for the listening socket's set-up only
     asio::ip::tcp::acceptor acceptor_;
     std::thread acceptThread_;
+    asio::ip::tcp::acceptor secureAcceptor_;
+    std::thread secureAcceptThread_;
     std::atomic<bool> accepting_{false};
     std::atomic<std::uint16_t> port_{0};
+    std::atomic<std::uint16_t> securePort_{0};
+    std::unique_ptr<TlsServer> tls_;           // made at Start when secure connections are enabled
+    std::atomic<std::size_t> handshaking_{0};  // secure connections before their first request
+    RouteTable* routes_ = nullptr;
     // Start, Stop, GoOffline and GoOnline one at a time.
     std::mutex lifecycle_;
     bool running_ = false;

@@ -42,6 +42,7 @@ class BlockingSocket {
     // From any thread, before destruction: ends both directions, so that a waiting Receive or
     // Wait returns and the peer sees the close.
     void Interrupt();
+    NativeSocket Native() const { return native_; }
 
   private:
     NativeSocket native_;

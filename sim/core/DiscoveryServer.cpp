@@ -4,6 +4,7 @@
 
 #include "sim/ByteOrder.h"
 #include "sim/core/CloseOnExec.h"
+#include "sim/core/SameSecret.h"
 
 namespace Orvane::Sim {
 
@@ -36,16 +37,6 @@ std::string Fingerprint(const NetId& netId, const std::string& name) {
         for (int shift = 60; shift >= 0; shift -= 4) text += kHex[(hash >> shift) & 0xF];
     }
     return text;
-}
-
-// Takes as long for a wrong first byte as for a wrong last one.
-bool SameSecret(const std::string& given, const std::string& expected) {
-    unsigned difference = given.size() == expected.size() ? 0u : 1u;
-    for (std::size_t i = 0; i < given.size(); ++i) {
-        const char other = i < expected.size() ? expected[i] : '\0';
-        difference |= static_cast<unsigned char>(given[i] ^ other);
-    }
-    return difference == 0 && !expected.empty();
 }
 
 }  // namespace

@@ -52,6 +52,18 @@ std::string Help(const std::string& program) {
         {"--route-password-file FILE",
          "password an add-route must give (default: none, every add-route refused)"},
         {"--strict-routes", "close connections from Net IDs without a route (default: off)"},
+        {"--secure-listen HOST:PORT", "serve Secure ADS (AMS/TCP in TLS 1.2) here (default: off)"},
+        {"--psk-identity ID", "secure: the pre-shared key's identity"},
+        {"--psk-key-file FILE", "secure: the pre-shared key, 64 hex digits"},
+        {"--psk-password-file FILE", "secure: the password the pre-shared key is derived from"},
+        {"--cert FILE", "secure: the controller's certificate (PEM) instead of a PSK"},
+        {"--key FILE", "secure: the certificate's private key (PEM)"},
+        {"--ca FILE",
+         "secure: client certificates must be signed by this CA (default: "
+         "self-signed, known by --trust-fingerprint)"},
+        {"--trust-fingerprint SHA256",
+         "secure: a self-signed client certificate it knows "
+         "(repeatable)"},
         {"--version", "print the version and exit"},
         {"-h, --help", "print this help and exit"},
     };
@@ -105,11 +117,30 @@ void ParseHostPort(const std::string& option, const std::string& text, std::stri
 }
 
 // The first line of the file, without its line end; the file stays the only copy on disk.
-std::string ReadPasswordFile(const std::string& path) {
+std::string ReadPasswordFile(const std::string& option, const std::string& path) {
     try {
-        return ReadSecretFileLine(path, "password file");
+        return ReadSecretFileLine(path, option == "--psk-key-file" ? "key file" : "password file");
     } catch (const SecretFileError& error) {
-        throw UsageError(std::string("--route-password-file: ") + error.what());
+        throw UsageError(option + ": " + error.what());
+    }
+}
+
+// One way to authenticate secure clients, given whole.
+void CheckSecure(const ControllerConfig& config) {
+    const bool psk = !config.pskIdentity.empty();
+    const bool certificate = !config.certFile.empty() || !config.keyFile.empty();
+    if (!config.secureEnabled) {
+        if (psk || certificate) throw UsageError("secure options need --secure-listen");
+        return;
+    }
+    if (psk == certificate) {
+        throw UsageError("--secure-listen needs --psk-identity or --cert and --key (one of them)");
+    }
+    if (psk && config.pskKeyHex.empty() == config.pskPassword.empty()) {
+        throw UsageError("--psk-identity needs --psk-key-file or --psk-password-file (one)");
+    }
+    if (certificate && (config.certFile.empty() || config.keyFile.empty())) {
+        throw UsageError("--cert and --key go together");
     }
 }
 
@@ -168,7 +199,25 @@ ControllerConfig ParseArguments(int argc, char** argv) {
             config.routeUser = value();
             if (config.routeUser.empty()) throw UsageError("--route-user needs a name");
         } else if (option == "--route-password-file") {
-            config.routePassword = ReadPasswordFile(value());
+            config.routePassword = ReadPasswordFile(option, value());
+        } else if (option == "--secure-listen") {
+            ParseHostPort(option, value(), config.secureHost, config.securePort);
+            config.secureEnabled = true;
+        } else if (option == "--psk-identity") {
+            config.pskIdentity = value();
+            if (config.pskIdentity.empty()) throw UsageError("--psk-identity needs a name");
+        } else if (option == "--psk-key-file") {
+            config.pskKeyHex = ReadPasswordFile(option, value());
+        } else if (option == "--psk-password-file") {
+            config.pskPassword = ReadPasswordFile(option, value());
+        } else if (option == "--cert") {
+            config.certFile = value();
+        } else if (option == "--key") {
+            config.keyFile = value();
+        } else if (option == "--ca") {
+            config.caFile = value();
+        } else if (option == "--trust-fingerprint") {
+            config.trustedFingerprints.push_back(value());
         } else if (option == "--net-id") {
             ParseNetId(value(), config);
         } else if (option == "--controller-version") {
@@ -201,6 +250,7 @@ ControllerConfig ParseArguments(int argc, char** argv) {
             throw UsageError("unknown argument '" + option + "'");
         }
     }
+    CheckSecure(config);
     return config;
 }
 
@@ -241,6 +291,10 @@ int RunSimulatorMain(int argc, char** argv) {
         for (auto& model : MakeStandardModels()) controller.AddModel(std::move(model));
         controller.Start();
         std::cout << "listening on " << config.listenHost << ":" << controller.Port() << std::endl;
+        if (config.secureEnabled) {
+            std::cout << "secure on " << config.secureHost << ":" << controller.SecurePort()
+                      << std::endl;
+        }
         if (config.udpEnabled) {
             std::cout << "udp on " << config.udpHost << ":" << controller.UdpPort()
                       << (config.routePassword.empty() ? " (add-route refused: no "

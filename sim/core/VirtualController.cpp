@@ -24,6 +24,7 @@ class VirtualController::Impl {
           core_(config_),
           server_(core_, config_),
           discovery_(config_, routes_) {
+        server_.SetRoutes(routes_);
         if (config_.strictRoutes) {
             server_.SetAdmission([this](const NetId& netId) { return routes_.Knows(netId); });
         }
@@ -137,6 +138,10 @@ void VirtualController::Stop() {
 }
 std::uint16_t VirtualController::Port() const {
     return impl_->server_.Port();
+}
+
+std::uint16_t VirtualController::SecurePort() const {
+    return impl_->server_.SecurePort();
 }
 std::uint16_t VirtualController::UdpPort() const {
     return impl_->discovery_.Port();

@@ -20,7 +20,7 @@ NetId ToNetId(const unsigned char* bytes) {
 // connections for the route then fail with ClientInvalidParameter.
 Endpoint RouteEndpoint(const std::string& host, std::uint16_t tcpPort) {
     const auto colon = host.rfind(':');
-    if (colon == std::string::npos) return {host, tcpPort, host.empty() || tcpPort == 0};
+    if (colon == std::string::npos) return {host, tcpPort, host.empty() || tcpPort == 0, nullptr};
     const std::string digits = host.substr(colon + 1);
     unsigned long port = 0;
     bool valid =
@@ -28,8 +28,8 @@ Endpoint RouteEndpoint(const std::string& host, std::uint16_t tcpPort) {
         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (valid) port = std::stoul(digits);
     valid = valid && port >= 1 && port <= 65535 && (tcpPort == kDefaultTcpPort || tcpPort == port);
-    if (!valid) return {host, tcpPort, true};
-    return {host.substr(0, colon), static_cast<std::uint16_t>(port), false};
+    if (!valid) return {host, tcpPort, true, nullptr};
+    return {host.substr(0, colon), static_cast<std::uint16_t>(port), false, nullptr};
 }
 
 }  // namespace

@@ -133,7 +133,13 @@ long AmsConnection::Execute(AdsRequest& request, Clock::time_point now, Clock::t
     return repeatable && sentWhileIdle && result == kAdsErrTcpSend ? kClosedWhileIdle : result;
 }
 
-long AmsConnection::Connect(std::chrono::milliseconds timeout) {
+long AmsConnection::Probe(std::chrono::milliseconds timeout, SecureProbe& probe) {
+    const long result = Connect(timeout, &probe);
+    probe.result = result;
+    return result;
+}
+
+long AmsConnection::Connect(std::chrono::milliseconds timeout, SecureProbe* probe) {
     if (endpoint_.refused) return kAdsErrClientInvalidParameter;
     const auto deadline = Clock::now() + timeout;
     bool connected = false;
@@ -145,6 +151,11 @@ long AmsConnection::Connect(std::chrono::milliseconds timeout) {
     auto& stats = TransportStats::Instance();
     if (!connected) {
         stats.connectsFailed++;
+        if (probe != nullptr) {
+            probe->failedStep = "tcp";
+            probe->detail = "no TCP connection to " + endpoint_.host + ":" +
+                            std::to_string(endpoint_.tcpPort) + " within the connect timeout";
+        }
         return kAdsErrHostUnreachable;
     }
     asio::error_code error;
@@ -161,6 +172,16 @@ long AmsConnection::Connect(std::chrono::milliseconds timeout) {
         if (!error && local.address().is_v4()) {
             const auto bytes = local.address().to_v4().to_bytes();
             localNetId_ = {bytes[0], bytes[1], bytes[2], bytes[3], 1, 1};
+        }
+    }
+    if (endpoint_.secure) {
+        long code = kAdsErrNoError;
+        tls_ = TlsChannel::Open(socket_.native_handle(), *endpoint_.secure, localNetId_, deadline,
+                                code, probe);
+        if (!tls_) {
+            socket_.close(error);
+            stats.connectsFailed++;
+            return code;
         }
     }
     stats.connectsMade++;
@@ -203,6 +224,16 @@ AmsConnection::WriteOutcome AmsConnection::WriteFrame(std::span<const std::uint8
 AmsConnection::WriteOutcome AmsConnection::WriteFrameAlone(std::span<const std::uint8_t> head,
                                                            std::span<const std::uint8_t> data,
                                                            Clock::time_point deadline) {
+    if (tls_) {
+        switch (tls_->Write(head, data, deadline)) {
+            case TlsWrite::Written:
+                return WriteOutcome::Written;
+            case TlsWrite::NotStarted:
+                return WriteOutcome::TimedOutUntouched;
+            case TlsWrite::Failed:
+                return WriteOutcome::Failed;
+        }
+    }
     bool touched = false;
     while (!head.empty() || !data.empty()) {
         const IoResult sent = SendSome(socket_.native_handle(), head, data);
@@ -302,10 +333,10 @@ void AmsConnection::Read(std::unique_lock<std::mutex>& lock, Pending* own,
             return;
         }
         IoResult received;
-        if (mode == ReadMode::WhatHasArrived) {
-            received = ReceiveSome(socket, space, false);
+        if (mode == ReadMode::WhatHasArrived || (tls_ && tls_->HasBuffered())) {
+            received = Receive(space, false);
         } else if (deadline - now >= kReceiveSlice) {
-            received = ReceiveSome(socket, space, true);
+            received = Receive(space, true);
         } else {
             const auto ready = WaitSocket(socket, SocketWaitFor::Read, deadline);
             if (ready == SocketWaitResult::Timeout) break;
@@ -314,7 +345,7 @@ void AmsConnection::Read(std::unique_lock<std::mutex>& lock, Pending* own,
                 BreakLocked(kAdsErrTcpSend);
                 return;
             }
-            received = ReceiveSome(socket, space, false);
+            received = Receive(space, false);
         }
         lock.lock();
         if (received.status == IoStatus::WouldBlock) {
@@ -360,6 +391,11 @@ void AmsConnection::Read(std::unique_lock<std::mutex>& lock, Pending* own,
         if (done) break;
     }
     lock.lock();
+}
+
+IoResult AmsConnection::Receive(std::span<std::uint8_t> buffer, bool wait) {
+    if (tls_) return tls_->Receive(buffer, wait);
+    return ReceiveSome(socket_.native_handle(), buffer, wait);
 }
 
 void AmsConnection::DispatchLocked(const AmsFrame& frame) {

@@ -35,6 +35,8 @@
 #include <vector>
 
 #include "ads/AmsFrame.h"
+#include "ads/SocketIo.h"
+#include "ads/TlsChannel.h"
 #include "ads/TransportConfig.h"
 #include "ads/WriteTurn.h"
 
@@ -89,6 +91,9 @@ class AmsConnection {
     // Ends every request of local port `sourcePort` still waiting for its answer, with
     // `code`; a late answer to one is dropped. The connection stays usable for other ports.
     void Abandon(std::uint16_t sourcePort, long code);
+    // Opens the connection (TCP and, for a secure endpoint, TLS and the connect message) and
+    // reports each step into `probe`; for a diagnosis, on a connection nobody else uses.
+    long Probe(std::chrono::milliseconds timeout, SecureProbe& probe);
 
   private:
     enum class State { New, Connecting, Open, Broken };
@@ -109,7 +114,9 @@ class AmsConnection {
     // socket holds already (and still stops at the deadline).
     enum class ReadMode { UntilAnswered, WhatHasArrived };
 
-    long Connect(std::chrono::milliseconds timeout);
+    long Connect(std::chrono::milliseconds timeout, SecureProbe* probe = nullptr);
+    // Receives from the socket, or from the TLS channel of a secure connection.
+    IoResult Receive(std::span<std::uint8_t> buffer, bool wait);
     bool ConnectTo(const asio::ip::tcp::endpoint& endpoint, Clock::time_point deadline);
     WriteOutcome WriteFrame(std::span<const std::uint8_t> head, std::span<const std::uint8_t> data,
                             Clock::time_point deadline);
@@ -131,6 +138,7 @@ class AmsConnection {
     const std::uint64_t serial_;
     asio::io_context io_;  // runs only while connecting, on the connecting thread
     asio::ip::tcp::socket socket_;
+    std::unique_ptr<TlsChannel> tls_;  // set while connecting, for a secure endpoint
     NetId localNetId_{};
 
     mutable std::mutex mutex_;

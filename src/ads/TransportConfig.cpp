@@ -16,7 +16,7 @@ std::chrono::milliseconds Bounded(std::chrono::milliseconds value) {
 Endpoint DefaultEndpoint(const NetId& netId) {
     return {std::to_string(netId[0]) + "." + std::to_string(netId[1]) + "." +
                 std::to_string(netId[2]) + "." + std::to_string(netId[3]),
-            kDefaultTcpPort};
+            kDefaultTcpPort, false, nullptr};
 }
 
 TransportConfig& TransportConfig::Instance() {

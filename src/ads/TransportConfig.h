@@ -11,11 +11,13 @@
 #include <compare>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "ads/AmsFrame.h"
+#include "orvmotion/AdsSecure.h"
 
 namespace Orvane::Motion::Ads {
 
@@ -26,6 +28,9 @@ struct Endpoint {
     std::string host;
     std::uint16_t tcpPort = kDefaultTcpPort;
     bool refused = false;  // a route given in no form the transport can reach
+    // Set for a secure route: AMS/TCP inside TLS, as this says. Each secure route is an
+    // endpoint of its own.
+    std::shared_ptr<const SecureRoute> secure;
     auto operator<=>(const Endpoint&) const = default;
 };
 

@@ -14,7 +14,7 @@ struct NamedCode {
 };
 
 // The router and device codes a client of this library meets, and the transport's own.
-constexpr std::array<NamedCode, 26> kAdsErrors{{
+constexpr std::array<NamedCode, 41> kAdsErrors{{
     {0x0, "NoError", "no error"},
     {0x1, "InternalError", "internal error"},
     {0x6, "TargetPortNotFound", "target port not found (no ADS server on that AMS port)"},
@@ -41,6 +41,30 @@ constexpr std::array<NamedCode, 26> kAdsErrors{{
     {0x748, "PortNotOpen", "client: ADS port not open"},
     {0x749, "NoAmsAddress", "client: no AMS address"},
     {0x754, "InvalidResponse", "client: invalid response received"},
+    {0x1601, "SecureHandshake", "secure ADS: the TLS handshake failed"},
+    {0x1602, "SecurePskRejected", "secure ADS: the controller refused the pre-shared key"},
+    {0x1603, "SecureCertificateUntrusted",
+     "secure ADS: the controller's certificate is not signed by the CA"},
+    {0x1604, "SecureCertificateExpired",
+     "secure ADS: the controller's certificate has expired or is not yet valid"},
+    {0x1605, "SecureFingerprintMismatch",
+     "secure ADS: the controller's certificate is not the pinned one"},
+    {0x1606, "SecureCommonNameMismatch",
+     "secure ADS: the controller's certificate has another common name"},
+    {0x1607, "SecureConnectInfoMalformed",
+     "secure ADS: the controller's connect answer is malformed"},
+    {0x1608, "SecureConnectInfoVersion",
+     "secure ADS: the controller does not speak this connect message version"},
+    {0x1609, "SecureOurCommonName",
+     "secure ADS: the controller says our certificate's common name does not match its route"},
+    {0x160A, "SecureUnknownCertificate",
+     "secure ADS: the controller does not know our certificate"},
+    {0x160B, "SecureUnknownUser", "secure ADS: the controller does not know the route user"},
+    {0x160C, "SecureAmsNotAllowed",
+     "secure ADS: the controller does not allow AMS for our Net ID (no route)"},
+    {0x160D, "SecureSecretFile", "secure ADS: a key, password or certificate file cannot be used"},
+    {0x160E, "SecureNotBuilt", "secure ADS is not part of this build"},
+    {0x160F, "SecureTimeout", "secure ADS: no handshake or connect answer within the timeout"},
 }};
 
 const NamedCode* Find(long code) {

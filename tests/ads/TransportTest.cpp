@@ -674,15 +674,15 @@ TEST_F(TransportTest, BadArgumentsAreRefusedWithoutSending) {
 TEST(RouteTest, NetIdWithoutRouteGoesToItsIpv4AddressOnThePortOfAmsTcp) {
     const Ads::NetId netId{127, 0, 0, 1, 3, 4};
     auto& config = Ads::TransportConfig::Instance();
-    EXPECT_EQ(config.Resolve(netId), (Ads::Endpoint{"127.0.0.1", 48898}));
+    EXPECT_EQ(config.Resolve(netId), (Ads::Endpoint{"127.0.0.1", 48898, false, nullptr}));
     EXPECT_EQ(Ads::DefaultEndpoint({192, 168, 10, 250, 1, 1}),
-              (Ads::Endpoint{"192.168.10.250", 48898}));
+              (Ads::Endpoint{"192.168.10.250", 48898, false, nullptr}));
     Ads::AddRoute(netId.data(), "localhost", 12345);
-    EXPECT_EQ(config.Resolve(netId), (Ads::Endpoint{"localhost", 12345}));
+    EXPECT_EQ(config.Resolve(netId), (Ads::Endpoint{"localhost", 12345, false, nullptr}));
     Ads::AddRoute(netId.data(), "127.0.0.2");
-    EXPECT_EQ(config.Resolve(netId), (Ads::Endpoint{"127.0.0.2", 48898}));
+    EXPECT_EQ(config.Resolve(netId), (Ads::Endpoint{"127.0.0.2", 48898, false, nullptr}));
     Ads::RemoveRoute(netId.data());
-    EXPECT_EQ(config.Resolve(netId), (Ads::Endpoint{"127.0.0.1", 48898}));
+    EXPECT_EQ(config.Resolve(netId), (Ads::Endpoint{"127.0.0.1", 48898, false, nullptr}));
 }
 
 TEST(RouteTest, RefusedConnectionGivesHostUnreachable) {

@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
                    "This station's name in records and telemetry (default: the host name)")
         ->envname("ORVMOTION_STATION");
 
+    AddSecureOptions(app, tool.options.secure);
+
     AddInfoCommand(app, tool, action);
     AddStatusCommands(app, tool, action);
     AddMotionCommands(app, tool, action);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <stdexcept>
 #include <thread>
 
 #include "LogLocation.h"
@@ -51,7 +52,14 @@ NetId Tool::ConfigureTransport() {
                             : "--router: the TwinCAT router runs on Windows only; here the "
                               "built-in AMS/TCP transport connects: leave out --router");
     }
-    if (!options.route.empty()) {
+    const auto secure = MakeSecureRoute(options.secure, EffectiveRoute(netId));
+    if (options.secure.enabled) {
+        try {
+            Orvane::Motion::Ads::AddSecureRoute(netId.data(), secure);
+        } catch (const std::invalid_argument& error) {
+            throw UsageError(error.what());
+        }
+    } else if (!options.route.empty()) {
         const Route route = ParseRoute(options.route);
         Orvane::Motion::Ads::AddRoute(netId.data(), route.host, route.port);
     }
@@ -66,7 +74,12 @@ NetId Tool::ConfigureTransport() {
 }
 
 Route Tool::EffectiveRoute(const NetId& netId) const {
-    return options.route.empty() ? DefaultRoute(netId) : ParseRoute(options.route);
+    Route route = options.route.empty() ? DefaultRoute(netId) : ParseRoute(options.route);
+    // Secure ADS has a port of its own; a port given in --route stays.
+    if (options.secure.enabled && options.route.find(':') == std::string::npos) {
+        route.port = Orvane::Motion::Ads::kSecureAdsPort;
+    }
+    return route;
 }
 
 void Tool::Connect() {

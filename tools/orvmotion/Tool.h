@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Address.h"
+#include "SecureOptions.h"
 #include "orvmotion/Capabilities.h"
 #include "orvmotion/Diagnostics.h"
 
@@ -25,6 +26,7 @@ struct GlobalOptions {
     bool router = false;  // through the TwinCAT router's DLL instead of the native transport
     std::string records;  // --records: the run log's location; empty: the station's file
     std::string station;  // --station: the name records and telemetry carry; empty: host name
+    SecureOptions secure;
 };
 
 class Tool {
