@@ -4,8 +4,6 @@
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
-#include <sys/socket.h>
-#include <sys/time.h>
 
 #include <algorithm>
 #include <array>
@@ -53,19 +51,42 @@ int AcceptAnyClientCertificate(int, X509_STORE_CTX*) {
     return 1;  // judged by its fingerprint after the handshake
 }
 
+// The engine works on memory buffers; the bytes go through the connection's own socket
+// calls (which never raise SIGPIPE and keep their bounded waits).
 class OpenSslStream final : public TlsStream {
   public:
-    explicit OpenSslStream(SSL* ssl) : ssl_(ssl) {}
+    OpenSslStream(SSL* ssl, BlockingSocket& socket, std::chrono::milliseconds writeTimeout)
+        : ssl_(ssl), socket_(socket), writeTimeout_(writeTimeout) {
+        in_ = BIO_new(BIO_s_mem());
+        out_ = BIO_new(BIO_s_mem());
+        BIO_set_mem_eof_return(in_, -1);
+        SSL_set_bio(ssl_, in_, out_);
+        SSL_set_accept_state(ssl_);
+    }
     ~OpenSslStream() override { SSL_free(ssl_); }
 
+    bool Handshake(Clock::time_point deadline) {
+        for (;;) {
+            const int result = SSL_do_handshake(ssl_);
+            const int error = SSL_get_error(ssl_, result);
+            ERR_clear_error();
+            if (!Flush()) return false;
+            if (result == 1) return true;
+            if (error != SSL_ERROR_WANT_READ || Clock::now() >= deadline || !Fill()) return false;
+        }
+    }
+
     std::optional<std::size_t> Receive(std::span<std::uint8_t> into) override {
-        const int got = SSL_read(ssl_, into.data(),
-                                 static_cast<int>(std::min<std::size_t>(into.size(), INT_MAX)));
-        if (got > 0) return static_cast<std::size_t>(got);
-        const int error = SSL_get_error(ssl_, got);
-        ERR_clear_error();
-        if (error == SSL_ERROR_WANT_READ) return 0;
-        return std::nullopt;
+        for (int round = 0; round < 2; ++round) {
+            const int got = SSL_read(ssl_, into.data(),
+                                     static_cast<int>(std::min<std::size_t>(into.size(), INT_MAX)));
+            if (got > 0) return static_cast<std::size_t>(got);
+            const int error = SSL_get_error(ssl_, got);
+            ERR_clear_error();
+            if (error != SSL_ERROR_WANT_READ || !Flush()) return std::nullopt;
+            if (round == 0 && !Fill()) return std::nullopt;
+        }
+        return 0;
     }
 
     std::optional<std::size_t> SendSome(std::span<const ConstBytes> buffers) override {
@@ -75,14 +96,12 @@ class OpenSslStream final : public TlsStream {
         }
         if (staged_.empty()) return 0;
         const int wrote = SSL_write(ssl_, staged_.data(), static_cast<int>(staged_.size()));
-        if (wrote <= 0) {
-            ERR_clear_error();
-            return std::nullopt;
-        }
+        ERR_clear_error();
+        if (wrote <= 0 || !Flush()) return std::nullopt;
         return static_cast<std::size_t>(wrote);
     }
 
-    bool HasBuffered() override { return SSL_pending(ssl_) > 0; }
+    bool HasBuffered() override { return SSL_pending(ssl_) > 0 || BIO_ctrl_pending(in_) > 0; }
 
     std::string PeerCommonName() override {
         X509* peer = SSL_get0_peer_certificate(ssl_);
@@ -109,7 +128,41 @@ class OpenSslStream final : public TlsStream {
     }
 
   private:
+    // Waits (a wake time at most) for bytes and feeds them to the engine; false once the
+    // connection ended.
+    bool Fill() {
+        const auto received = socket_.Receive(raw_);
+        if (!received) return false;
+        if (*received > 0) BIO_write(in_, raw_.data(), static_cast<int>(*received));
+        return true;
+    }
+
+    // Sends what the engine produced; a client that takes none of it for the write time-out
+    // ends the connection.
+    bool Flush() {
+        std::vector<std::uint8_t> cipher(BIO_ctrl_pending(out_));
+        if (cipher.empty()) return true;
+        BIO_read(out_, cipher.data(), static_cast<int>(cipher.size()));
+        ConstBytes rest(cipher);
+        const auto limit = Clock::now() + writeTimeout_;
+        while (!rest.empty()) {
+            const ConstBytes parts[] = {rest};
+            const auto sent = socket_.SendSome(parts);
+            if (!sent) return false;
+            rest = rest.subspan(*sent);
+            if (rest.empty()) break;
+            if (Clock::now() >= limit) return false;
+            socket_.Wait(true, std::chrono::milliseconds(100));
+        }
+        return true;
+    }
+
     SSL* ssl_;
+    BIO* in_ = nullptr;   // owned by ssl_
+    BIO* out_ = nullptr;  // owned by ssl_
+    BlockingSocket& socket_;
+    const std::chrono::milliseconds writeTimeout_;
+    std::array<std::uint8_t, 17 * 1024> raw_{};
     std::vector<std::uint8_t> staged_;
 };
 
@@ -190,23 +243,11 @@ bool TlsServer::SharedCa() const {
 
 std::unique_ptr<TlsStream> TlsServer::Accept(BlockingSocket& socket,
                                              Clock::time_point deadline) const {
-    const int fd = static_cast<int>(socket.Native());
-    // A client that does not take what we send must not hold the thread past its time.
-    timeval limit{};
-    limit.tv_sec = static_cast<time_t>(impl_->writeTimeout.count() / 1000);
-    limit.tv_usec = static_cast<suseconds_t>((impl_->writeTimeout.count() % 1000) * 1000);
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     SSL* ssl = SSL_new(impl_->context);
     if (ssl == nullptr) return nullptr;
-    auto stream = std::make_unique<OpenSslStream>(ssl);
-    SSL_set_fd(ssl, fd);
-    for (;;) {
-        const int result = SSL_accept(ssl);
-        if (result == 1) return stream;
-        const int error = SSL_get_error(ssl, result);
-        ERR_clear_error();
-        if (error != SSL_ERROR_WANT_READ || Clock::now() >= deadline) return nullptr;
-    }
+    auto stream = std::make_unique<OpenSslStream>(ssl, socket, impl_->writeTimeout);
+    if (!stream->Handshake(deadline)) return nullptr;
+    return stream;
 }
 
 }  // namespace Orvane::Sim

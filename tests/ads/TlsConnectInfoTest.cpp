@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/TlsConnectInfo.h"
+#include "support/ConnectInfoBytes.h"
 
 namespace {
 
@@ -20,19 +21,7 @@ const std::array<std::uint8_t, 6> kNetId{192, 168, 1, 20, 1, 1};
 // A message by hand: the 64-byte head with the given lengths, then `tail`.
 Bytes Message(std::uint16_t length, std::uint16_t flags, std::uint8_t error, std::uint8_t user,
               std::uint8_t password, const std::string& host, const std::string& tail = "") {
-    Bytes out(64 + tail.size(), 0);
-    out[0] = std::uint8_t(length);
-    out[1] = std::uint8_t(length >> 8);
-    out[2] = std::uint8_t(flags);
-    out[3] = std::uint8_t(flags >> 8);
-    out[4] = 1;
-    out[5] = error;
-    std::copy(kNetId.begin(), kNetId.end(), out.begin() + 6);
-    out[12] = user;
-    out[13] = password;
-    std::copy(host.begin(), host.end(), out.begin() + 32);
-    std::copy(tail.begin(), tail.end(), out.begin() + 64);
-    return out;
+    return OrvTest::ConnectInfoBytes({length, flags, error, kNetId, user, password, host, tail});
 }
 
 TlsConnectInfo Info(std::uint16_t flags, const std::string& host, const std::string& user = "",
