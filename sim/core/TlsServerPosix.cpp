@@ -10,6 +10,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -52,7 +53,10 @@ int AcceptAnyClientCertificate(int, X509_STORE_CTX*) {
 }
 
 // The engine works on memory buffers; the bytes go through the connection's own socket
-// calls (which never raise SIGPIPE and keep their bounded waits).
+// calls (which never raise SIGPIPE and keep their bounded waits). The connection's thread
+// receives while another may send (a notification pushed by the ticker; senders take turns
+// under the session's send lock): mutex_ guards the engine and its buffers, and is never held
+// while the socket waits.
 class OpenSslStream final : public TlsStream {
   public:
     OpenSslStream(SSL* ssl, BlockingSocket& socket, std::chrono::milliseconds writeTimeout)
@@ -70,7 +74,8 @@ class OpenSslStream final : public TlsStream {
             const int result = SSL_do_handshake(ssl_);
             const int error = SSL_get_error(ssl_, result);
             ERR_clear_error();
-            if (!Flush()) return false;
+            TakeCipherLocked();
+            if (!SendCipher()) return false;
             if (result == 1) return true;
             if (error != SSL_ERROR_WANT_READ || Clock::now() >= deadline || !Fill()) return false;
         }
@@ -78,12 +83,17 @@ class OpenSslStream final : public TlsStream {
 
     std::optional<std::size_t> Receive(std::span<std::uint8_t> into) override {
         for (int round = 0; round < 2; ++round) {
-            const int got = SSL_read(ssl_, into.data(),
-                                     static_cast<int>(std::min<std::size_t>(into.size(), INT_MAX)));
-            if (got > 0) return static_cast<std::size_t>(got);
-            const int error = SSL_get_error(ssl_, got);
-            ERR_clear_error();
-            if (error != SSL_ERROR_WANT_READ || !Flush()) return std::nullopt;
+            {
+                std::lock_guard lock(mutex_);
+                const int got =
+                    SSL_read(ssl_, into.data(),
+                             static_cast<int>(std::min<std::size_t>(into.size(), INT_MAX)));
+                if (got > 0) return static_cast<std::size_t>(got);
+                const int error = SSL_get_error(ssl_, got);
+                ERR_clear_error();
+                // What the engine answers itself (an alert) goes out with the next send.
+                if (error != SSL_ERROR_WANT_READ) return std::nullopt;
+            }
             if (round == 0 && !Fill()) return std::nullopt;
         }
         return 0;
@@ -95,13 +105,21 @@ class OpenSslStream final : public TlsStream {
             staged_.insert(staged_.end(), buffer.begin(), buffer.end());
         }
         if (staged_.empty()) return 0;
-        const int wrote = SSL_write(ssl_, staged_.data(), static_cast<int>(staged_.size()));
-        ERR_clear_error();
-        if (wrote <= 0 || !Flush()) return std::nullopt;
+        int wrote = 0;
+        {
+            std::lock_guard lock(mutex_);
+            wrote = SSL_write(ssl_, staged_.data(), static_cast<int>(staged_.size()));
+            ERR_clear_error();
+            if (wrote > 0) TakeCipherLocked();
+        }
+        if (wrote <= 0 || !SendCipher()) return std::nullopt;
         return static_cast<std::size_t>(wrote);
     }
 
-    bool HasBuffered() override { return SSL_pending(ssl_) > 0 || BIO_ctrl_pending(in_) > 0; }
+    bool HasBuffered() override {
+        std::lock_guard lock(mutex_);
+        return SSL_pending(ssl_) > 0 || BIO_ctrl_pending(in_) > 0;
+    }
 
     std::string PeerCommonName() override {
         X509* peer = SSL_get0_peer_certificate(ssl_);
@@ -133,17 +151,21 @@ class OpenSslStream final : public TlsStream {
     bool Fill() {
         const auto received = socket_.Receive(raw_);
         if (!received) return false;
+        std::lock_guard lock(mutex_);
         if (*received > 0) BIO_write(in_, raw_.data(), static_cast<int>(*received));
         return true;
     }
 
-    // Sends what the engine produced; a client that takes none of it for the write time-out
-    // ends the connection.
-    bool Flush() {
-        std::vector<std::uint8_t> cipher(BIO_ctrl_pending(out_));
-        if (cipher.empty()) return true;
-        BIO_read(out_, cipher.data(), static_cast<int>(cipher.size()));
-        ConstBytes rest(cipher);
+    // Moves what the engine produced into cipher_, for SendCipher.
+    void TakeCipherLocked() {
+        cipher_.resize(BIO_ctrl_pending(out_));
+        if (!cipher_.empty()) BIO_read(out_, cipher_.data(), static_cast<int>(cipher_.size()));
+    }
+
+    // Sends cipher_; a client that takes none of it for the write time-out ends the
+    // connection.
+    bool SendCipher() {
+        ConstBytes rest(cipher_);
         const auto limit = Clock::now() + writeTimeout_;
         while (!rest.empty()) {
             const ConstBytes parts[] = {rest};
@@ -163,7 +185,9 @@ class OpenSslStream final : public TlsStream {
     BlockingSocket& socket_;
     const std::chrono::milliseconds writeTimeout_;
     std::array<std::uint8_t, 17 * 1024> raw_{};
-    std::vector<std::uint8_t> staged_;
+    std::vector<std::uint8_t> staged_;  // the sender's, under the session's send lock
+    std::vector<std::uint8_t> cipher_;  // likewise
+    std::mutex mutex_;
 };
 
 }  // namespace
