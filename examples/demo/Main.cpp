@@ -2,7 +2,8 @@
 // itself: connect, servo on, origin return, move near the fibre, flat search (its recorded
 // profiles saved), focus search (its profiles saved), a summary, the controller stopped.
 // Positions are µm, power dBm (docs/units.md).
-//   orvmotion-demo [--out FOLDER]   (default ./demo-output)
+//   orvmotion-demo [--out FOLDER] [--secure]   (default ./demo-output; --secure: over Secure
+//   ADS, TLS 1.2 with a pre-shared key made for the run)
 
 #include <orvmotion/Diagnostics.h>
 #include <orvmotion/PowerMeter.h>
@@ -77,10 +78,16 @@ bool Report(int number, const char* name, const Demo::SearchOutcome& outcome) {
     return outcome.failure.empty();
 }
 
-int Run(const std::filesystem::path& folder, const std::string& records) {
-    Demo::DemoController controller;
-    Step(1, "virtual controller on 127.0.0.1:" + std::to_string(controller.Port()));
+int Run(const std::filesystem::path& folder, const std::string& records, bool secure) {
+    Demo::DemoController controller(secure, folder);
+    Step(1, "virtual controller on 127.0.0.1:" + std::to_string(controller.Port()) +
+                (secure ? " (Secure ADS)" : ""));
     Explain("A simulated controller in this process: 12 axes, a light source and power meters.");
+    if (secure) {
+        Explain(
+            "Reached over Secure ADS: AMS inside TLS 1.2, with a pre-shared key made for "
+            "this run (docs/secure-ads.md).");
+    }
 
     Orvane::Motion::System::GetInstance().SetAddress(controller.NetId().data());
     if (!Orvane::Motion::Diagnostics::WaitUntilReady(std::chrono::seconds(5))) {
@@ -158,18 +165,22 @@ int Run(const std::filesystem::path& folder, const std::string& records) {
 int main(int argc, char** argv) {
     std::filesystem::path folder = "demo-output";
     std::string records;  // the station's own run log
+    bool secure = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--secure") == 0) {
+            secure = true;
+        } else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
             folder = argv[++i];
         } else if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc) {
             records = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--out FOLDER] [--records LOCATION]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--out FOLDER] [--records LOCATION] [--secure]\n",
+                         argv[0]);
             return 2;
         }
     }
     try {
-        return Run(folder, records);
+        return Run(folder, records, secure);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "demo failed: %s\n", error.what());
         return 1;

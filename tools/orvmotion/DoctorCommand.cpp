@@ -8,6 +8,7 @@
 #include "RouterPlatform.h"
 #include "ToolError.h"
 #include "orvmotion/AdsRouter.h"
+#include "orvmotion/AdsSecure.h"
 
 namespace OrvTool {
 
@@ -78,6 +79,7 @@ struct Findings {
     NetId netId{};
     Route route;
     std::string versionText;
+    Orvane::Motion::Ads::SecureProbe secure;
 };
 
 Check CheckAddress(Tool& tool, Findings& found) {
@@ -113,6 +115,70 @@ Check CheckTcp(Tool& tool, Findings& found) {
                                         "TCP {}",
                                         route.port),
             0};
+}
+
+// What to fix for a failed Secure ADS step, by its code.
+std::string SecureAdvice(long code) {
+    namespace Ads = Orvane::Motion::Ads;
+    switch (code) {
+        case Ads::kSecureErrPskRejected:
+            return "check --psk-identity and the key or password against the controller's TLS "
+                   "route (the identity is upper-cased before the key is derived)";
+        case Ads::kSecureErrCertificateUntrusted:
+            return "give with --ca the CA that signed the controller's certificate";
+        case Ads::kSecureErrCertificateExpired:
+            return "renew the controller's certificate; check both clocks";
+        case Ads::kSecureErrFingerprintMismatch:
+            return "compare the fingerprint above on the controller; pin it with --fingerprint "
+                   "only once it matches";
+        case Ads::kSecureErrCommonNameMismatch:
+            return "give the controller's certificate name with --common-name, or --no-cn-check";
+        case Ads::kSecureErrOurCommonName:
+            return "announce our certificate's common name with --host-name";
+        case Ads::kSecureErrUnknownCertificate:
+            return "confirm this station's certificate on the controller";
+        case Ads::kSecureErrUnknownUser:
+            return "check the route user and password on the controller";
+        case Ads::kSecureErrAmsNotAllowed:
+            return "add a route for this station's Net ID on the controller";
+        case Ads::kSecureErrSecretFile:
+            return "fix the file named above: a regular file of mode 600 (chmod 600 FILE)";
+        case Ads::kSecureErrTimeout:
+            return "the controller did not finish in time: raise --timeout, check the port";
+        case Ads::kSecureErrNotBuilt:
+            return "use the TwinCAT router (--router) for Secure ADS on Windows";
+        default:
+            return "check that the port is Secure ADS (8016) and that the controller's route "
+                   "uses the same way to authenticate (docs/secure-ads.md)";
+    }
+}
+
+Check CheckTls(Tool& tool, Findings& found) {
+    const auto timeout = std::chrono::milliseconds(std::min(tool.options.timeoutMs, 3000));
+    found.secure = Orvane::Motion::Ads::ProbeSecureRoute(found.netId.data(), timeout);
+    const auto& probe = found.secure;
+    if (probe.failedStep == "tcp" || probe.failedStep == "tls") {
+        return {"tls", "FAIL", probe.detail, SecureAdvice(probe.result), probe.result};
+    }
+    const auto way = MakeSecureRoute(tool.options.secure, found.route).auth;
+    std::string detail =
+        fmt::format("{}, {}, {}", probe.protocol, probe.cipher, SecureAuthName(way));
+    if (!probe.peerSubject.empty()) {
+        detail +=
+            fmt::format("; controller {} SHA-256 {}", probe.peerSubject, probe.peerFingerprint);
+    }
+    return {"tls", "ok", detail, "", 0};
+}
+
+Check CheckConnectInfo(Tool&, Findings& found) {
+    const auto& probe = found.secure;
+    if (probe.result != 0) {
+        return {"connect", "FAIL", probe.detail, SecureAdvice(probe.result), probe.result};
+    }
+    return {"connect", "ok",
+            fmt::format("the controller ({}) allows AMS",
+                        probe.peerHostName.empty() ? "no host name" : probe.peerHostName),
+            "", 0};
 }
 
 Check CheckAms(Tool& tool, Findings& found) {
@@ -219,14 +285,18 @@ Check CheckVersion(Tool&, Findings& found) {
 // check that could not be made (skip) stops nothing.
 std::vector<Check> Diagnose(Tool& tool) {
     using Step = Check (*)(Tool&, Findings&);
-    constexpr std::pair<const char*, Step> kSteps[] = {
-        {"address", CheckAddress}, {"tcp", CheckTcp},         {"ams", CheckAms},
-        {"plc", CheckPlc},         {"symbols", CheckSymbols}, {"version", CheckVersion},
-    };
+    std::vector<std::pair<const char*, Step>> steps{{"address", CheckAddress}, {"tcp", CheckTcp}};
+    if (tool.options.secure.enabled) {
+        steps.insert(steps.end(), {{"tls", CheckTls}, {"connect", CheckConnectInfo}});
+    }
+    steps.insert(steps.end(), {{"ams", CheckAms},
+                               {"plc", CheckPlc},
+                               {"symbols", CheckSymbols},
+                               {"version", CheckVersion}});
     Findings found;
     std::vector<Check> checks;
     bool failed = false;
-    for (const auto& [name, step] : kSteps) {
+    for (const auto& [name, step] : steps) {
         if (failed) {
             checks.push_back({name, "skip", "not checked after the failure above", "", 0});
             continue;
