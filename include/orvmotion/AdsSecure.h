@@ -25,6 +25,7 @@
 
 namespace Orvane::Motion::Ads {
 
+// The TCP port controllers serve Secure ADS on.
 inline constexpr unsigned short kSecureAdsPort = 8016;
 
 // Why a secure connection attempt failed.
@@ -44,6 +45,7 @@ inline constexpr long kSecureErrSecretFile = 0x160D;  // a key, password or cert
 inline constexpr long kSecureErrNotBuilt = 0x160E;    // Secure ADS is not part of this build
 inline constexpr long kSecureErrTimeout = 0x160F;     // handshake or answer not in time
 
+// How this station and the controller prove who they are.
 enum class SecureAuth {
     PresharedKey,  // identity and a 32-byte key, or a password the key is derived from
     SelfSigned,    // our certificate; the controller's pinned by its SHA-256 fingerprint
@@ -51,9 +53,9 @@ enum class SecureAuth {
 };
 
 struct SecureRoute {
-    std::string host;  // the controller's address or name
-    unsigned short tcpPort = kSecureAdsPort;
-    SecureAuth auth = SecureAuth::PresharedKey;
+    std::string host;                            // the controller's address or name
+    unsigned short tcpPort = kSecureAdsPort;     // its Secure ADS port
+    SecureAuth auth = SecureAuth::PresharedKey;  // the way to authenticate
 
     // PresharedKey: the identity, and a file holding either the key (64 hex digits) or a
     // password. The key from a password is SHA-256 over identity and password (UTF-8), the
