@@ -3,7 +3,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
+#include <type_traits>
 
 #include "orvmotion/RunLog.h"
 #include "records/SqlConnection.h"
@@ -16,13 +20,23 @@ using Orvane::Motion::RunLogError;
 // How long a writer waits for another process's transaction before it gives up.
 constexpr int kBusyTimeoutMs = 30'000;
 
+// SQLite answers "busy" without its busy handler in a few cases (a schema read or the WAL
+// being set up while another connection creates the file): such a statement has done nothing
+// and is run again, for as long as the busy timeout.
+struct Busy {};
+
+bool IsBusy(int result) {
+    const int primary = result & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 class Statement {
   public:
     Statement(sqlite3* db, const std::string& sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement_,
-                               nullptr) != SQLITE_OK) {
-            throw RunLogError(std::string("SQLite: ") + sqlite3_errmsg(db));
-        }
+        const int result =
+            sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr);
+        if (IsBusy(result)) throw Busy{};
+        if (result != SQLITE_OK) throw RunLogError(std::string("SQLite: ") + sqlite3_errmsg(db));
     }
     ~Statement() { sqlite3_finalize(statement_); }
     Statement(const Statement&) = delete;
@@ -53,6 +67,7 @@ class Statement {
     bool Step(SqlRow& row) {
         const int result = sqlite3_step(statement_);
         if (result == SQLITE_DONE) return false;
+        if (IsBusy(result)) throw Busy{};
         if (result != SQLITE_ROW) Fail();
         const int columns = sqlite3_column_count(statement_);
         row.assign(static_cast<std::size_t>(columns), SqlValue{});
@@ -119,21 +134,25 @@ class SqliteConnection final : public SqlConnection {
 
     std::vector<SqlRow> Query(const std::string& sql,
                               const std::vector<SqlValue>& params) override {
-        Statement statement(db_, sql);
-        statement.Bind(params);
-        std::vector<SqlRow> rows;
-        SqlRow row;
-        while (statement.Step(row)) rows.push_back(std::move(row));
-        return rows;
+        return WhileBusy([&] {
+            Statement statement(db_, sql);
+            statement.Bind(params);
+            std::vector<SqlRow> rows;
+            SqlRow row;
+            while (statement.Step(row)) rows.push_back(std::move(row));
+            return rows;
+        });
     }
 
     std::int64_t Insert(const std::string& sql, const std::vector<SqlValue>& params) override {
-        Statement statement(db_, sql);
-        statement.Bind(params);
-        SqlRow row;
-        while (statement.Step(row)) {
-        }
-        return sqlite3_last_insert_rowid(db_);
+        return WhileBusy([&] {
+            Statement statement(db_, sql);
+            statement.Bind(params);
+            SqlRow row;
+            while (statement.Step(row)) {
+            }
+            return static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_));
+        });
     }
 
     void BeginWrite() override { Execute("BEGIN IMMEDIATE", {}); }
@@ -142,6 +161,25 @@ class SqliteConnection final : public SqlConnection {
     std::string Location() const override { return "sqlite:" + path_; }
 
   private:
+    template <class Run>
+    std::invoke_result_t<Run&> WhileBusy(Run run) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+        for (auto pause = std::chrono::milliseconds(1);;
+             pause = std::min(pause * 2, kLongestPause)) {
+            try {
+                return run();
+            } catch (const Busy&) {
+                if (std::chrono::steady_clock::now() >= deadline) {
+                    throw RunLogError("SQLite: " + path_ + " stayed locked for " +
+                                      std::to_string(kBusyTimeoutMs / 1000) + " s");
+                }
+                std::this_thread::sleep_for(pause);
+            }
+        }
+    }
+
+    static constexpr std::chrono::milliseconds kLongestPause{50};
     sqlite3* db_ = nullptr;
     std::string path_;
 };
