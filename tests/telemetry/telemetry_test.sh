@@ -67,8 +67,11 @@ subscribe() {  # TOPIC LOG: every message from now on, with retained ones
     pids+=($!)
 }
 
+# The broker keeps its sessions across a restart, so that a subscriber's survives it.
+persistent=("allow_anonymous true" "persistence true" "persistence_location $folder/")
+
 # 1. online (retained), a run with its record id, offline by the will when killed
-start_broker "allow_anonymous true"
+start_broker "${persistent[@]}"
 "$tool" "${options[@]}" publish --mqtt "mqtt://127.0.0.1:$broker_port" --rate 5 \
     >"$folder/publish.log" 2>&1 &
 publisher=$!
@@ -92,11 +95,17 @@ grep -q '"online":false' "$folder/retained.log" || fail "the retained state is n
     >"$folder/publish2.log" 2>&1 &
 pids+=($!)
 within 10 grep -q '"online":true' "$folder/first.log" || fail "no second online state"
+# Subscribed before the broker goes, in a session it keeps: a publisher that reconnects before
+# a new subscriber would subscribe must not lose the runs for the check. The retained state
+# arriving shows the subscription is in place.
+mosquitto_sub -p "$broker_port" -h 127.0.0.1 -i orvmotion-test-later -c -q 1 \
+    -t orvmotion/line-3/runs -t orvmotion/line-3/state -v >"$folder/later.log" 2>&1 &
+pids+=($!)
+within 10 grep -q '^orvmotion/line-3/state ' "$folder/later.log" || fail "no subscription"
 stop_broker
 record_run
 record_run
-start_broker "allow_anonymous true"
-subscribe 'orvmotion/line-3/runs' later.log
+start_broker "${persistent[@]}"
 within 40 bash -c "[[ \$(grep -c recordId '$folder/later.log') -ge 2 ]]" ||
     fail "the runs queued while the broker was away did not arrive"
 sleep 2  # a duplicate would come within the next passes
