@@ -26,14 +26,13 @@ install(EXPORT orvmotionTargets
     NAMESPACE orvmotion::
     DESTINATION ${ORVMOTION_CMAKE_DIR}
     COMPONENT development)
-# A static library brings its OpenSSL dependency to the application (Secure ADS).
+# A static library brings its OpenSSL dependency to the application (Secure ADS); the shared
+# one keeps it to itself, so its pkg-config file and CMake package ask for nothing more.
 set(ORVMOTION_CONFIG_DEPENDENCIES "")
 set(ORVMOTION_PC_REQUIRES_PRIVATE "")
-if(NOT WIN32)
+if(NOT WIN32 AND NOT ORVMOTION_BUILD_SHARED)
     set(ORVMOTION_PC_REQUIRES_PRIVATE "Requires.private: libssl libcrypto")
-    if(NOT ORVMOTION_BUILD_SHARED)
-        set(ORVMOTION_CONFIG_DEPENDENCIES "find_dependency(OpenSSL)")
-    endif()
+    set(ORVMOTION_CONFIG_DEPENDENCIES "find_dependency(OpenSSL)")
 endif()
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/orvmotionConfig.cmake.in
     ${PROJECT_BINARY_DIR}/orvmotionConfig.cmake
