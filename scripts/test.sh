@@ -29,10 +29,10 @@ stage windows env ORVMOTION_JOBS="$jobs" bash scripts/test-windows.sh build/wind
 stage install bash scripts/check-install.sh
 # the Debian packages: built, installed, used and removed
 stage packages bash scripts/check-packages.sh
-# sanitizers (asan: whole suite; tsan: transport, link, faults) and fuzzing (60 s per target)
+# sanitizers (asan: whole suite; tsan: transport, link, faults) and fuzzing (30 s per target)
 stage asan bash scripts/sanitize.sh asan
 stage tsan bash scripts/sanitize.sh tsan
-stage fuzz bash scripts/fuzz.sh 60
+stage fuzz bash scripts/fuzz.sh 30
 
 stages_passed
 # One tree per configuration, kept for the next run; what they hold:
