@@ -191,5 +191,5 @@ for name in orvmotion.parameters.__all__:
 (HERE / "parameters.pyi").write_text("\n".join(parameters).rstrip() + "\n")
 
 sim = ['"""Type stubs of orvmotion.sim; python/generate_stubs.py writes them."""', "",
-       "import enum", "from typing import Optional", "", "import numpy", ""] + module_lines(orvmotion.sim, orvmotion.sim.__all__)
+       "import enum", "from typing import List, Optional", "", "import numpy", ""] + module_lines(orvmotion.sim, orvmotion.sim.__all__)
 (HERE / "sim.pyi").write_text("\n".join(sim).rstrip() + "\n")

@@ -40,7 +40,7 @@ from ._orvmotion import (
     __version__,
     kWaitStartGrace,
 )
-from . import log, sim
+from . import log, notifications, secure, sim
 from .controller import (
     AlignmentUnit,
     AngleAdjustmentUnit,
@@ -86,7 +86,9 @@ from .parameters import (
     SingleSearch,
     TwoChRotationSearch,
 )
+from .notifications import Sample, Subscription, Value, subscribe, subscribe_value
 from .profiles import Recording
+from .secure import PresharedKey, SecureLinkError, SelfSigned, SharedCa
 
 __all__ = [
     "ProfileColumnsOf",
@@ -117,19 +119,28 @@ __all__ = [
     "PowerMeterChannel",
     "ProfileScan",
     "ProfileUnit",
+    "PresharedKey",
     "ReadError",
     "Recording",
     "RotationCenter",
     "RunFailedError",
+    "Sample",
+    "SecureLinkError",
+    "SelfSigned",
+    "SharedCa",
     "SensorError",
     "SingleSearch",
     "Stage",
+    "Subscription",
     "TorqueLimitError",
     "TwoChRotationSearch",
     "UnavailableError",
     "UnsupportedError",
+    "Value",
     "WaitTimeoutError",
     "connect",
+    "subscribe",
+    "subscribe_value",
 
     "Ads",
     "AdsError",
@@ -154,5 +165,7 @@ __all__ = [
     "WaitUntilStopped",
     "kWaitStartGrace",
     "log",
+    "notifications",
+    "secure",
     "sim",
 ]

@@ -39,19 +39,28 @@ from .errors import NotReadyError as NotReadyError
 from .controller import PowerMeterChannel as PowerMeterChannel
 from .parameters import ProfileScan as ProfileScan
 from .controller import ProfileUnit as ProfileUnit
+from .secure import PresharedKey as PresharedKey
 from .errors import ReadError as ReadError
 from .profiles import Recording as Recording
 from .parameters import RotationCenter as RotationCenter
 from .errors import RunFailedError as RunFailedError
+from .notifications import Sample as Sample
+from .secure import SecureLinkError as SecureLinkError
+from .secure import SelfSigned as SelfSigned
+from .secure import SharedCa as SharedCa
 from .errors import SensorError as SensorError
 from .parameters import SingleSearch as SingleSearch
 from .controller import Stage as Stage
+from .notifications import Subscription as Subscription
 from .errors import TorqueLimitError as TorqueLimitError
 from .parameters import TwoChRotationSearch as TwoChRotationSearch
 from .errors import UnavailableError as UnavailableError
 from .errors import UnsupportedError as UnsupportedError
+from .notifications import Value as Value
 from .errors import WaitTimeoutError as WaitTimeoutError
 from .controller import connect as connect
+from .notifications import subscribe as subscribe
+from .notifications import subscribe_value as subscribe_value
 class AdsError(RuntimeError):
     code: int
     name: str
@@ -999,6 +1008,8 @@ def WaitUntilStopped(target: Axis3D, timeout: object, progress: Optional[functio
 kWaitStartGrace: int
 
 from . import log as log
+from . import notifications as notifications
+from . import secure as secure
 class Ads:
     """Configuration of the built-in ADS transport; process-wide and thread-safe."""
     @staticmethod
@@ -1008,6 +1019,10 @@ class Ads:
     @staticmethod
     def AddRoute(netId: object, host: str, tcpPort: int = 48898) -> None:
         """Sends requests for `netId` to host:tcpPort; replaces an earlier route for it."""
+
+    @staticmethod
+    def AddSecureRoute(netId: object, route: SecureRoute) -> None:
+        """Sends requests for `netId` over Secure ADS as `route` says, replacing its route; ValueError naming the field for a route that cannot work. Reads no file."""
 
     @staticmethod
     def Discover(broadcastAddress: str = '255.255.255.255', timeout: object = 2000, port: int = 48899) -> DiscoverResult:
@@ -1039,6 +1054,10 @@ class Ads:
         """The IPv4 address this computer sends from to reach `host` ("" when none)."""
 
     @staticmethod
+    def ProbeSecureRoute(netId: object, timeout: object) -> SecureProbe:
+        """One connection attempt to the secure route of `netId` within `timeout` (ms or timedelta), each step reported; sends no AMS frame and never raises."""
+
+    @staticmethod
     def RemoveRoute(netId: object) -> None:
         """Forgets the route for `netId`."""
 
@@ -1048,6 +1067,53 @@ class Ads:
             """Members start at the C++ defaults; any may be given by name."""
         result: int
         answered: bool
+        _fields: tuple[str, ...]
+
+    @staticmethod
+    def SecureAdsAvailable() -> bool:
+        """True when this build can make secure connections."""
+
+    class SecureAuth(enum.IntEnum):
+        PresharedKey = 0
+        SelfSigned = 1
+        SharedCa = 2
+
+    class SecureProbe:
+        """What one secure connection attempt found."""
+        def __init__(self, result: int = ..., failedStep: str = ..., detail: str = ..., protocol: str = ..., cipher: str = ..., peerSubject: str = ..., peerFingerprint: str = ..., peerHostName: str = ..., answerFlags: int = ...) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        result: int
+        failedStep: str
+        detail: str
+        protocol: str
+        cipher: str
+        peerSubject: str
+        peerFingerprint: str
+        peerHostName: str
+        answerFlags: int
+        _fields: tuple[str, ...]
+
+    class SecureRoute:
+        """A controller reached over Secure ADS: file names for keys and passwords, never the secrets (orvmotion/AdsSecure.h)."""
+        def __init__(self, host: str = ..., tcpPort: int = ..., auth: SecureAuth = ..., pskIdentity: str = ..., pskKeyFile: str = ..., pskPasswordFile: str = ..., pskIdentityCaseSensitive: bool = ..., certificateFile: str = ..., keyFile: str = ..., fingerprint: str = ..., caFile: str = ..., checkCommonName: bool = ..., commonName: str = ..., hostName: str = ..., addRemote: bool = ..., routeUser: str = ..., routePasswordFile: str = ...) -> None:
+            """Members start at the C++ defaults; any may be given by name."""
+        host: str
+        tcpPort: int
+        auth: SecureAuth
+        pskIdentity: str
+        pskKeyFile: str
+        pskPasswordFile: str
+        pskIdentityCaseSensitive: bool
+        certificateFile: str
+        keyFile: str
+        fingerprint: str
+        caFile: str
+        checkCommonName: bool
+        commonName: str
+        hostName: str
+        addRemote: bool
+        routeUser: str
+        routePasswordFile: str
         _fields: tuple[str, ...]
 
     @staticmethod
@@ -1093,6 +1159,8 @@ class Ads:
     kDiscoveryTimeout: int
 
     kDiscoveryUnreachable: int
+
+    kSecureAdsPort: int
 
 
 class Capabilities:

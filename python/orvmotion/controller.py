@@ -17,12 +17,13 @@ import math
 from typing import TYPE_CHECKING, Any, Callable, Optional, Sequence, Union
 
 from . import _orvmotion as _b
-from .errors import (Error, InvalidParameterError, LinkError, ConnectTimeoutError,
-                     RunFailedError, WaitTimeoutError, check, translated)
+from .errors import (Error, InvalidArgumentError, InvalidParameterError, LinkError,
+                     ConnectTimeoutError, RunFailedError, WaitTimeoutError, check, translated)
 from .parameters import (AngleAdjust, FlatSearch, FocusSearch, LoopBackSearch,
                          MMFRotationSearch, ProfileScan, RotationCenter, SingleSearch,
                          TwoChRotationSearch, snake_case)
 from .profiles import Recording, named_recording
+from .secure import SecureWay, probe, secure_route
 
 NetId = Union[str, bytes, Sequence[int]]
 Progress = Callable[[float], None]
@@ -556,13 +557,22 @@ class Controller:
     Leaving the `with` block stops nothing on the controller; the Controller is closed and
     refuses further use, and the process's link stays (it is one per process)."""
 
-    def __init__(self, net_id: NetId, host: Optional[str] = None, port: int = 48898,
-                 timeout: float = 5.0) -> None:
+    def __init__(self, net_id: NetId, host: Optional[str] = None, port: Optional[int] = None,
+                 timeout: float = 5.0, secure: Optional[SecureWay] = None) -> None:
         self.net_id = _net_id_text(net_id)
         self._closed = False
+        if port is None:
+            port = _b.Ads.kSecureAdsPort if secure is not None else 48898
+        if secure is not None and host is None:
+            raise InvalidArgumentError("a secure route needs the controller's host")
         with translated():
-            if host is not None:
+            if secure is not None:
+                _b.Ads.AddSecureRoute(net_id, secure_route(str(host), port, secure))
+            elif host is not None:
                 _b.Ads.AddRoute(net_id, host, port)
+        if secure is not None:
+            probe(net_id, timeout)
+        with translated():
             _b.System.GetInstance().SetAddress(net_id)
         if not _b.WaitUntilConnected(_ms(timeout)):
             where = f" at {host}:{port}" if host is not None else ""
@@ -647,8 +657,11 @@ class Controller:
         return PowerMeterChannel(channel)
 
 
-def connect(net_id: NetId, host: Optional[str] = None, port: int = 48898,
-            timeout: float = 5.0) -> Controller:
-    """Routes `net_id` to host:port (when `host` is given), connects and waits up to
-    `timeout` seconds; raises ConnectTimeoutError when no connection came in time."""
-    return Controller(net_id, host, port, timeout)
+def connect(net_id: NetId, host: Optional[str] = None, port: Optional[int] = None,
+            timeout: float = 5.0, secure: Optional[SecureWay] = None) -> Controller:
+    """Routes `net_id` to host:port (when `host` is given; port 48898, or 8016 with
+    `secure`), connects and waits up to `timeout` seconds; raises ConnectTimeoutError when
+    no connection came in time. With `secure` (a `PresharedKey`, `SelfSigned` or `SharedCa`)
+    the route is Secure ADS: a refused attempt raises `SecureLinkError` with its code at
+    once, without a fallback to plain ADS."""
+    return Controller(net_id, host, port, timeout, secure)

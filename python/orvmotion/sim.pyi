@@ -1,7 +1,7 @@
 """Type stubs of orvmotion.sim; python/generate_stubs.py writes them."""
 
 import enum
-from typing import Optional
+from typing import List, Optional
 
 import numpy
 
@@ -27,14 +27,15 @@ class RecordingKind(enum.IntEnum):
 
 class VirtualController:
     """A virtual controller served from this process on a loopback port. Keyword arguments are the options of orvmotion-sim; port 0 picks a free port. `with` stops it."""
-    def __init__(self: VirtualController, host: str = '127.0.0.1', port: int = 0, net_id: object = '127.0.0.1.1.1', controller_version: str = '1.3.11', axes: int = 12, alignment_units: int = 2, power_meters: int = 4, profile_units: int = 1, angle_adjustment_units: int = 1, digital_inputs: int = 2, digital_outputs: int = 2, analog_inputs: int = 4, analog_outputs: int = 4, strict_names: bool = False, record: Optional[str] = None, profile_packets_per_unit: int = 10, noise_amplitude: float = 0.0, noise_seed: int = 1, models: bool = True, start: bool = True) -> None:
-        """Starts serving unless start=False; RuntimeError when the address cannot be bound."""
+    def __init__(self: VirtualController, host: str = '127.0.0.1', port: int = 0, net_id: object = '127.0.0.1.1.1', controller_version: str = '1.3.11', axes: int = 12, alignment_units: int = 2, power_meters: int = 4, profile_units: int = 1, angle_adjustment_units: int = 1, digital_inputs: int = 2, digital_outputs: int = 2, analog_inputs: int = 4, analog_outputs: int = 4, strict_names: bool = False, record: Optional[str] = None, profile_packets_per_unit: int = 10, noise_amplitude: float = 0.0, noise_seed: int = 1, models: bool = True, start: bool = True, secure_listen: Optional[str] = None, psk_identity: str = '', psk_key_file: Optional[str] = None, psk_password_file: Optional[str] = None, cert: Optional[str] = None, key: Optional[str] = None, ca: Optional[str] = None, trust_fingerprint: List[str] = [], route_user: str = 'Administrator', route_password_file: Optional[str] = None, strict_routes: bool = False) -> None:
+        """Starts serving unless start=False; RuntimeError when the address cannot be bound. secure_listen="HOST:PORT" also serves Secure ADS there, with psk_identity and psk_key_file or psk_password_file, or cert and key (with ca, or the client certificates' SHA-256 in trust_fingerprint); the secret files are read here, as orvmotion-sim reads them (a regular file of mode 600)."""
     def start(self: VirtualController) -> None:
         """Binds and starts serving."""
     def stop(self: VirtualController) -> None:
         """Closes every connection and stops."""
     running: bool
     port: int
+    secure_port: int  # The Secure ADS port; 0 without secure_listen.
     host: str
     net_id: str  # The controller's AMS Net ID, dotted.
     def connect(self: VirtualController, timeout: object = 5000) -> bool:
@@ -61,6 +62,8 @@ class VirtualController:
     def misbehave_once(self: VirtualController, what: Misbehaviour) -> None:
         """The next answer goes wrong as `what` says."""
     def connection_count(self: VirtualController) -> int: ...
+    def notification_count(self: VirtualController) -> int:
+        """Device notifications the controller holds for its clients."""
     def axis_position(self: VirtualController, axis: int) -> float:
         """The position the controller holds for the 1-based axis."""
     def set_emergency(self: VirtualController, asserted: bool) -> None: ...

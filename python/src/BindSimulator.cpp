@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Bindings.h"
@@ -15,6 +16,7 @@
 #include "orvmotion/AdsRoute.h"
 #include "orvmotion/System.h"
 #include "orvmotion/Wait.h"
+#include "sim/SecretFile.h"
 #include "sim/VirtualController.h"
 #include "sim/alignment/OpticalSetup.h"
 
@@ -61,6 +63,52 @@ class Controller {
     bool running_ = false;
 };
 
+// "HOST:PORT" with a numeric port; ValueError otherwise.
+void ParseHostPort(const std::string& text, std::string& host, std::uint16_t& port) {
+    const auto colon = text.rfind(':');
+    std::size_t used = 0;
+    unsigned long number = 0;
+    try {
+        if (colon != std::string::npos && colon > 0)
+            number = std::stoul(text.substr(colon + 1), &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || colon + 1 + used != text.size() || number > 0xFFFF) {
+        throw py::value_error("secure_listen needs HOST:PORT, not '" + text + "'");
+    }
+    host = text.substr(0, colon);
+    port = static_cast<std::uint16_t>(number);
+}
+
+// The first line of a secret file, read as the controller's own options read it.
+std::string SecretLine(const std::string& path, const std::string& what) {
+    try {
+        return Sim::ReadSecretFileLine(path, what);
+    } catch (const Sim::SecretFileError& error) {
+        throw py::value_error(error.what());
+    }
+}
+
+// One way to authenticate secure clients, given whole.
+void CheckSecure(const Sim::ControllerConfig& config) {
+    const bool psk = !config.pskIdentity.empty();
+    const bool certificate = !config.certFile.empty() || !config.keyFile.empty();
+    if (!config.secureEnabled) {
+        if (psk || certificate) throw py::value_error("secure options need secure_listen");
+        return;
+    }
+    if (psk == certificate) {
+        throw py::value_error("secure_listen needs psk_identity or cert and key (one of them)");
+    }
+    if (psk && config.pskKeyHex.empty() == config.pskPassword.empty()) {
+        throw py::value_error("psk_identity needs psk_key_file or psk_password_file (one)");
+    }
+    if (certificate && (config.certFile.empty() || config.keyFile.empty())) {
+        throw py::value_error("cert and key go together");
+    }
+}
+
 std::unique_ptr<Controller> MakeController(
     const std::string& host, std::uint16_t port, const py::handle& netId,
     const std::string& controllerVersion, std::uint16_t axes, std::uint16_t alignmentUnits,
@@ -68,8 +116,26 @@ std::unique_ptr<Controller> MakeController(
     std::uint16_t digitalInputs, std::uint16_t digitalOutputs, std::uint16_t analogInputs,
     std::uint16_t analogOutputs, bool strictNames, const std::optional<std::string>& record,
     std::uint16_t profilePacketsPerUnit, double noiseAmplitude, std::uint64_t noiseSeed,
-    bool models, bool start) {
+    bool models, bool start, const std::optional<std::string>& secureListen,
+    const std::string& pskIdentity, const std::optional<std::string>& pskKeyFile,
+    const std::optional<std::string>& pskPasswordFile, const std::optional<std::string>& cert,
+    const std::optional<std::string>& key, const std::optional<std::string>& ca,
+    const std::vector<std::string>& trustFingerprints, const std::string& routeUser,
+    const std::optional<std::string>& routePasswordFile, bool strictRoutes) {
     Sim::ControllerConfig config;
+    if (secureListen) ParseHostPort(*secureListen, config.secureHost, config.securePort);
+    config.secureEnabled = secureListen.has_value();
+    config.pskIdentity = pskIdentity;
+    if (pskKeyFile) config.pskKeyHex = SecretLine(*pskKeyFile, "key file");
+    if (pskPasswordFile) config.pskPassword = SecretLine(*pskPasswordFile, "password file");
+    config.certFile = cert.value_or("");
+    config.keyFile = key.value_or("");
+    config.caFile = ca.value_or("");
+    config.trustedFingerprints = trustFingerprints;
+    config.routeUser = routeUser;
+    if (routePasswordFile) config.routePassword = SecretLine(*routePasswordFile, "password file");
+    config.strictRoutes = strictRoutes;
+    CheckSecure(config);
     config.listenHost = host;
     config.listenPort = port;
     const NetId address = ToNetId(netId);
@@ -90,6 +156,10 @@ std::unique_ptr<Controller> MakeController(
     config.noiseAmplitude = noiseAmplitude;
     config.noiseSeed = noiseSeed;
     auto controller = std::make_unique<Controller>(config, models);
+    // The controller keeps its own copy.
+    for (std::string* secret : {&config.pskKeyHex, &config.pskPassword, &config.routePassword}) {
+        Sim::WipeSecretText(*secret);
+    }
     if (start) {
         py::gil_scoped_release release;
         controller->Start();
@@ -167,11 +237,24 @@ void BindController(py::module_& sim) {
              py::arg("strict_names") = false, py::arg("record") = py::none(),
              py::arg("profile_packets_per_unit") = 10, py::arg("noise_amplitude") = 0.0,
              py::arg("noise_seed") = 1, py::arg("models") = true, py::arg("start") = true,
-             "Starts serving unless start=False; RuntimeError when the address cannot be bound.")
+             py::arg("secure_listen") = py::none(), py::arg("psk_identity") = "",
+             py::arg("psk_key_file") = py::none(), py::arg("psk_password_file") = py::none(),
+             py::arg("cert") = py::none(), py::arg("key") = py::none(), py::arg("ca") = py::none(),
+             py::arg("trust_fingerprint") = std::vector<std::string>{},
+             py::arg("route_user") = "Administrator", py::arg("route_password_file") = py::none(),
+             py::arg("strict_routes") = false,
+             "Starts serving unless start=False; RuntimeError when the address cannot be bound. "
+             "secure_listen=\"HOST:PORT\" also serves Secure ADS there, with psk_identity and "
+             "psk_key_file or psk_password_file, or cert and key (with ca, or the client "
+             "certificates' SHA-256 in trust_fingerprint); the secret files are read here, as "
+             "orvmotion-sim reads them (a regular file of mode 600).")
         .def("start", &Controller::Start, ReleaseGil(), "Binds and starts serving.")
         .def("stop", &Controller::Stop, ReleaseGil(), "Closes every connection and stops.")
         .def_property_readonly("running", &Controller::Running)
         .def_property_readonly("port", [](Controller& self) { return self.Get().Port(); })
+        .def_property_readonly(
+            "secure_port", [](Controller& self) { return self.Get().SecurePort(); },
+            "The Secure ADS port; 0 without secure_listen.")
         .def_property_readonly("host",
                                [](Controller& self) { return self.Get().Config().listenHost; })
         .def_property_readonly("net_id", &Controller::NetIdText,
@@ -234,6 +317,9 @@ void BindController(py::module_& sim) {
             [](Controller& self, Sim::Misbehaviour what) { self.Get().MisbehaveOnce(what); },
             py::arg("what"), ReleaseGil(), "The next answer goes wrong as `what` says.")
         .def("connection_count", [](Controller& self) { return self.Get().ConnectionCount(); })
+        .def(
+            "notification_count", [](Controller& self) { return self.Get().NotificationCount(); },
+            "Device notifications the controller holds for its clients.")
         .def(
             "axis_position",
             [](Controller& self, std::size_t axis) {

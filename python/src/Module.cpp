@@ -21,6 +21,8 @@ PYBIND11_MODULE(_orvmotion, module) {
     OrvPy::BindIoClasses(module);
     OrvPy::BindWaits(module);
     OrvPy::BindDiscovery(module);
+    OrvPy::BindSecure(module);
     OrvPy::BindSimulator(module);
     OrvPy::BindMessages(module);
+    OrvPy::BindNotifications(module);
 }

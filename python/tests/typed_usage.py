@@ -1,6 +1,9 @@
 """A correct script over both layers: mypy --strict must find nothing in it (the test
 command checks), so the stubs type what a user touches."""
 
+import datetime
+import pathlib
+
 import numpy
 import numpy.typing
 
@@ -33,3 +36,31 @@ def cpp_named() -> bool:
     column: numpy.ndarray = recording.column1  # type: ignore[type-arg]
     print(result, parameter.xAxisID, column.shape)
     return bool(system.IsConnected())
+
+
+def pushed() -> list[float]:
+    values: list[float] = []
+
+    def changed(time: datetime.datetime, value: float) -> None:
+        values.append(value)
+
+    with orvmotion.subscribe_value("MAIN.machine.mAOutCurrentValue", "d", changed,
+                                   cycle=datetime.timedelta(milliseconds=5)):
+        pass
+    with orvmotion.subscribe("MAIN.machine.mAOutCurrentValue", 8) as raw:
+        sample = raw.get(timeout=1.0)
+        if sample is not None and not sample.gap:
+            print(sample.time.isoformat(), sample.data.hex(), raw.counts()["dropped"])
+    return values
+
+
+def secured(key_file: pathlib.Path) -> bool:
+    with orvmotion.sim.VirtualController(secure_listen="127.0.0.1:0", psk_identity="A",
+                                         psk_key_file=str(key_file)) as vc:
+        way = orvmotion.PresharedKey("A", key_file=key_file)
+        try:
+            with orvmotion.connect(vc.net_id, "127.0.0.1", vc.secure_port, secure=way) as ctl:
+                return ctl.connected
+        except orvmotion.SecureLinkError as refused:
+            print(refused.code, refused.step)
+            return False
