@@ -1,10 +1,15 @@
 #include "link/AdsConnection.h"
 
+#include <array>
 #include <chrono>
 #include <cstring>
 
-#include "link/AdsException.h"
+#include "orvmotion/Diagnostics.h"
 #include "support/ThreadGone.h"
+#include "wire/ControllerFeature.h"
+#include "wire/ControllerVersion.h"
+#include "wire/SystemInfoRecord.h"
+#include "wire/UnitCountBound.h"
 
 namespace {
 
@@ -16,20 +21,19 @@ constexpr std::chrono::milliseconds kTeardownLockWait{200};
 constexpr std::chrono::milliseconds kSleepingSupervisorWait{500};
 constexpr std::chrono::milliseconds kBusySupervisorWait{30000};
 
-const char* SystemErrorMessage(int code) {
-    switch (code) {
-        case 1:
-            return "Connection lost.";
-        case 2:
-            return "Version check error.";
-        default:
-            return nullptr;
-    }
+// Queries made before the first connection answer zero elements (servo off, not moving,
+// position 0) for every number the default counts allow, instead of raising.
+SystemInfo DefaultCounts() {
+    const UnitCounts defaults;
+    SystemInfo counts;
+    counts.axisCount = defaults.axisCount;
+    counts.alignmentCount = defaults.alignmentCount;
+    counts.profileCount = defaults.profileCount;
+    counts.analogInputCount = defaults.analogInputCount;
+    counts.angleAdjustmentCount = defaults.angleAdjustmentCount;
+    counts.powerMeterCount = defaults.powerMeterCount;
+    return counts;
 }
-
-}  // namespace
-
-namespace {
 
 // Stops the supervisor and closes the port at process exit.
 struct ExitTeardown {
@@ -47,25 +51,15 @@ AdsConnection& AdsConnection::GetInstance() {
     return *instance;
 }
 
-AdsConnection::AdsConnection() {
-    // Queries made before the first connection answer zero elements (servo off, not moving,
-    // position 0) for every number the default counts allow, instead of raising.
-    const UnitCounts defaults;
-    SystemInfo counts;
-    counts.axisCount = defaults.axisCount;
-    counts.alignmentCount = defaults.alignmentCount;
-    counts.profileCount = defaults.profileCount;
-    counts.analogInputCount = defaults.analogInputCount;
-    counts.angleAdjustmentCount = defaults.angleAdjustmentCount;
-    counts.powerMeterCount = defaults.powerMeterCount;
-    snapshots_.Publish(std::make_shared<const StatusSnapshot>(SizedSnapshot({}, counts)));
-}
+AdsConnection::AdsConnection() : status_(exchange_, DefaultCounts()) {}
 
 void AdsConnection::Shutdown() {
     running_.store(false);
+    // Failures from now on are the exit's own: its port was closed under them.
+    errors_.Silence();
     // Closing the port ends the request the supervisor or an application thread waits for
     // (Connect closes a port it opens once running_ is false, so none escapes).
-    if (const long port = port_.exchange(0); port != 0) AdsPortCloseEx(port);
+    exchange_.CloseAtOnce();
     std::unique_lock lock(supervisorMutex_, std::defer_lock);
     const auto lockDeadline = std::chrono::steady_clock::now() + kTeardownLockWait;
     while (!lock.try_lock() && std::chrono::steady_clock::now() < lockDeadline) {
@@ -96,20 +90,22 @@ void AdsConnection::Shutdown() {
     // An application thread may still hold the link at exit; the port then goes with the
     // process.
     std::unique_lock link(linkMutex_, std::try_to_lock);
-    if (link.owns_lock()) ClosePortLocked();
+    if (link.owns_lock()) exchange_.ClosePortLocked();
 }
 
 void AdsConnection::SetAddress(const unsigned char* netId) {
     {
         std::lock_guard lock(linkMutex_);
-        std::memcpy(amsAddress_.netId.b, netId, sizeof amsAddress_.netId.b);
-        amsAddress_.port = kControllerAmsPort;
+        AmsAddr address{};
+        std::memcpy(address.netId.b, netId, sizeof address.netId.b);
+        address.port = kControllerAmsPort;
+        exchange_.SetAddressLocked(address);
         addressGeneration_.fetch_add(1);
         // The snapshot keeps its values; nothing is read again until the new controller's
         // layout is configured.
-        connected_.store(false);
-        refreshClock_.Stop();
-        ClosePortLocked();
+        exchange_.SetConnected(false);
+        status_.StopReadingLocked();
+        exchange_.ClosePortLocked();
     }
     std::lock_guard lock(supervisorMutex_);
     if (!supervisor_.joinable()) {
@@ -120,14 +116,18 @@ void AdsConnection::SetAddress(const unsigned char* netId) {
 
 AmsAddr AdsConnection::GetAddress() {
     std::lock_guard lock(linkMutex_);
-    return amsAddress_;
+    return exchange_.AddressLocked();
 }
 
 void AdsConnection::Supervise() {
     std::uint64_t seenGeneration = addressGeneration_.load();
     while (running_.load()) {
-        if (connected_.load()) {
-            UpdateStatus();
+        if (IsConnected()) {
+            try {
+                status_.Refresh();
+            } catch (const AdsException&) {
+                // The refresh has marked the link lost; the next round reconnects.
+            }
             SupervisorSleep(kSupervisorPeriod, seenGeneration);
         } else if (!TryConnect()) {
             SupervisorSleep(kSupervisorPeriod, seenGeneration);
@@ -154,106 +154,113 @@ bool AdsConnection::TryConnect() {
     try {
         result = Connect();
         if (result) {
-            connectionNumber_.fetch_add(1);
+            status_.BeginConnection();
             ConfigureStatusLayout();
             {
-                // A SetAddress since Connect has closed this port: leave the clock stopped.
+                // A SetAddress since Connect has closed this port: leave the reads stopped.
                 std::lock_guard lock(linkMutex_);
-                if (addressGeneration_.load() == generation) refreshClock_.Restart();
+                if (addressGeneration_.load() == generation) status_.StartReadingLocked();
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(pollPeriod_));
-            RefreshStatus(StatusRead::FirstOfConnection);
+            std::this_thread::sleep_for(std::chrono::milliseconds(status_.PollPeriod()));
+            status_.Refresh(StatusService::StatusRead::FirstOfConnection);
             // Connected once the snapshot is valid, unless another thread's status read
             // found the connection lost (the clock stopped) or the address changed meanwhile.
             // Error 1 is cleared in the same hold of the mutex: cleared after it, a loss that
             // another thread's status read found meanwhile would go unreported.
             std::lock_guard lock(linkMutex_);
-            result = addressGeneration_.load() == generation && refreshClock_.IsRunning();
-            connected_.store(result);
-            if (result) ClearSystemError(1);
+            result = addressGeneration_.load() == generation && status_.IsReading();
+            exchange_.SetConnected(result);
+            if (result) errors_.Clear(1);
         }
     } catch (const AdsException&) {
         // An attempt that fails after Connect is a failed attempt: one loss, one log line.
         result = false;
         std::lock_guard lock(linkMutex_);
-        refreshClock_.Stop();
+        status_.StopReadingLocked();
         // A failure of an attempt that a SetAddress overtook belongs to the old address.
-        if (addressGeneration_.load() == generation) RaiseSystemError(1);
-        connected_.store(false);
-        ClosePortLocked();
+        if (addressGeneration_.load() == generation) errors_.Raise(1);
+        exchange_.SetConnected(false);
+        exchange_.ClosePortLocked();
     }
     return result;
 }
 
-void AdsConnection::ClosePortLocked() {
-    // Taken in one step: Shutdown may take the port at any moment, and only one closes it.
-    const long port = port_.exchange(0);
-    if (port == 0) return;
-    // Closing keeps the failure that led here readable as the last ADS result.
-    if (const long closed = AdsPortCloseEx(port); closed != 0) StoreResult(closed);
-}
-
-void AdsConnection::RaiseSystemError(int code) {
-    if (code < 0 || code >= static_cast<int>(systemErrors_.size())) return;
-    // Failures after Shutdown are the exit's own: its port was closed under them.
-    if (!running_.load()) return;
-    std::lock_guard lock(systemErrorMutex_);
-    if (systemErrors_[code].load()) return;
-    // The line is in the log before the error can be seen.
-    if (const char* message = SystemErrorMessage(code)) errorLog_.Append(message);
-    errorLog_.Flush();
-    systemErrors_[code].store(true);
-}
-
-void AdsConnection::SetErrorLogPath(std::string path) {
-    std::lock_guard lock(systemErrorMutex_);
-    errorLog_.SetFileName(std::move(path));
-}
-
-std::string AdsConnection::GetErrorLogPath() {
-    std::lock_guard lock(systemErrorMutex_);
-    return errorLog_.FileName();
-}
-
-void AdsConnection::ClearSystemError(int code) {
-    if (code < 0 || code >= static_cast<int>(systemErrors_.size())) return;
-    systemErrors_[code].store(false);
-}
-
-int AdsConnection::GetCurrentErrorCode() const {
-    for (int code = 0; code < static_cast<int>(systemErrors_.size()); ++code) {
-        if (systemErrors_[code].load()) return code;
+bool AdsConnection::Connect() {
+    std::lock_guard lock(linkMutex_);
+    exchange_.OpenPortLocked();
+    // Shutdown began before the port was open: it could not close this one.
+    if (!running_.load()) {
+        exchange_.ClosePortLocked();
+        return false;
     }
-    return 0;
-}
 
-bool AdsConnection::IsError() const {
-    for (const auto& flag : systemErrors_) {
-        if (flag.load()) return true;
+    std::array<std::uint8_t, SystemInfo::kWireSize> bytes{};
+    if (exchange_.ReadLocked({SystemInfo::kSymbol, sizeof SystemInfo::kSymbol}, bytes) <
+        bytes.size()) {
+        // Counts and version would be read from zeros the controller never sent.
+        throw AdsException(kAdsErrorMessage,
+                           static_cast<std::int32_t>(exchange_.StoreResult(kAdsErrInvalidSize)));
     }
-    return false;
+    SystemInfo info = DecodeSystemInfo(bytes);
+
+    std::string text = VersionTextOf(info);
+    std::vector<std::uint16_t> version = ParseControllerVersion(text);
+
+    // Older controllers have none of these units as far as the library is concerned.
+    if (!VersionHas(version, ControllerFeature::IoAndAdjustment)) {
+        info.angleAdjustmentCount = 0;
+        info.digitalInputCount = 0;
+        info.digitalOutputCount = 0;
+        info.analogInputCount = 0;
+        info.analogOutputCount = 0;
+    }
+    // Counts size the status read and every list: absurd ones fail the attempt before
+    // anything is sized by them.
+    const std::string refusal = CountAboveBound(info);
+    errors_.NoteRefusal(refusal);
+    if (!refusal.empty()) {
+        throw AdsException(kAdsErrorMessage, static_cast<std::int32_t>(
+                                                 exchange_.StoreResult(kAdsErrInvalidResponse)));
+    }
+    {
+        std::lock_guard infoLock(infoMutex_);
+        systemInfo_ = info;
+        versionText_ = std::move(text);
+        packedVersion_.store(PackVersion(version.data(), version.size()));
+        controllerVersion_ = std::move(version);
+    }
+    using Orvane::Motion::Diagnostics::kMinimumVersion;
+    if (!IsVersionAtLeast({kMinimumVersion[0], kMinimumVersion[1], kMinimumVersion[2]})) {
+        errors_.Raise(2);
+    }
+    // The link counts as connected once TryConnect has the first snapshot.
+    return true;
 }
 
-SystemInfo AdsConnection::GetSystemInfo() const {
+void AdsConnection::ConfigureStatusLayout() {
+    std::lock_guard lock(linkMutex_);
+    {
+        std::lock_guard infoLock(infoMutex_);
+        unitCounts_.axisCount = systemInfo_.axisCount;
+        unitCounts_.powerMeterCount = systemInfo_.powerMeterCount;
+        unitCounts_.digitalInputCount = systemInfo_.digitalInputCount;
+        unitCounts_.digitalOutputCount = systemInfo_.digitalOutputCount;
+        unitCounts_.analogOutputCount = systemInfo_.analogOutputCount;
+        unitCounts_.analogInputCount = systemInfo_.analogInputCount;
+        unitCounts_.angleAdjustmentCount = systemInfo_.angleAdjustmentCount;
+    }
+    status_.ConfigureLocked(systemInfo_,
+                            VersionHas(controllerVersion_, ControllerFeature::StatusCodes),
+                            VersionHas(controllerVersion_, ControllerFeature::PowerMeters));
+}
+
+bool AdsConnection::VersionAtLeast(const std::uint16_t* begin, const std::uint16_t* end) const {
+    // Asked on every state query: the first four components compare as one number, without
+    // a lock. Missing components count as 0 on both sides.
+    if (static_cast<std::size_t>(end - begin) <= kPackedComponents) {
+        return packedVersion_.load(std::memory_order_acquire) >=
+               PackVersion(begin, static_cast<std::size_t>(end - begin));
+    }
     std::lock_guard lock(infoMutex_);
-    return systemInfo_;
-}
-
-UnitCounts AdsConnection::GetUnitCounts() const {
-    std::lock_guard lock(infoMutex_);
-    return unitCounts_;
-}
-
-std::string AdsConnection::GetVersionText() const {
-    std::lock_guard lock(infoMutex_);
-    return versionText_;
-}
-
-AdsConnection::SnapshotStamp AdsConnection::GetSnapshotStamp() const {
-    return snapshots_.Current().stamp;
-}
-
-StatusLayout AdsConnection::GetStatusLayout() const {
-    std::lock_guard lock(infoMutex_);
-    return statusLayout_;
+    return ::IsVersionAtLeast(controllerVersion_, std::vector<std::uint16_t>(begin, end));
 }

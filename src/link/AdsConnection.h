@@ -1,30 +1,29 @@
 #pragma once
 
-// The one process-wide link to the controller. It owns the ADS port, the controller
-// information, the status snapshot and the supervisor thread that connects, refreshes and
-// reconnects. Every exported class reaches it through GetInstance().
+// The one process-wide link to the controller. It owns the supervisor thread that connects,
+// refreshes and reconnects, the controller information, and the parts it is made of: the
+// locked exchange (LinkExchange: port, address, the lock every exchange holds), the system
+// errors (SystemErrors) and the status snapshot (StatusService). Every exported class
+// reaches it through GetInstance().
 //
 // Threads and locks: every public call may be made from any thread.
-//  - linkMutex_ serialises every ADS exchange and the status read; it guards port_ and
-//    amsAddress_ (Shutdown alone takes port_ without it, to close it under a request in
-//    flight). It is granted in arrival order, so an exchange waits at most for those queued
-//    before it.
+//  - The exchange's lock (linkMutex_) serialises every ADS exchange and the status
+//    read; it guards the port and the address (Shutdown alone takes the port without it, to
+//    close it under a request in flight). It is granted in arrival order, so an exchange
+//    waits at most for those queued before it.
 //  - commandMutex_ serialises the command writes with the settle pause after each: commands
 //    reach the controller in the order they take it, settleTime_ apart. The pause is not
 //    held under linkMutex_: other exchanges (a status read) go on during it.
-//  - The accessors never take it: they copy from the published snapshot (snapshots_), which
-//    only the status read replaces, under linkMutex_.
-//  - refreshMutex_ pairs refreshing_ with refreshDone_ for callers that wait for a read in
-//    progress.
+//  - The accessors never take it: they copy from the published snapshot, which only a new
+//    status image replaces.
 //  - infoMutex_ guards the controller information (systemInfo_, versionText_,
-//    controllerVersion_, unitCounts_, statusLayout_); writers hold linkMutex_ as well, so
-//    code under linkMutex_ may read them directly.
-//  - systemErrorMutex_ serialises RaiseSystemError from the flag test through the flush,
-//    and guards loggedRefusal_.
+//    controllerVersion_, unitCounts_); writers hold linkMutex_ as well, so code under
+//    linkMutex_ may read them directly.
 //  - supervisorMutex_ guards the supervisor thread object and its sleep.
-// Order: commandMutex_ before linkMutex_; infoMutex_ and systemErrorMutex_ may be taken
-// while linkMutex_ is held, never the other way round. Nothing takes linkMutex_ twice. connected_,
-// running_, refreshing_ and the error flags are atomics read without a lock.
+// Order: commandMutex_ before linkMutex_; infoMutex_, the system errors' and the status
+// service's locks may be taken while linkMutex_ is held, never the other way round. Nothing
+// takes linkMutex_ twice. The connected flag, running_ and the error flags are atomics read
+// without a lock.
 
 #include <array>
 #include <atomic>
@@ -42,11 +41,13 @@
 #include <vector>
 
 #include "ads/AdsApi.h"
-#include "link/ErrorLog.h"
-#include "link/StatusSnapshot.h"
+#include "link/AdsException.h"
+#include "link/LinkExchange.h"
+#include "link/LinkFrame.h"
+#include "link/StatusService.h"
+#include "link/SystemErrors.h"
 #include "orvmotion/ProfileData.h"
 #include "support/FairMutex.h"
-#include "support/Stopwatch.h"
 #include "wire/ProfileRecords.h"
 #include "wire/UnitCounts.h"
 
@@ -71,21 +72,28 @@ class AdsConnection {
     AmsAddr GetAddress();
 
     // System errors, indexed by System::ErrorCode (1 "Connection lost.", 2 "Version check
-    // error."). Raising logs and flushes once until cleared.
-    void RaiseSystemError(int code);
-    void ClearSystemError(int code);
-    int GetCurrentErrorCode() const;
-    // Where RaiseSystemError writes; under the same lock, so a line goes wholly to one file.
-    void SetErrorLogPath(std::string path);
-    std::string GetErrorLogPath();
-    bool IsError() const;
-    bool IsConnected() const { return connected_.load(); }
+    // error."), each logged once until cleared.
+    int GetCurrentErrorCode() const { return errors_.CurrentCode(); }
+    // Where a system error is logged; a line goes wholly to one file.
+    void SetErrorLogPath(std::string path) { errors_.SetLogPath(std::move(path)); }
+    std::string GetErrorLogPath() { return errors_.LogPath(); }
+    bool IsError() const { return errors_.Any(); }
+    bool IsConnected() const { return exchange_.IsConnected(); }
 
     // Controller information of the last successful connection (defaults before). No traffic;
     // they do not wait for linkMutex_.
-    SystemInfo GetSystemInfo() const;
-    UnitCounts GetUnitCounts() const;
-    std::string GetVersionText() const;
+    SystemInfo GetSystemInfo() const {
+        std::lock_guard lock(infoMutex_);
+        return systemInfo_;
+    }
+    UnitCounts GetUnitCounts() const {
+        std::lock_guard lock(infoMutex_);
+        return unitCounts_;
+    }
+    std::string GetVersionText() const {
+        std::lock_guard lock(infoMutex_);
+        return versionText_;
+    }
     // Component-wise; missing components count as 0, so an unknown version (empty) compares
     // as 0.0.0. Safe to call with linkMutex_ held. Inline, as every state query asks:
     // a constant version packs at compile time.
@@ -100,17 +108,20 @@ class AdsConnection {
     bool IsVersionAtLeast(const std::vector<std::uint16_t>& required) const {
         return VersionAtLeast(required.data(), required.data() + required.size());
     }
-    StatusLayout GetStatusLayout() const;
+    StatusLayout GetStatusLayout() const { return status_.Layout(); }
 
     // Which snapshot the accessors answer from: the connection its last read was made on
     // (connections are numbered from 1 as they succeed; 0 before the first read) and when
     // that read was sent. A read sent after a command write returned follows the command.
     using SnapshotStamp = ::SnapshotStamp;
-    SnapshotStamp GetSnapshotStamp() const;
+    SnapshotStamp GetSnapshotStamp() const { return status_.Stamp(); }
     // The whole snapshot, brought up to date as by the accessors: every list of one read.
-    std::shared_ptr<const StatusSnapshot> GetSnapshot();
+    std::shared_ptr<const StatusSnapshot> GetSnapshot() {
+        UpdateStatus();
+        return status_.Share();
+    }
     // Number of the latest successful connection (0 before the first). No traffic.
-    std::uint64_t GetConnectionNumber() const { return connectionNumber_.load(); }
+    std::uint64_t GetConnectionNumber() const { return status_.ConnectionNumber(); }
 
     // Snapshot. Reads at most once per poll period; never raises AdsException. Until the
     // first connection the lists hold zero elements for the default unit counts; from then
@@ -118,19 +129,27 @@ class AdsConnection {
     // std::runtime_error("Exception : argument out of range") and reads nothing. The Find
     // forms never raise: they give no value for a number outside the list and for every
     // number until a status read has been decoded.
-    bool UpdateStatus();
+    bool UpdateStatus() {
+        if (LinkFrame::HoldsStatus()) return IsConnected();
+        try {
+            status_.Refresh();
+        } catch (const AdsException&) {
+            // The refresh has marked the link lost and closed its port.
+        }
+        return IsConnected();
+    }
     // Inline, so that the value never goes through memory on its way to the caller.
     std::optional<AxisState> FindAxisState(std::uint64_t axisNumber) {
-        return ValueAt(FindReadElement(&StatusSnapshot::axisStates, axisNumber));
+        return FindElement(&StatusSnapshot::axisStates, axisNumber);
     }
     std::optional<std::uint16_t> FindAxisComponentsCode(std::uint64_t axisNumber) {
-        return ValueAt(FindReadElement(&StatusSnapshot::axisComponentsCodes, axisNumber));
+        return FindElement(&StatusSnapshot::axisComponentsCodes, axisNumber);
     }
     std::optional<std::uint16_t> FindAxis2DCode(std::uint64_t groupNumber) {
-        return ValueAt(FindReadElement(&StatusSnapshot::axis2DCodes, groupNumber));
+        return FindElement(&StatusSnapshot::axis2DCodes, groupNumber);
     }
     std::optional<std::uint16_t> FindAxis3DCode(std::uint64_t stageIndex) {
-        return ValueAt(FindReadElement(&StatusSnapshot::axis3DCodes, stageIndex));
+        return FindElement(&StatusSnapshot::axis3DCodes, stageIndex);
     }
     AxisState GetAxisState(std::uint64_t axisNumber);
     std::uint16_t GetAxisComponentsCode(std::uint64_t axisNumber);
@@ -156,14 +175,8 @@ class AdsConnection {
     // Frames of the calling thread (orvmotion/StatusFrame.h): while one is open, UpdateStatus
     // reads at most once and CheckedRead reads each symbol at most once. BeginFrame returns
     // false when a frame was open already (that frame goes on).
-    bool BeginFrame();
-    void EndFrame();
-    // One read of a frame: its bytes, or the ADS code it failed with.
-    struct FrameRead {
-        bool done = false;
-        std::int32_t code = 0;
-        std::vector<std::uint8_t> bytes;
-    };
+    bool BeginFrame() { return LinkFrame::Begin(); }
+    void EndFrame() { LinkFrame::End(); }
 
     // Unchecked write of a command record under linkMutex_, then the settle pause (under
     // commandMutex_ only).
@@ -205,9 +218,9 @@ class AdsConnection {
 
     // The result of the latest ADS call, 0 after a success; a successful port close stores
     // nothing, so the failure that closed the port stays readable (Diagnostics::LinkState).
-    std::int32_t GetLastAdsError() const { return lastAdsError_.load(); }
+    std::int32_t GetLastAdsError() const { return exchange_.LastResult(); }
     std::int32_t GetSettleTime() const { return settleTime_; }
-    std::int32_t GetPollPeriod() const { return pollPeriod_; }
+    std::int32_t GetPollPeriod() const { return status_.PollPeriod(); }
 
   private:
     AdsConnection();
@@ -218,42 +231,22 @@ class AdsConnection {
     // Reads the controller information; raises AdsException when the read fails or a count
     // is above kMaxUnitCount (ADS code 0x754, the reason logged once until it changes).
     bool Connect();
-    // Logs a refusal of the controller information unless it is the one logged last; an
-    // empty reason (information accepted) forgets it.
-    void NoteRefusal(const std::string& reason);
+    // The status layout and unit counts for the controller just connected.
     void ConfigureStatusLayout();
-    // When RefreshStatus reads: once the snapshot is older than the poll period, or, for a
-    // connection attempt, unless the snapshot already comes from this connection.
-    enum class StatusRead { WhenStale, FirstOfConnection };
-    // Reads and decodes the status. A failed read marks the link lost (not connected, error
-    // 1, port closed) before AdsException leaves.
-    bool RefreshStatus(StatusRead when = StatusRead::WhenStale);
     bool VersionAtLeast(const std::uint16_t* begin, const std::uint16_t* end) const;
-    // Inside a frame: the read of `symbol` with `length` bytes (done once made); else nullptr.
-    static FrameRead* RememberedRead(const char* symbol, std::uint32_t length);
-    // True inside a frame whose status read is behind it (this call marks it so).
-    static bool FrameHoldsStatus();
     // UpdateStatus, then the current snapshot (valid until this thread's next call).
-    const StatusSnapshot& FreshSnapshot();
-    // Element `number` (1-based) of `list` in the fresh snapshot, valid until this thread's
-    // next call; nullptr outside the list and before the first decoded read.
+    const StatusSnapshot& FreshSnapshot() {
+        UpdateStatus();
+        return status_.Current();
+    }
     template <class T>
-    const T* FindReadElement(std::vector<T> StatusSnapshot::*list, std::uint64_t number);
-    template <class T>
-    static std::optional<T> ValueAt(const T* element) {
+    std::optional<T> FindElement(std::vector<T> StatusSnapshot::*list, std::uint64_t number) {
+        const T* element = StatusService::Find(FreshSnapshot(), list, number);
         if (element == nullptr) return std::nullopt;
         return *element;
     }
-    void ClosePortLocked();  // linkMutex_ held
     // Sleeps up to `milliseconds`; returns early when the link stops or the address changes.
     void SupervisorSleep(std::int32_t milliseconds, std::uint64_t& seenGeneration);
-
-    // The exchanges of the checked read and the unchecked write; linkMutex_ held. `name` is
-    // the buffer sent for the handle request (the name, its NUL, any padding). ReadLocked
-    // returns the bytes delivered, never more than value.size().
-    std::size_t ReadLocked(std::span<const char> name, std::span<std::uint8_t> value);
-    void WriteLocked(std::span<const char> name, std::span<const std::uint8_t> value);
-    long StoreResult(long result);
 
     // Profile transfer; linkMutex_ held.
     // How profile data is read: by the handle triple, as every packet call does, or in one
@@ -279,31 +272,15 @@ class AdsConnection {
     Recording FetchRecording(const ProfileVariables* variables, std::uint64_t unit,
                              const PacketProgress& afterPacket);
 
-    // The two condition variables are never destroyed: destroying one waits for its
-    // waiters, and a forked child (a death test) inherits waiters it does not have.
-    FairMutex linkMutex_;
+    SystemErrors errors_;
+    LinkExchange exchange_{errors_};
+    FairMutex& linkMutex_ = exchange_.ExchangeMutex();
+    StatusService status_;
     FairMutex commandMutex_;
-    std::mutex refreshMutex_;
-    std::condition_variable& refreshDone_ = *new std::condition_variable;
-    Stopwatch refreshClock_;
-    std::atomic<bool> refreshing_{false};
-    std::atomic<bool> connected_{false};
     std::atomic<bool> running_{true};
     std::int32_t settleTime_ = 2;
-    std::int32_t pollPeriod_ = 10;
-    std::array<std::atomic<bool>, 3> systemErrors_{};
-    std::mutex systemErrorMutex_;
-    ErrorLog errorLog_;
-    std::string loggedRefusal_;
-    AmsAddr amsAddress_{};
-    std::atomic<long> port_{0};
-    std::atomic<std::int32_t> lastAdsError_{0};
     SystemInfo systemInfo_{};
 
-    SnapshotBoard snapshots_;
-    std::atomic<std::uint64_t> connectionNumber_{0};
-
-    StatusLayout statusLayout_{};
     mutable std::mutex infoMutex_;
     std::vector<std::uint16_t> controllerVersion_;
     // The first kPackedComponents components of controllerVersion_, 16 bits each, the first
@@ -320,8 +297,10 @@ class AdsConnection {
     std::string versionText_;
     UnitCounts unitCounts_{};
 
-    // The supervisor: one per process, woken at once from its sleep and joined by the
-    // destructor once it has said it stopped. Guarded by supervisorMutex_.
+    // The supervisor: one per process, woken at once from its sleep and joined by Shutdown
+    // once it has said it stopped. Guarded by supervisorMutex_. The condition variable is
+    // never destroyed: destroying it waits for its waiters, and a forked child (a death
+    // test) inherits waiters it does not have.
     std::mutex supervisorMutex_;
     std::condition_variable& supervisorWake_ = *new std::condition_variable;
     std::thread supervisor_;

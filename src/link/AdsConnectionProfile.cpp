@@ -70,14 +70,13 @@ std::uint32_t AdsConnection::ProfilePacketCount(const ProfileVariables* variable
 
 std::size_t AdsConnection::ReadDataLocked(std::span<const char> name, std::span<std::uint8_t> value,
                                           DataRead& how) {
-    if (how == DataRead::ByHandle) return ReadLocked(name, value);
+    if (how == DataRead::ByHandle) return exchange_.ReadLocked(name, value);
     // The name and its NUL, without the padding a handle request sends.
     std::size_t delivered = 0;
-    const long result = StoreResult(Orvane::Motion::Ads::ReadSymbolByName(
-        port_, amsAddress_, Orvane::Motion::Ads::NameWithNul(name.data()), value, delivered));
+    const long result = exchange_.ReadByNameLocked(name, value, delivered);
     if (result == kAdsErrServiceNotSupported || result == kAdsErrInvalidIndexGroup) {
         how = DataRead::ByHandle;
-        return ReadLocked(name, value);
+        return exchange_.ReadLocked(name, value);
     }
     if (result != 0) throw AdsException(kAdsErrorMessage, static_cast<std::int32_t>(result));
     return delivered;
@@ -113,8 +112,9 @@ void AdsConnection::ReadPointsLocked(const ProfileVariables& variables, std::uin
     // Computed in 64 bits: up to 2^32 points of 64 bytes overflow a 32-bit size_t.
     const std::uint64_t length = (firstPoint + points.size()) * std::uint64_t{kFlatPointSize};
     if (length > kMaxFlatReadLength) {
-        lastAdsError_ = static_cast<std::int32_t>(kAdsErrClientInvalidParameter);
-        throw AdsException(kAdsErrorMessage, lastAdsError_);
+        throw AdsException(
+            kAdsErrorMessage,
+            static_cast<std::int32_t>(exchange_.StoreResult(kAdsErrClientInvalidParameter)));
     }
     const auto size = static_cast<std::size_t>(length);
     const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);

@@ -1,7 +1,7 @@
 #pragma once
 
 // Pending log lines and their flush to "error.log" in the current directory. Takes no lock:
-// AdsConnection::RaiseSystemError serialises every use.
+// SystemErrors serialises every use.
 
 #include <string>
 

@@ -1,16 +1,17 @@
+#include "link/LinkFrame.h"
+
 #include <map>
 #include <string>
 #include <utility>
 
 #include "ads/PerThread.h"
-#include "link/AdsConnection.h"
 
 namespace {
 
 struct Frame {
     bool open = false;
     bool statusRead = false;
-    std::map<std::pair<std::string, std::uint32_t>, AdsConnection::FrameRead> reads;
+    std::map<std::pair<std::string, std::uint32_t>, LinkFrame::Read> reads;
 };
 
 thread_local Frame* frameSlot = nullptr;
@@ -21,7 +22,9 @@ Frame& ThisThreadsFrame() {
 
 }  // namespace
 
-bool AdsConnection::BeginFrame() {
+namespace LinkFrame {
+
+bool Begin() {
     Frame& frame = ThisThreadsFrame();
     if (frame.open) return false;
     frame = Frame{};
@@ -29,20 +32,22 @@ bool AdsConnection::BeginFrame() {
     return true;
 }
 
-void AdsConnection::EndFrame() {
+void End() {
     ThisThreadsFrame() = Frame{};
 }
 
-AdsConnection::FrameRead* AdsConnection::RememberedRead(const char* symbol, std::uint32_t length) {
+Read* RememberedRead(const char* symbol, std::uint32_t length) {
     Frame& frame = ThisThreadsFrame();
     if (!frame.open) return nullptr;
     return &frame.reads[{symbol, length}];
 }
 
-bool AdsConnection::FrameHoldsStatus() {
+bool HoldsStatus() {
     Frame& frame = ThisThreadsFrame();
     if (!frame.open) return false;
     const bool held = frame.statusRead;
     frame.statusRead = true;
     return held;
 }
+
+}  // namespace LinkFrame
