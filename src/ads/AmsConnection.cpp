@@ -11,6 +11,7 @@
 #include "ads/AdsApi.h"
 #include "ads/CloseOnExec.h"
 #include "ads/NotificationTable.h"
+#include "ads/PortTable.h"
 #include "ads/SocketIo.h"
 #include "ads/SocketWait.h"
 #include "ads/TransportStats.h"
@@ -71,7 +72,8 @@ AmsConnection::~AmsConnection() {
 long AmsConnection::Execute(AdsRequest& request, Clock::time_point now, Clock::time_point deadline,
                             std::chrono::milliseconds connectTimeout) {
     std::unique_lock lock(mutex_);
-    if (state_ == State::New) {
+    // A request of a closed port connects nothing; it fails below.
+    if (state_ == State::New && !PortClosed(request)) {
         state_ = State::Connecting;
         lock.unlock();
         const long connected = Connect(connectTimeout);
@@ -86,7 +88,9 @@ long AmsConnection::Execute(AdsRequest& request, Clock::time_point now, Clock::t
         }
         stateChanged_.notify_all();
     }
-    stateChanged_.wait(lock, [this] { return state_ != State::Connecting; });
+    // Abandon wakes a request whose port it sweeps.
+    stateChanged_.wait(lock, [&] { return state_ != State::Connecting || PortClosed(request); });
+    if (PortClosed(request)) return kAdsErrPortNotOpen;
     if (state_ == State::Broken) return brokenCode_;
     // The peer may have closed an idle connection since its last use. A repeatable request is
     // simply sent, and sent again on a new connection when this one turns out broken; any
@@ -99,6 +103,8 @@ long AmsConnection::Execute(AdsRequest& request, Clock::time_point now, Clock::t
         readerActive_ = false;
         HandOffLocked();
         if (state_ == State::Broken) return kClosedWhileIdle;
+        // The port may have been closed and swept while the lock was let go.
+        if (PortClosed(request)) return kAdsErrPortNotOpen;
     }
 
     Pending* const pending = AcquireSlotLocked();
@@ -457,6 +463,11 @@ void AmsConnection::Abandon(std::uint16_t sourcePort, long code) {
             CompleteLocked(*slot, code);
         }
     }
+    stateChanged_.notify_all();
+}
+
+bool AmsConnection::PortClosed(const AdsRequest& request) {
+    return !PortTable::Instance().IsOpen(request.sourcePort);
 }
 
 void AmsConnection::BreakLocked(long code) {

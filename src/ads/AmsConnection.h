@@ -90,6 +90,8 @@ class AmsConnection {
     bool Listen(std::chrono::steady_clock::time_point deadline);
     // Ends every request of local port `sourcePort` still waiting for its answer, with
     // `code`; a late answer to one is dropped. The connection stays usable for other ports.
+    // Called once the port table has closed the port: a request of it that has not taken its
+    // slot yet then fails with kAdsErrPortNotOpen instead of waiting out its deadline.
     void Abandon(std::uint16_t sourcePort, long code);
     // Opens the connection (TCP and, for a secure endpoint, TLS and the connect message) and
     // reports each step into `probe`; for a diagnosis, on a connection nobody else uses.
@@ -114,6 +116,9 @@ class AmsConnection {
     // socket holds already (and still stops at the deadline).
     enum class ReadMode { UntilAnswered, WhatHasArrived };
 
+    // Asked under mutex_, which Abandon holds while it sweeps the slots: a request either
+    // has its slot before the sweep or finds its port closed after it.
+    static bool PortClosed(const AdsRequest& request);
     long Connect(std::chrono::milliseconds timeout, SecureProbe* probe = nullptr);
     // Receives from the socket, or from the TLS channel of a secure connection.
     IoResult Receive(std::span<std::uint8_t> buffer, bool wait);

@@ -281,6 +281,32 @@ TEST_F(TransportTest, ClosingAPortEndsItsRequestInFlightAtOnceAndSparesOtherPort
     EXPECT_EQ(ReadTriple(), 0);  // the connection still serves new requests
 }
 
+TEST_F(TransportTest, RequestOfAPortClosedJustAfterItsCheckFailsAtOnceAndSendsNothing) {
+    ASSERT_EQ(ReadTriple(), 0);
+    Ads::SetTimeouts(3000ms, 1000ms);  // what such a request waited out, unanswered
+    controller_->SetStalled(true);
+    controller_->ClearJournal();
+    const long closing = AdsPortOpenEx();
+    ASSERT_EQ(AdsPortCloseEx(closing), 0);
+    // The calls check the port before the transport runs the request; this one runs as a
+    // request whose check passed just before the port was closed and swept.
+    std::string name = kAxisCommand;
+    std::uint32_t handle = 0;
+    const auto fields = Ads::EncodeReadWriteFields(ADSIGRP_SYM_HNDBYNAME, 0, sizeof handle,
+                                                   static_cast<std::uint32_t>(name.size() + 1));
+    Ads::AdsRequest request;
+    request.commandId = Ads::kCommandReadWrite;
+    request.fields = fields;
+    request.writeData = {reinterpret_cast<const std::uint8_t*>(name.c_str()), name.size() + 1};
+    request.answer = {reinterpret_cast<std::uint8_t*>(&handle), sizeof handle};
+    EXPECT_EQ(Ads::AdsTransport::Instance().Execute(closing, address_, request),
+              kAdsErrPortNotOpen);
+    EXPECT_TRUE(controller_->Journal().empty());
+    controller_->SetStalled(false);
+    EXPECT_EQ(ReadTriple(), 0);  // the open port goes on on the same connection
+    EXPECT_EQ(Counts().connectsMade, 1u);
+}
+
 TEST_F(TransportTest, LateAnswerIsDroppedAndCounted) {
     ASSERT_EQ(ReadTriple(), 0);
     Ads::SetTimeouts(150ms, 1000ms);
@@ -707,33 +733,65 @@ TEST(RouteTest, RefusedConnectionGivesHostUnreachable) {
     EXPECT_EQ(AdsPortCloseEx(port), 0);
 }
 
-TEST(RouteTest, ConnectThatTakesTooLongGivesHostUnreachable) {
-    // A listener whose accept queue is full drops further SYNs, so a connect just hangs.
-    asio::io_context io;
-    asio::ip::tcp::acceptor acceptor(io);
-    const asio::ip::tcp::endpoint listening(asio::ip::make_address("127.0.0.1"), 0);
-    acceptor.open(listening.protocol());
-    acceptor.bind(listening);
-    acceptor.listen(0);
-    const auto endpoint = acceptor.local_endpoint();
-    std::vector<std::unique_ptr<asio::ip::tcp::socket>> fillers;
-    for (int i = 0; i < 8; ++i) {
-        // Started at once, never completed: io is not run.
-        auto filler = std::make_unique<asio::ip::tcp::socket>(io);
-        filler->async_connect(endpoint, [](const asio::error_code&) {});
-        fillers.push_back(std::move(filler));
+// A listener whose accept queue is full drops further SYNs, so a connect to it just hangs.
+class HangingListener {
+  public:
+    HangingListener() {
+        const asio::ip::tcp::endpoint listening(asio::ip::make_address("127.0.0.1"), 0);
+        acceptor_.open(listening.protocol());
+        acceptor_.bind(listening);
+        acceptor_.listen(0);
+        for (int i = 0; i < 8; ++i) {
+            // Started at once, never completed: io is not run.
+            auto filler = std::make_unique<asio::ip::tcp::socket>(io_);
+            filler->async_connect(acceptor_.local_endpoint(), [](const asio::error_code&) {});
+            fillers_.push_back(std::move(filler));
+        }
     }
-    const unsigned char netId[6] = {127, 0, 0, 1, 8, 8};
-    Ads::AddRoute(netId, "127.0.0.1", endpoint.port());
+    // Routes `netId` here; its controller's address.
+    AmsAddr Route(const unsigned char (&netId)[6]) const {
+        Ads::AddRoute(netId, "127.0.0.1", acceptor_.local_endpoint().port());
+        AmsAddr address{};
+        std::memcpy(address.netId.b, netId, 6);
+        address.port = 851;
+        return address;
+    }
+
+  private:
+    asio::io_context io_;
+    asio::ip::tcp::acceptor acceptor_{io_};
+    std::vector<std::unique_ptr<asio::ip::tcp::socket>> fillers_;
+};
+
+TEST(RouteTest, ConnectThatTakesTooLongGivesHostUnreachable) {
+    const HangingListener listener;
+    AmsAddr address = listener.Route({127, 0, 0, 1, 8, 8});
     Ads::SetTimeouts(2000ms, 200ms);
-    AmsAddr address{};
-    std::memcpy(address.netId.b, netId, 6);
-    address.port = 851;
     const long port = AdsPortOpenEx();
     unsigned short state = 0;
     EXPECT_EQ(AdsSyncReadStateReqEx(port, &address, &state, &state), kAdsErrHostUnreachable);
     EXPECT_EQ(Counts().connectsFailed, 1u);
     EXPECT_EQ(AdsPortCloseEx(port), 0);
+}
+
+TEST(RouteTest, RequestWaitingForAnotherPortsConnectEndsWhenItsPortCloses) {
+    const HangingListener listener;
+    AmsAddr address = listener.Route({127, 0, 0, 1, 8, 9});
+    Ads::SetTimeouts(2000ms, 3000ms);
+    const auto readStateOn = [&address](long port) {
+        unsigned short state = 0;
+        return AdsSyncReadStateReqEx(port, &address, &state, &state);
+    };
+    const long connecting = AdsPortOpenEx();
+    const long closing = AdsPortOpenEx();
+    auto first = std::async(std::launch::async, readStateOn, connecting);
+    auto waiting = std::async(std::launch::async, readStateOn, closing);
+    std::this_thread::sleep_for(200ms);  // both inside the transport, one connecting
+    ASSERT_EQ(AdsPortCloseEx(closing), 0);
+    EXPECT_EQ(waiting.get(), kAdsErrPortNotOpen);
+    EXPECT_EQ(first.get(), kAdsErrHostUnreachable);
+    EXPECT_EQ(Counts().connectsFailed, 1u);
+    EXPECT_EQ(AdsPortCloseEx(connecting), 0);
 }
 
 class WireTest : public ::testing::Test {
