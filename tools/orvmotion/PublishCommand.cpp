@@ -1,7 +1,5 @@
 // `orvmotion publish`: a station's telemetry without the web view.
 
-#include <fmt/format.h>
-
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -36,10 +34,8 @@ void RunPublish(Tool& tool, const TelemetryOptions& options) {
     InstallInterruptHandler();
     std::signal(SIGTERM, OnPublishTerminate);
     while (!Interrupted() && !terminated.load()) {
-        if (const std::string refusal = publisher->Refusal(); !refusal.empty()) {
-            throw ToolError(
-                kExitConnection, "BrokerRefused",
-                fmt::format("the broker at {} refused the connection: {}", options.url, refusal));
+        if (const auto refusal = publisher->Refusal()) {
+            throw ToolError(kExitConnection, refusal->name, refusal->message);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

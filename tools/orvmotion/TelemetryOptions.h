@@ -5,6 +5,7 @@
 // saying it is not part of the build.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CommandBuilder.h"
@@ -22,11 +23,17 @@ struct TelemetryOptions {
 // --mqtt (required when `required`), --mqtt-password-file, --mqtt-ca, --rate.
 void AddTelemetryOptions(Command& command, TelemetryOptions& options, bool required);
 
+// Why the broker cannot be used, which retrying does not change.
+struct BrokerRefusal {
+    std::string name;     // "BrokerRefused" (the credentials), "BrokerUntrusted" (TLS)
+    std::string message;  // in words, never with the password
+};
+
 class TelemetryRun {
   public:
     virtual ~TelemetryRun() = default;
-    // The broker's refusal of the credentials (which retrying does not change); "" otherwise.
-    virtual std::string Refusal() const = 0;
+    // The broker refused the credentials, or its TLS could not be trusted; nullopt otherwise.
+    virtual std::optional<BrokerRefusal> Refusal() const = 0;
     // "orvmotion/STATION/"
     virtual std::string Topic() const = 0;
 };

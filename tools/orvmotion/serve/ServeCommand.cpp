@@ -72,8 +72,9 @@ void RunServe(Tool& tool, const ServeOptions& options) {
     std::thread watcher([&server, &telemetry] {
         bool refusalTold = false;
         while (!Interrupted() && !terminated.load()) {
-            if (telemetry && !refusalTold && !telemetry->Refusal().empty()) {
-                std::cerr << "orvmotion: BrokerRefused: " << telemetry->Refusal() << '\n';
+            if (const auto refusal = telemetry ? telemetry->Refusal() : std::nullopt;
+                refusal && !refusalTold) {
+                std::cerr << "orvmotion: " << refusal->name << ": " << refusal->message << '\n';
                 refusalTold = true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -1,8 +1,11 @@
 #include "MqttClient.h"
 
 #include <mosquitto.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -33,6 +36,7 @@ MqttClient::MqttClient(MqttSettings settings, OnConnect onConnect, OnAcknowledge
     mosquitto_connect_callback_set(client_, &MqttClient::Connected);
     mosquitto_disconnect_callback_set(client_, &MqttClient::Disconnected);
     mosquitto_publish_callback_set(client_, &MqttClient::Published);
+    mosquitto_log_callback_set(client_, &MqttClient::Logged);
     mosquitto_will_set(client_, settings_.willTopic.c_str(),
                        static_cast<int>(settings_.willPayload.size()), settings_.willPayload.data(),
                        1, true);
@@ -92,6 +96,16 @@ std::string MqttClient::ConnectText(int code) {
     return mosquitto_connack_string(code);
 }
 
+std::string MqttClient::TlsFailure() const {
+    std::lock_guard lock(tlsMutex_);
+    return tlsFailure_;
+}
+
+bool MqttClient::Untrusted() const {
+    std::lock_guard lock(tlsMutex_);
+    return untrusted_;
+}
+
 void MqttClient::Connected(mosquitto*, void* self, int code) {
     auto* client = static_cast<MqttClient*>(self);
     client->connected_.store(code == 0);
@@ -104,6 +118,35 @@ void MqttClient::Disconnected(mosquitto*, void* self, int) {
 
 void MqttClient::Published(mosquitto*, void* self, int messageId) {
     static_cast<MqttClient*>(self)->onAcknowledged_(messageId);
+}
+
+// libmosquitto tells of a failed handshake only in its log: "OpenSSL Error[0]: error:0A000086:
+// SSL routines::certificate verify failed". The connection's SSL object is still there then,
+// with the certificate check's own reason.
+void MqttClient::Logged(mosquitto* connection, void* self, int level, const char* text) {
+    constexpr const char* kTlsError = "OpenSSL Error";
+    auto* client = static_cast<MqttClient*>(self);
+    if ((level & MOSQ_LOG_ERR) == 0 || std::strncmp(text, kTlsError, std::strlen(kTlsError)) != 0 ||
+        client->connected_.load()) {
+        return;
+    }
+    std::string reason = text;
+    if (const auto colon = reason.rfind(':'); colon != std::string::npos) {
+        reason = reason.substr(colon + 1);
+    }
+    bool untrusted = reason.find("certificate verify failed") != std::string::npos;
+    if (auto* tls = static_cast<SSL*>(mosquitto_ssl_get(connection))) {
+        const long verified = SSL_get_verify_result(tls);
+        if (verified != X509_V_OK) {
+            untrusted = true;
+            reason += std::string(": ") + X509_verify_cert_error_string(verified);
+        }
+    }
+    std::lock_guard lock(client->tlsMutex_);
+    if (client->tlsFailure_.empty()) {
+        client->tlsFailure_ = reason;
+        client->untrusted_ = untrusted;
+    }
 }
 
 }  // namespace OrvTool::Telemetry

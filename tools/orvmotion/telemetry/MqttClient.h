@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "MqttUrl.h"
@@ -37,6 +38,11 @@ class MqttClient {
     MqttClient& operator=(const MqttClient&) = delete;
 
     bool Connected() const { return connected_.load(); }
+    // Why the TLS handshake failed, in OpenSSL's words, with the certificate's fault when it
+    // was not trusted; empty while none failed. libmosquitto does not try such a broker again.
+    std::string TlsFailure() const;
+    // The failure was the broker's certificate (not signed by the CA, not made out for it).
+    bool Untrusted() const;
     // The message id, or -1 when it could not be queued (not connected, too large).
     int Publish(const std::string& topic, const std::string& payload, int qos, bool retain);
     // Sends `payload` to `topic` retained, waits (bounded) for it to go out, then disconnects
@@ -49,12 +55,16 @@ class MqttClient {
     static void Connected(mosquitto*, void* self, int code);
     static void Disconnected(mosquitto*, void* self, int code);
     static void Published(mosquitto*, void* self, int messageId);
+    static void Logged(mosquitto*, void* self, int level, const char* text);
 
     MqttSettings settings_;
     OnConnect onConnect_;
     OnAcknowledged onAcknowledged_;
     mosquitto* client_ = nullptr;
     std::atomic<bool> connected_{false};
+    mutable std::mutex tlsMutex_;  // guards the two below
+    std::string tlsFailure_;
+    bool untrusted_ = false;
 };
 
 }  // namespace OrvTool::Telemetry

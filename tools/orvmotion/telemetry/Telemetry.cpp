@@ -71,9 +71,29 @@ Publisher::~Publisher() {
     client_->Close(prefix_ + "state", StatePayload(false));
 }
 
-std::string Publisher::Refusal() const {
-    std::lock_guard lock(mutex_);
-    return refusal_;
+std::optional<BrokerRefusal> Publisher::Refusal() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (!refusal_.empty()) {
+            return BrokerRefusal{
+                "BrokerRefused",
+                fmt::format("the broker at {} refused the connection: {}", options_.url, refusal_)};
+        }
+    }
+    const std::string failure = client_->TlsFailure();
+    if (failure.empty()) return std::nullopt;
+    if (!client_->Untrusted()) {
+        return BrokerRefusal{"BrokerTlsFailed",
+                             fmt::format("the TLS handshake with the broker at {} failed: {}",
+                                         options_.url, failure)};
+    }
+    const std::string ca =
+        options_.caFile.empty() ? "the system's CAs" : "--mqtt-ca " + options_.caFile;
+    return BrokerRefusal{
+        "BrokerUntrusted",
+        fmt::format("the certificate of the broker at {} is not trusted ({}): it must be signed "
+                    "by {} and made out for the host name of the URL",
+                    options_.url, failure, ca)};
 }
 
 std::string Publisher::StatePayload(bool online) const {

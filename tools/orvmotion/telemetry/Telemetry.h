@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -38,7 +39,7 @@ class Publisher final : public TelemetryRun {
 
     // The broker refused the connection (bad credentials, a banned client): its answer, which
     // does not change by trying again. Empty otherwise.
-    std::string Refusal() const override;
+    std::optional<BrokerRefusal> Refusal() const override;
     std::string Topic() const override { return prefix_; }
 
   private:
