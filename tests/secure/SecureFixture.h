@@ -54,11 +54,20 @@ class Pki {
     std::string Certificate(const std::string& name) const { return Path(name + ".pem"); }
     std::string Key(const std::string& name) const { return Path(name + ".key"); }
 
-    // A key and a self-signed certificate (a CA's, too) with common name `cn`.
-    void SelfSigned(const std::string& name, const std::string& cn) {
-        RunOpenSsl(folder_, {"req", "-x509", "-newkey", "ec", "-pkeyopt",
-                             "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", name + ".key",
-                             "-out", name + ".pem", "-subj", "/CN=" + cn, "-days", "2"});
+    // A key and a self-signed certificate (a CA's, too) with common name `cn`, and the
+    // subject's alternative name when given ("IP:127.0.0.1").
+    void SelfSigned(const std::string& name, const std::string& cn,
+                    const std::string& altName = "") {
+        std::vector<std::string> arguments{
+            "req",       "-x509",       "-newkey",
+            "ec",        "-pkeyopt",    "ec_paramgen_curve:prime256v1",
+            "-nodes",    "-keyout",     name + ".key",
+            "-out",      name + ".pem", "-subj",
+            "/CN=" + cn, "-days",       "2"};
+        if (!altName.empty()) {
+            arguments.insert(arguments.end(), {"-addext", "subjectAltName=" + altName});
+        }
+        RunOpenSsl(folder_, arguments);
         Protect(name + ".key");
     }
     // A key and a certificate signed by the CA `ca`; `expired` puts its validity in 2020.

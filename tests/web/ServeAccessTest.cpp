@@ -1,5 +1,6 @@
 // Which Host headers `orvmotion serve` takes: its own address, and when it listens on all
-// interfaces, this machine's names and addresses, never a foreign name.
+// interfaces, this machine's names and addresses, never a foreign name. Which origin its
+// controls come from, and when serving sends them in clear.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@ namespace {
 
 using OrvTool::Serve::AcceptedHosts;
 using OrvTool::Serve::AccessPolicy;
+using OrvTool::Serve::CheckControl;
 using OrvTool::Serve::CheckRead;
+using OrvTool::Serve::CrossesNetworkInClear;
 using OrvTool::Serve::RequestFacts;
 
 bool Read(const AccessPolicy& policy, const std::string& host) {
@@ -47,6 +50,42 @@ TEST(ServeAccessTest, HostsAreTheListenAddressOrOnAWildcardThisMachinesNames) {
     };
     for (const Case& c : cases) EXPECT_EQ(Read(c.policy, c.host), c.taken) << c.host;
     EXPECT_EQ(std::count(wildcard.hosts.begin(), wildcard.hosts.end(), "127.0.0.1:8080"), 1);
+}
+
+TEST(ServeAccessTest, ControlsComeFromPagesOfTheServersOwnScheme) {
+    struct Case {
+        bool https;
+        const char* origin;
+        bool taken;
+    };
+    const Case cases[] = {
+        {false, "http://127.0.0.1:8080", true},  {false, "https://127.0.0.1:8080", false},
+        {true, "https://127.0.0.1:8080", true},  {true, "http://127.0.0.1:8080", false},
+        {true, "https://127.0.0.1:8081", false}, {true, "", true},
+    };
+    for (const Case& c : cases) {
+        AccessPolicy policy;
+        policy.https = c.https;
+        policy.hosts = AcceptedHosts("127.0.0.1", 8080);
+        RequestFacts facts{"POST", "127.0.0.1:8080", c.origin, "", "application/json", ""};
+        EXPECT_EQ(!CheckControl(policy, facts).has_value(), c.taken) << c.https << " " << c.origin;
+    }
+}
+
+TEST(ServeAccessTest, PlainServingOutsideLoopbackIsInClear) {
+    struct Case {
+        const char* host;
+        bool tls;
+        bool inClear;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", false, false}, {"127.0.0.2", false, false},  {"127.255.0.9", false, false},
+        {"0.0.0.0", false, true},    {"192.168.0.7", false, true}, {"10.1.2.3", false, true},
+        {"0.0.0.0", true, false},    {"192.168.0.7", true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CrossesNetworkInClear(c.host, c.tls), c.inClear) << c.host << " " << c.tls;
+    }
 }
 
 TEST(ServeAccessTest, ThisMachinesNamesHoldItsLoopbackAddress) {

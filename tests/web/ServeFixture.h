@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "ServeTls.h"
 #include "WebServer.h"
 #include "support/ControllerFixture.h"
 
@@ -32,6 +33,7 @@ class ServeTest : public ControllerFixture {
         settings.token = token;
         settings.readOnly = readOnly;
         settings.link = {tool_.options.netId, tool_.options.route};
+        settings.tls = tls_;
         server_ = std::make_unique<OrvTool::Serve::WebServer>(settings, tool_);
         port_ = server_->Bind();
         host_ = host;
@@ -73,6 +75,7 @@ class ServeTest : public ControllerFixture {
     }
 
     OrvTool::Tool tool_;
+    std::shared_ptr<const OrvTool::Serve::TlsCredentials> tls_;  // HTTPS when set
     std::unique_ptr<OrvTool::Serve::WebServer> server_;
     std::thread thread_;
     std::string host_;

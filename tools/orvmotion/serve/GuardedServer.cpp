@@ -55,8 +55,9 @@ void ListeningSocketOptions(socket_t socket) {
 
 }  // namespace
 
-GuardedServer::GuardedServer(ConnectionLimits connections, StreamLimits stream)
-    : stream_(stream), table_(connections, ShutDownSocket) {
+GuardedServer::GuardedServer(ConnectionLimits connections, StreamLimits stream,
+                             std::shared_ptr<const TlsCredentials> tls)
+    : stream_(stream), tls_(std::move(tls)), table_(connections, ShutDownSocket) {
     new_task_queue = [] { return new ThreadPerTask(); };
     set_socket_options(ListeningSocketOptions);
 }
@@ -77,13 +78,18 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     probe.get_remote_ip_and_port(address, port);
     const auto id = table_.Admit(sock, address, ConnectionTable::Clock::now());
     bool served = false;
-    if (id) {
-        GuardedStream stream(sock, stream_, [this, id] { table_.HeadDone(*id); });
-        bool closed = false;
-        served = process_request(stream, true, closed, nullptr);
+    const std::unique_ptr<TlsSession> session = id && tls_ ? tls_->NewSession() : nullptr;
+    if (id && (session || !tls_)) {
+        GuardedStream stream(
+            sock, stream_, [this, id] { table_.HeadDone(*id); }, session.get());
+        if (stream.Handshake()) {
+            bool closed = false;
+            served = process_request(stream, true, closed, nullptr);
+            stream.Close();
+        }
         if (stream.Overrun()) ++overruns_;
-        table_.Release(*id);
     }
+    if (id) table_.Release(*id);
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
     return served;

@@ -4,7 +4,8 @@
 // untrusted clients: a thread of its own for every connection (no pool that slow clients can
 // fill ahead of a STOP ALL), at most ConnectionLimits of them with head readers closed first
 // to make room, each read bounded by GuardedStream, one request per connection, and a
-// listening address that no second server can share.
+// listening address that no second server can share. With credentials it speaks HTTPS only,
+// under the same bounds (the handshake is part of the head).
 
 #include <httplib.h>
 
@@ -18,7 +19,8 @@ namespace OrvTool::Serve {
 
 class GuardedServer : public httplib::Server {
   public:
-    GuardedServer(ConnectionLimits connections, StreamLimits stream);
+    GuardedServer(ConnectionLimits connections, StreamLimits stream,
+                  std::shared_ptr<const TlsCredentials> tls = nullptr);
 
     // After bind_to_port: lets connections queue as a crowd arrives (the library listens with a
     // backlog of 5, so that a burst waits out a SYN retransmission of a second).
@@ -32,6 +34,7 @@ class GuardedServer : public httplib::Server {
     bool process_and_close_socket(socket_t sock) override;
 
     StreamLimits stream_;
+    std::shared_ptr<const TlsCredentials> tls_;
     ConnectionTable table_;
     std::atomic<std::uint64_t> overruns_{0};
 };

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace OrvTool::Serve {
@@ -28,12 +29,24 @@ void AddressOf(const sockaddr_storage& address, std::string& ip, int& port) {
 
 }  // namespace
 
-GuardedStream::GuardedStream(int socket, StreamLimits limits, std::function<void()> onHeadDone)
+GuardedStream::GuardedStream(int socket, StreamLimits limits, std::function<void()> onHeadDone,
+                             TlsSession* tls)
     : socket_(socket),
       limits_(limits),
       onHeadDone_(std::move(onHeadDone)),
+      tls_(tls),
+      wire_{[this](char* into, std::size_t size) { return ReceiveRaw(into, size); },
+            [this](const char* data, std::size_t size) { return SendRaw(data, size); }},
       deadline_(Clock::now() + limits.headDeadline),
       budget_(limits.headBytes) {}
+
+bool GuardedStream::Handshake() {
+    return tls_ == nullptr || tls_->Handshake(wire_);
+}
+
+void GuardedStream::Close() {
+    if (tls_ != nullptr) tls_->Close(wire_);
+}
 
 bool GuardedStream::Wait(short events, Clock::time_point deadline) const {
     for (;;) {
@@ -49,7 +62,7 @@ bool GuardedStream::Wait(short events, Clock::time_point deadline) const {
 }
 
 bool GuardedStream::is_readable() const {
-    return begin_ < end_ || Wait(POLLIN, deadline_);
+    return begin_ < end_ || (tls_ != nullptr && tls_->HasBuffered()) || Wait(POLLIN, deadline_);
 }
 
 bool GuardedStream::is_writable() const {
@@ -82,12 +95,9 @@ ssize_t GuardedStream::read(char* ptr, size_t size) {
             overrun_ = true;
             return -1;
         }
-        if (!Wait(POLLIN, deadline_)) return -1;
         const std::size_t room = std::min(sizeof buffer_, budget_);
-        ssize_t got = 0;
-        do {
-            got = ::recv(socket_, buffer_, room, 0);
-        } while (got < 0 && errno == EINTR);
+        const ssize_t got =
+            tls_ != nullptr ? tls_->Read(buffer_, room, wire_) : ReceiveRaw(buffer_, room);
         if (got <= 0) return got;
         budget_ -= static_cast<std::size_t>(got);
         begin_ = 0;
@@ -101,12 +111,35 @@ ssize_t GuardedStream::read(char* ptr, size_t size) {
 }
 
 ssize_t GuardedStream::write(const char* ptr, size_t size) {
+    if (tls_ != nullptr) return tls_->Write(ptr, size, wire_) ? static_cast<ssize_t>(size) : -1;
     if (!is_writable()) return -1;
     ssize_t sent = 0;
     do {
         sent = ::send(socket_, ptr, size, MSG_NOSIGNAL);
     } while (sent < 0 && errno == EINTR);
     return sent;
+}
+
+ssize_t GuardedStream::ReceiveRaw(char* into, std::size_t size) {
+    if (!Wait(POLLIN, deadline_)) return -1;
+    ssize_t got = 0;
+    do {
+        got = ::recv(socket_, into, size, 0);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+bool GuardedStream::SendRaw(const char* data, std::size_t size) {
+    const auto limit = Clock::now() + limits_.writeTimeout;
+    while (size > 0) {
+        if (!Wait(POLLOUT, limit)) return false;
+        const ssize_t sent = ::send(socket_, data, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent <= 0) return false;
+        data += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+    return true;
 }
 
 void GuardedStream::get_remote_ip_and_port(std::string& ip, int& port) const {

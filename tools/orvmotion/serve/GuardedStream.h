@@ -4,12 +4,16 @@
 // lacks: the request head (request line and header lines) must arrive within a short deadline
 // and a few kilobytes, and what follows it within a body budget. A read beyond a bound fails,
 // so the request is refused and the connection closed before anything more is buffered.
+// Over HTTPS the same bounds hold for the decrypted bytes, and the handshake counts against
+// the head's deadline.
 
 #include <httplib.h>
 
 #include <chrono>
 #include <cstddef>
 #include <functional>
+
+#include "ServeTls.h"
 
 namespace OrvTool::Serve {
 
@@ -24,7 +28,14 @@ struct StreamLimits {
 class GuardedStream : public httplib::Stream {
   public:
     using Clock = std::chrono::steady_clock;
-    GuardedStream(int socket, StreamLimits limits, std::function<void()> onHeadDone);
+    // With `tls`, the bytes are those of that session (which outlives the stream).
+    GuardedStream(int socket, StreamLimits limits, std::function<void()> onHeadDone,
+                  TlsSession* tls = nullptr);
+
+    // Over HTTPS: the server's part of the handshake, within the head's deadline.
+    bool Handshake();
+    // Over HTTPS: tells the client the connection ends.
+    void Close();
 
     bool is_readable() const override;
     bool is_writable() const override;
@@ -42,10 +53,16 @@ class GuardedStream : public httplib::Stream {
     bool Wait(short events, Clock::time_point deadline) const;
     // Tracks the end of the head in what the library takes.
     void Consume(const char* data, std::size_t size);
+    // The socket's bytes, waiting until the deadline: their count, 0 at the end, -1 otherwise.
+    ssize_t ReceiveRaw(char* into, std::size_t size);
+    // Sends all of `data` within the write time-out.
+    bool SendRaw(const char* data, std::size_t size);
 
     int socket_;
     StreamLimits limits_;
     std::function<void()> onHeadDone_;
+    TlsSession* tls_;
+    TlsWire wire_;
     Clock::time_point deadline_;
     std::size_t budget_;
     bool inHead_ = true;

@@ -81,6 +81,10 @@ bool IsDefaultLoopback(const std::string& host) {
     return host == "127.0.0.1";
 }
 
+bool CrossesNetworkInClear(const std::string& host, bool tls) {
+    return !tls && host.rfind("127.", 0) != 0;
+}
+
 std::string ReadTokenFile(const std::string& path) {
     std::string line;
     try {
@@ -142,11 +146,11 @@ std::optional<Refusal> CheckControl(const AccessPolicy& policy, const RequestFac
     if (policy.readOnly) {
         return Refusal{403, "ReadOnly", "the server runs with --read-only: no controls"};
     }
-    const bool sameOrigin = request.origin.empty() || request.origin == "http://" + request.host;
+    const std::string origin = (policy.https ? "https://" : "http://") + request.host;
+    const bool sameOrigin = request.origin.empty() || request.origin == origin;
     if (!sameOrigin || request.fetchSite == "cross-site" || request.fetchSite == "same-site") {
-        return Refusal{
-            403, "CrossOrigin",
-            fmt::format("controls are taken only from pages of http://{}", request.host)};
+        return Refusal{403, "CrossOrigin",
+                       fmt::format("controls are taken only from pages of {}", origin)};
     }
     if (request.contentType.rfind("application/json", 0) != 0) {
         return Refusal{415, "NotJson", "controls take a JSON body (Content-Type application/json)"};

@@ -21,6 +21,10 @@ ListenAddress ParseListenAddress(const std::string& text);
 // The only address served without a token.
 bool IsDefaultLoopback(const std::string& host);
 
+// True when serving `host` without TLS sends the token and the controls over a network in
+// clear: any address outside 127.0.0.0/8.
+bool CrossesNetworkInClear(const std::string& host, bool tls);
+
 // The first line of `path` without surrounding blanks; at least 16 characters, from a private
 // regular file (as route passwords are read). Raises a usage error naming the file otherwise.
 std::string ReadTokenFile(const std::string& path);
@@ -31,6 +35,7 @@ std::string RandomToken();
 struct AccessPolicy {
     std::string token;  // empty: controls need none (127.0.0.1 without --token-file)
     bool readOnly = false;
+    bool https = false;              // pages come from https:// origins
     std::vector<std::string> hosts;  // accepted Host headers, e.g. "127.0.0.1:8080"
 };
 

@@ -8,6 +8,7 @@
 
 #include "Commands.h"
 #include "Interrupt.h"
+#include "ServeTls.h"
 #include "TelemetryOptions.h"
 #include "ToolError.h"
 #include "WebServer.h"
@@ -21,6 +22,8 @@ struct ServeOptions {
     std::string listen = "127.0.0.1:8080";
     bool readOnly = false;
     std::string tokenFile;
+    std::string tlsCert;
+    std::string tlsKey;
     TelemetryOptions telemetry;
 };
 
@@ -34,6 +37,13 @@ void RunServe(Tool& tool, const ServeOptions& options) {
     Serve::ServeSettings settings;
     settings.listen = Serve::ParseListenAddress(options.listen);
     settings.readOnly = options.readOnly;
+    if (options.tlsCert.empty() != options.tlsKey.empty()) {
+        throw UsageError("HTTPS needs both --tls-cert and --tls-key");
+    }
+    if (!options.tlsCert.empty()) {
+        settings.tls =
+            std::make_shared<const Serve::TlsCredentials>(options.tlsCert, options.tlsKey);
+    }
     bool printToken = false;
     if (!options.tokenFile.empty()) {
         settings.token = Serve::ReadTokenFile(options.tokenFile);
@@ -52,7 +62,13 @@ void RunServe(Tool& tool, const ServeOptions& options) {
 
     Serve::WebServer server(settings, tool);
     const int port = server.Bind();
-    const std::string url = fmt::format("http://{}:{}/", settings.listen.host, port);
+    const std::string url =
+        fmt::format("{}://{}:{}/", settings.tls ? "https" : "http", settings.listen.host, port);
+    if (Serve::CrossesNetworkInClear(settings.listen.host, settings.tls != nullptr)) {
+        std::cerr << "orvmotion: warning: serving plain HTTP on " << settings.listen.host
+                  << ": the token and the controls cross the network in clear (serve HTTPS "
+                     "with --tls-cert and --tls-key)\n";
+    }
     std::cout << "serving " << url << (settings.readOnly ? " (read-only)" : "") << '\n';
     if (printToken) {
         std::cout << "token " << settings.token << "  (open " << url << "#token=" << settings.token
@@ -98,6 +114,10 @@ void AddServeCommand(CLI::App& app, Tool& tool, Action& action) {
     serve.Option("--token-file", options->tokenFile,
                  "File whose first line is the token controls must carry (needed beyond "
                  "127.0.0.1; without it a random token is printed)");
+    serve.Option("--tls-cert", options->tlsCert,
+                 "Serve HTTPS with this certificate (PEM, with its chain; needs --tls-key)");
+    serve.Option("--tls-key", options->tlsKey,
+                 "The certificate's private key (PEM, unencrypted, a private file: chmod 600)");
     AddTelemetryOptions(serve, options->telemetry, false);
     serve.OnChosen([&, options] { action = [&, options] { RunServe(tool, *options); }; });
 }

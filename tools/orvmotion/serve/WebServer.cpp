@@ -102,9 +102,10 @@ class DownloadSlot {
 WebServer::WebServer(ServeSettings settings, const Tool& tool)
     : settings_(std::move(settings)),
       tool_(tool),
-      server_(std::make_unique<GuardedServer>(ConnectionLimits{}, StreamLimits{})) {
+      server_(std::make_unique<GuardedServer>(ConnectionLimits{}, StreamLimits{}, settings_.tls)) {
     policy_.token = settings_.token;
     policy_.readOnly = settings_.readOnly;
+    policy_.https = settings_.tls != nullptr;
     server_->set_payload_max_length(kMaxBodyBytes);
     AddRoutes();
 }

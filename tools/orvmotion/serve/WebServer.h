@@ -24,13 +24,15 @@ namespace OrvTool::Serve {
 
 class GuardedServer;
 class LivePoller;
+class TlsCredentials;
 
 struct ServeSettings {
     ListenAddress listen;
     std::string token;  // empty: controls need none
     bool readOnly = false;
     LinkAddress link;
-    std::chrono::milliseconds period{50};  // one poll, one frame to every page
+    std::shared_ptr<const TlsCredentials> tls;  // HTTPS only when set
+    std::chrono::milliseconds period{50};       // one poll, one frame to every page
     int maxStreams = 16;
     int maxDownloads = 2;  // recordings being sent at once; each holds its whole recording
 };
