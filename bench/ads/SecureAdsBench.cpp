@@ -6,6 +6,7 @@
 // clients are stuck in their handshake (silent ones, and ones that sent their hello and went
 // quiet), with how many it kept and whether a well-behaved client still gets in.
 //   bench/ads/secure_ads_bench [rounds] [triples per round]
+// (it runs itself with --stuck silent|hello for each crowd)
 
 #include <netinet/in.h>
 #include <openssl/ssl.h>
@@ -93,7 +94,7 @@ class Scratch {
                                               ".csr && openssl x509 -req -in " + name +
                                               ".csr -CA " + ca + ".pem -CAkey " + ca +
                                               ".key -CAcreateserial -days 2 -out " + name + ".pem";
-        const bool made = std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+        const bool made = std::system(("(" + command + ") >/dev/null 2>&1").c_str()) == 0;
         ::chmod((path_ / (name + ".key")).c_str(), 0600);
         return made;
     }
@@ -220,8 +221,8 @@ int ConnectTcp(std::uint16_t port) {
 }
 
 // Median microseconds of `count` probes (a fresh connection each: TCP, handshake, connect
-// message); negative when one failed.
-double ProbeMicros(const unsigned char* netId, int count) {
+// message), negative when one failed; the cipher they agreed on.
+double ProbeMicros(const unsigned char* netId, int count, std::string& cipher) {
     std::vector<double> times;
     for (int i = 0; i < count; ++i) {
         const auto began = Clock::now();
@@ -231,6 +232,7 @@ double ProbeMicros(const unsigned char* netId, int count) {
             return -1.0;
         }
         times.push_back(Micros(Clock::now() - began));
+        cipher = probe.cipher;
     }
     return Median(times);
 }
@@ -248,7 +250,8 @@ void MeasureConnects(const Scratch& scratch, int count) {
         tcpTimes.push_back(Micros(Clock::now() - began));
         if (socket >= 0) ::close(socket);
     }
-    const double pskMicros = ProbeMicros(pskConfig.netId.data(), count);
+    std::string pskCipher, caCipher;
+    const double pskMicros = ProbeMicros(pskConfig.netId.data(), count, pskCipher);
 
     double caMicros = -1.0;
     if (scratch.Certificate("ca", "") && scratch.Certificate("plc", "ca") &&
@@ -271,13 +274,13 @@ void MeasureConnects(const Scratch& scratch, int count) {
         route.commonName = "plc";
         route.hostName = "station";
         Ads::AddSecureRoute(caConfig.netId.data(), route);
-        caMicros = ProbeMicros(caConfig.netId.data(), count);
+        caMicros = ProbeMicros(caConfig.netId.data(), count, caCipher);
         ca.Stop();
     }
     std::printf(
-        "connect        TCP alone %7.1f us   secure PSK %7.1f us   secure CA (P-256) %7.1f "
-        "us   (medians of %d)\n",
-        Median(tcpTimes), pskMicros, caMicros, count);
+        "connect        TCP alone %.1f us   secure PSK %.1f us (%s)   secure CA, P-256 %.1f "
+        "us (%s)   (medians of %d)\n",
+        Median(tcpTimes), pskMicros, pskCipher.c_str(), caMicros, caCipher.c_str(), count);
     psk.Stop();
 }
 
@@ -332,39 +335,48 @@ int StillOpen(const std::vector<int>& sockets) {
     return open;
 }
 
-void MeasureStuckHandshakes(const Scratch& scratch) {
-    const std::string hello = ClientHello();
-    for (const bool sendHello : {false, true}) {
-        Orvane::Sim::ControllerConfig config = PskConfig();
-        Orvane::Sim::VirtualController controller(config);
-        controller.Start();
-        Ads::AddSecureRoute(config.netId.data(), PskRoute(scratch, controller.SecurePort()));
-        std::this_thread::sleep_for(200ms);
-        const std::size_t before = StatusKiB("VmRSS:");
-        const std::size_t threadsBefore = StatusKiB("Threads:");
-        std::vector<int> crowd = StuckCrowd(controller.SecurePort(), 200, sendHello ? hello : "");
-        const std::size_t during = StatusKiB("VmRSS:");
-        const std::size_t threads = StatusKiB("Threads:");
-        const int held = StillOpen(crowd);
-        const Ads::SecureProbe probe = Ads::ProbeSecureRoute(config.netId.data(), 2000ms);
-        std::printf(
-            "200 stuck %-12s controller holds %3d, RSS +%6zu KiB, threads +%zu, a "
-            "good client meanwhile: %s\n",
-            sendHello ? "after hello" : "silent", held, during - before, threads - threadsBefore,
-            probe.result == 0 ? "connects" : "refused");
-        for (int socket : crowd) ::close(socket);
-        controller.Stop();
-    }
+// One crowd against a fresh controller, in a process of its own (what an earlier crowd left
+// on the heap would hide what this one takes).
+void MeasureStuckHandshakes(const Scratch& scratch, bool sendHello) {
+    const std::string hello = sendHello ? ClientHello() : "";
+    Orvane::Sim::ControllerConfig config = PskConfig();
+    Orvane::Sim::VirtualController controller(config);
+    controller.Start();
+    Ads::AddSecureRoute(config.netId.data(), PskRoute(scratch, controller.SecurePort()));
+    std::this_thread::sleep_for(200ms);
+    const std::size_t before = StatusKiB("VmRSS:");
+    const std::size_t threadsBefore = StatusKiB("Threads:");
+    std::vector<int> crowd = StuckCrowd(controller.SecurePort(), 200, hello);
+    const std::size_t during = StatusKiB("VmRSS:");
+    const std::size_t threads = StatusKiB("Threads:");
+    const int held = StillOpen(crowd);
+    const Ads::SecureProbe probe = Ads::ProbeSecureRoute(config.netId.data(), 2000ms);
+    std::printf(
+        "200 stuck %-12s controller holds %3d, RSS +%6zu KiB, threads +%zu, a good "
+        "client meanwhile: %s\n",
+        sendHello ? "after hello" : "silent", held, during - before, threads - threadsBefore,
+        probe.result == 0 ? "connects" : "refused");
+    std::fflush(stdout);
+    for (int socket : crowd) ::close(socket);
+    controller.Stop();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const Scratch scratch;
+    if (argc > 2 && std::string(argv[1]) == "--stuck") {
+        MeasureStuckHandshakes(scratch, std::string(argv[2]) == "hello");
+        return 0;
+    }
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
     const int triples = argc > 2 ? std::atoi(argv[2]) : 2000;
-    const Scratch scratch;
     CompareTriples(scratch, rounds, triples);
     MeasureConnects(scratch, 50);
-    MeasureStuckHandshakes(scratch);
+    std::fflush(stdout);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    for (const char* crowd : {"silent", "hello"}) {
+        if (std::system(("'" + self + "' --stuck " + crowd).c_str()) != 0) return 1;
+    }
     return 0;
 }
