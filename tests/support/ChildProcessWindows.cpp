@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "support/NativeChild.h"
 
@@ -53,6 +54,23 @@ void CloseIfOpen(HANDLE& handle) {
     handle = nullptr;
 }
 
+// Under wine with many processes starting at once, CreateProcessW now and then fails for a
+// program that starts fine a moment later; a failed start leaves nothing behind, so retry.
+BOOL StartProcess(std::wstring& commandLine, const std::wstring& directory, STARTUPINFOW& startup,
+                  PROCESS_INFORMATION& process) {
+    constexpr int kAttempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        // A process group of its own, so that a console break reaches the child alone.
+        if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                             CREATE_NEW_PROCESS_GROUP, nullptr,
+                             directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
+            return TRUE;
+        }
+        if (attempt == kAttempts) return FALSE;
+        ::Sleep(200);
+    }
+}
+
 }  // namespace
 
 NativeChild::NativeChild(const std::string& program, const std::vector<std::string>& arguments,
@@ -81,10 +99,8 @@ NativeChild::NativeChild(const std::string& program, const std::vector<std::stri
     startup.hStdOutput = out[1];
     startup.hStdError = err[1];
     const std::wstring directory = options.workingDirectory.wstring();
-    // A process group of its own, so that a console break reaches the child alone.
-    const BOOL started = ::CreateProcessW(
-        nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NEW_PROCESS_GROUP, nullptr,
-        directory.empty() ? nullptr : directory.c_str(), &startup, &handles_->process);
+    const BOOL started = StartProcess(commandLine, directory, startup, handles_->process);
+    const DWORD startError = started ? 0 : ::GetLastError();
     CloseIfOpen(out[1]);
     CloseIfOpen(err[1]);
     CloseIfOpen(in[0]);
@@ -95,7 +111,8 @@ NativeChild::NativeChild(const std::string& program, const std::vector<std::stri
         CloseIfOpen(handles_->pipes[0]);
         CloseIfOpen(handles_->pipes[1]);
         CloseIfOpen(handles_->input);
-        throw std::runtime_error("cannot start " + program);
+        throw std::runtime_error("cannot start " + program + " (error " +
+                                 std::to_string(startError) + ")");
     }
     CloseIfOpen(handles_->process.hThread);
 }
