@@ -1,31 +1,27 @@
 // The C interface's cost over the C++ API, in one run, interleaved: a state query (an axis'
-// status from the snapshot) and a read triple (a target position read from the controller:
-// handle, read, release) through liborvmotion_c against the same through liborvmotion. Each
-// library holds its own link; both are connected to one virtual controller in the process.
+// status from the snapshot), an axis' whole state (orv_axis_get_state against the same twelve
+// C++ queries in one StatusFrame, and apart) and a read triple (a target position read from
+// the controller: handle, read, release) through liborvmotion_c against the same through
+// liborvmotion. Each library holds its own link; both are connected to one virtual controller
+// in the process.
 // Prints per-call medians and the median ratio with its spread (scripts/check-c-exports.sh
 // counts the C library's exports).
 //   bench/c_api/c_api_bench [rounds]
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "bench/support/AxisStateRead.h"
 #include "bench/support/ConnectedController.h"
+#include "bench/support/NanosPerCall.h"
 #include "orvmotion/AxisComponents.h"
 #include "orvmotion/orvmotion_c.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-template <class Call>
-double MicrosPerCall(Call call, int calls) {
-    const auto began = Clock::now();
-    for (int i = 0; i < calls; ++i) call();
-    return std::chrono::duration<double, std::micro>(Clock::now() - began).count() / calls;
-}
+using OrvBench::NanosPerCall;
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -37,19 +33,19 @@ template <class Cpp, class C>
 void Compare(const char* name, Cpp cpp, C c, int calls, int rounds) {
     std::vector<double> cppTimes, cTimes, ratios;
     for (int round = 0; round < rounds; ++round) {
-        double cppMicros, cMicros;
+        double cppNanos, cNanos;
         if (round % 2 == 0) {
-            cppMicros = MicrosPerCall(cpp, calls);
-            cMicros = MicrosPerCall(c, calls);
+            cppNanos = NanosPerCall(cpp, calls);
+            cNanos = NanosPerCall(c, calls);
         } else {
-            cMicros = MicrosPerCall(c, calls);
-            cppMicros = MicrosPerCall(cpp, calls);
+            cNanos = NanosPerCall(c, calls);
+            cppNanos = NanosPerCall(cpp, calls);
         }
-        cppTimes.push_back(cppMicros);
-        cTimes.push_back(cMicros);
-        ratios.push_back(cMicros / cppMicros);
+        cppTimes.push_back(cppNanos);
+        cTimes.push_back(cNanos);
+        ratios.push_back(cNanos / cppNanos);
     }
-    std::printf("%-12s C++ %9.3f us   C %9.3f us   ratio %.3f (min %.3f, max %.3f)\n", name,
+    std::printf("%-12s C++ %10.1f ns   C %10.1f ns   ratio %.3f (min %.3f, max %.3f)\n", name,
                 Median(cppTimes), Median(cTimes), Median(ratios),
                 *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()));
@@ -72,6 +68,13 @@ int main(int argc, char** argv) {
     Compare(
         "state query", [&] { return axis.GetStatus(); },
         [&] { return orv_axis_status(1, &status); }, 1000000, rounds);
+    orv_axis_state state;
+    Compare(
+        "axis state", [&] { return OrvBench::ReadAxisStateFramed(axis); },
+        [&] { return orv_axis_get_state(1, &state); }, 200000, rounds);
+    Compare(
+        "state apart", [&] { return OrvBench::ReadAxisStateApart(axis); },
+        [&] { return orv_axis_get_state(1, &state); }, 200000, rounds);
     Compare(
         "read triple", [&] { return axis.GetTargetPosition(); },
         [&] { return orv_axis_target_position(1, &target); }, 2000, rounds);

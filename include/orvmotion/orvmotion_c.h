@@ -204,6 +204,20 @@ ORV_API int32_t ORV_CALL orv_axis_error(uint32_t axis, int32_t* error);
 /* ORV_AXIS_ bits. */
 ORV_API int32_t ORV_CALL orv_axis_flags(uint32_t axis, uint32_t* flags);
 ORV_API int32_t ORV_CALL orv_axis_actual_position(uint32_t axis, double* position);
+
+/* What orv_axis_status, orv_axis_error, orv_axis_flags and orv_axis_actual_position give,
+ * all from one snapshot. */
+typedef struct orv_axis_state {
+    int32_t status;         /* ORV_STATUS_ */
+    int32_t error;          /* a result code, as orv_axis_error */
+    uint32_t flags;         /* ORV_AXIS_ bits */
+    uint32_t reserved;      /* 0 */
+    double actual_position; /* as orv_axis_actual_position */
+} orv_axis_state;
+
+/* The four queries above in one call, consistent with each other; for callers that read them
+ * together, and for runtimes whose every call into the library is costly. */
+ORV_API int32_t ORV_CALL orv_axis_get_state(uint32_t axis, orv_axis_state* state);
 /* Read from the controller; an ADS failure gives its code. */
 ORV_API int32_t ORV_CALL orv_axis_target_position(uint32_t axis, double* position);
 ORV_API int32_t ORV_CALL orv_axis_wait_stopped(uint32_t axis, int32_t timeout_ms,

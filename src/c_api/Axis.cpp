@@ -5,6 +5,7 @@
 #include "c_api/Motion.h"
 #include "c_api/Waits.h"
 #include "orvmotion/AxisComponents.h"
+#include "orvmotion/StatusFrame.h"
 #include "orvmotion/Wait.h"
 
 namespace OrvC {
@@ -158,6 +159,14 @@ int32_t orv_axis_flags(uint32_t axis, uint32_t* flags) {
 
 int32_t orv_axis_actual_position(uint32_t axis, double* position) {
     return Ask(axis, position, [](AxisComponents& unit) { return unit.GetActualPosition(); });
+}
+
+int32_t orv_axis_get_state(uint32_t axis, orv_axis_state* state) {
+    return Ask(axis, state, [](AxisComponents& unit) {
+        const Orvane::Motion::StatusFrame frame;
+        return orv_axis_state{unit.GetStatus(), OrvC::MotionCode(unit.GetErrorCode()),
+                              FlagsOf(unit), 0, unit.GetActualPosition()};
+    });
 }
 
 int32_t orv_axis_target_position(uint32_t axis, double* position) {

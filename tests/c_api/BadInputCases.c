@@ -15,6 +15,7 @@ static orv_angle_adjust_parameter adjust_wide;
 static orv_scan_parameter scan;
 static orv_recording_header header;
 static orv_system_identity identity;
+static orv_axis_state axis_state;
 static double number;
 static double columns[5];
 static int32_t flag;
@@ -39,6 +40,9 @@ typedef struct bad_input {
     X(axis_speed_minus_infinity, orv_axis_set_max_speed(1, -INFINITY), ORV_E_NOT_FINITE)         \
     X(axis_speed_zero, orv_axis_set_max_speed(1, 0.0), ORV_E_INVALID_PARAMETER)                  \
     X(axis_status_null, orv_axis_status(1, NULL), ORV_E_NULL_POINTER)                            \
+    X(axis_state_null, orv_axis_get_state(1, NULL), ORV_E_NULL_POINTER)                          \
+    X(axis_state_above_count, orv_axis_get_state(13, &axis_state), ORV_E_OUT_OF_RANGE)           \
+    X(axis_state_far_above, orv_axis_get_state(70000, &axis_state), ORV_E_OUT_OF_RANGE)          \
     X(axis_wait_negative, orv_axis_wait_stopped(1, -1, NULL, NULL), ORV_E_INVALID_ARGUMENT)      \
     X(axis_wait_zero_axis, orv_axis_wait_stopped(0, 10, NULL, NULL), ORV_E_OUT_OF_RANGE)         \
     X(group_equal_axes, orv_group_create(1, 1, &unit), ORV_E_INVALID_ARGUMENT)                   \

@@ -80,6 +80,22 @@ void case_axis(void) {
     CHECK(field_u16(record, 0) == 2 && field_f64(record, 8) == -2.0);
     CHECK_OK(orv_axis_wait_stopped(1, 20000, NULL, NULL));
     CHECK(sim_axis_position(1) == 3.0);
+    /* the four queries in one call agree with each of them */
+    {
+        orv_axis_state state;
+        uint32_t flags = 0;
+        int32_t error = -1;
+        memset(&state, 0xff, sizeof state);
+        CHECK_OK(orv_axis_get_state(1, &state));
+        CHECK_OK(orv_axis_status(1, &status));
+        CHECK_OK(orv_axis_error(1, &error));
+        CHECK_OK(orv_axis_flags(1, &flags));
+        CHECK(state.status == status && state.error == error && state.flags == flags);
+        CHECK(state.reserved == 0 && state.actual_position == 3.0);
+        CHECK((flags & ORV_AXIS_SERVO_ON) && !(flags & ORV_AXIS_MOVING));
+        CHECK_OK(orv_axis_get_state(2, &state));
+        CHECK(state.status == ORV_STATUS_SERVO_OFF && !(state.flags & ORV_AXIS_SERVO_ON));
+    }
     /* an axis with its servo off refuses the move and sends nothing */
     {
         const size_t before = sim_write_count(AXIS_COMMAND);

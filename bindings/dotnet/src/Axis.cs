@@ -3,6 +3,7 @@
 // from the status snapshot, the target position from the controller.
 
 using System;
+using System.Runtime.InteropServices;
 using System.Threading;
 using System.Threading.Tasks;
 
@@ -37,6 +38,51 @@ namespace Orvane.Motion
         CwTorqueLimit = 0x040,
         CcwTorqueLimit = 0x080,
         OriginReturned = 0x100,
+    }
+
+    /// <summary>
+    /// Status, error, flags and actual position of an axis from one snapshot, in one call of
+    /// the library: cheaper than the four properties when they are read together.
+    /// </summary>
+    [StructLayout(LayoutKind.Sequential)]
+    public struct AxisState
+    {
+        private readonly AxisStatus status;
+        private readonly ResultCode error;
+        private readonly AxisFlags flags;
+        private readonly uint reserved;
+        private readonly double actualPosition;
+
+        public AxisStatus Status
+        {
+            get { return status; }
+        }
+
+        /// <summary>The axis's error as a result code (Ok when none).</summary>
+        public ResultCode Error
+        {
+            get { return error; }
+        }
+
+        public AxisFlags Flags
+        {
+            get { return flags; }
+        }
+
+        public bool IsServoOn
+        {
+            get { return (flags & AxisFlags.ServoOn) != 0; }
+        }
+
+        public bool IsMoving
+        {
+            get { return (flags & AxisFlags.Moving) != 0; }
+        }
+
+        public double ActualPosition
+        {
+            get { return actualPosition; }
+        }
     }
 
     public class Axis
@@ -152,6 +198,17 @@ namespace Orvane.Motion
                 double position;
                 Native.Check(Native.orv_axis_actual_position(Number, out position));
                 return position;
+            }
+        }
+
+        /// <summary>Status, Error, Flags and ActualPosition together, from one snapshot.</summary>
+        public AxisState State
+        {
+            get
+            {
+                AxisState state;
+                Native.Check(Native.orv_axis_get_state(Number, out state));
+                return state;
             }
         }
 

@@ -2,6 +2,7 @@
 // its name; the waits give a WaitResult instead.
 
 using System;
+using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
 
 namespace Orvane.Motion
@@ -85,9 +86,18 @@ namespace Orvane.Motion
             return Marshal.PtrToStringAnsi(orv_error_text(code));
         }
 
+        // Inlined into every call; the throw stays out of line, where it does not keep the
+        // JIT from inlining.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         internal static void Check(int code)
         {
-            if (code != 0) throw new OrvException(code);
+            if (code != 0) Raise(code);
+        }
+
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        private static void Raise(int code)
+        {
+            throw new OrvException(code);
         }
 
         internal static WaitResult WaitResultOf(int code)

@@ -3,6 +3,7 @@
 
 using System;
 using System.Runtime.InteropServices;
+using System.Security;
 
 namespace Orvane.Motion
 {
@@ -12,6 +13,9 @@ namespace Orvane.Motion
     [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
     internal delegate int RecordingProgress(uint packetsRead, uint packets, IntPtr user);
 
+    // Every declaration is blittable (no SetLastError, no string or bool conversion on the
+    // queries), and the .NET Framework's security walk is skipped for each call.
+    [SuppressUnmanagedCodeSecurity]
     internal static partial class Native
     {
         // liborvmotion_c.so (Orvane.Motion.dll.config maps it to the versioned name),
@@ -122,6 +126,9 @@ namespace Orvane.Motion
 
         [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
         internal static extern int orv_axis_actual_position(uint axis, out double position);
+
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        internal static extern int orv_axis_get_state(uint axis, out AxisState state);
 
         [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
         internal static extern int orv_axis_target_position(uint axis, out double position);

@@ -3,6 +3,7 @@
 // layout the structures must keep. Each test runs in its own process (one link per process).
 
 using System;
+using System.Collections.Generic;
 using System.IO;
 using System.Linq;
 using System.Reflection;
@@ -40,6 +41,13 @@ namespace Orvane.Motion.Tests
                 Assert.AreEqual(5.0, axis.TargetPosition);
                 Assert.AreEqual(5.0, controller.Position(1));
                 Assert.AreEqual(ResultCode.Ok, axis.Error);
+                AxisState state = axis.State;
+                Assert.AreEqual(axis.Status, state.Status);
+                Assert.AreEqual(ResultCode.Ok, state.Error);
+                Assert.AreEqual(axis.Flags, state.Flags);
+                Assert.IsTrue(state.IsServoOn);
+                Assert.IsFalse(state.IsMoving);
+                Assert.AreEqual(5.0, state.ActualPosition);
 
                 var group = Group.Create(2, 3);
                 new Axis(2).TurnOnServo();
@@ -156,10 +164,55 @@ namespace Orvane.Motion.Tests
             Assert.AreEqual(168, Marshal.SizeOf(typeof(AngleAdjustParameter)));
             Assert.AreEqual(72, Marshal.SizeOf(typeof(ScanParameter)));
             Assert.AreEqual(36, Marshal.SizeOf(typeof(ControllerCounts)));
+            Assert.AreEqual(24, Marshal.SizeOf(typeof(AxisState)));
+            Assert.AreEqual(16, (int)Marshal.OffsetOf(typeof(AxisState), "actualPosition"));
             Assert.AreEqual(688, Marshal.SizeOf(typeof(SystemIdentity)));
             Assert.AreEqual(128, (int)Marshal.OffsetOf(typeof(FlatParameter), "axisParamDY"));
             Assert.AreEqual(216, (int)Marshal.OffsetOf(typeof(RotationParameter), "axisParamFY"));
             Assert.AreEqual(1, Controller.AbiVersion);
+        }
+
+        [Test]
+        public void StructuresCarryEveryFieldOfTheLibrary()
+        {
+            // Owner.Name kind:member ... per line, from the library's field tables.
+            var tables = File.ReadAllLines(Environment.GetEnvironmentVariable("ORVMOTION_PARAMETER_FIELDS"))
+                             .Select(line => line.Split(' '))
+                             .ToDictionary(words => words[0], words => words.Skip(1).ToArray());
+            var rows = new[] {
+                Carries(typeof(SingleParameter), "Alignment.SingleParameter"),
+                Carries(typeof(FlatParameter), "Alignment.FlatParameter"),
+                Carries(typeof(FocusParameter), "Alignment.FocusParameter", "Alignment.LoopBackParameter"),
+                Carries(typeof(RotationParameter), "Alignment.TwoChRotationParameter",
+                        "Alignment.MMFRotationParameter"),
+                Carries(typeof(RotationCenter), "Alignment.RotationCenter"),
+                Carries(typeof(AngleAdjustParameter), "AngleAdjustment.AngleAdjustParameter"),
+                Carries(typeof(RotationCenter), "AngleAdjustment.RotationCenter"),
+                Carries(typeof(ScanParameter), "Profile.ProfileParameter"),
+                Carries(typeof(RotationCenter), "Profile.RotationCenter"),
+            };
+            CollectionAssert.AreEquivalent(tables.Keys.ToArray(), rows.SelectMany(row => row.Value).ToArray());
+            foreach (var row in rows)
+            {
+                var fields = row.Value.SelectMany(table => tables[table]).Distinct().ToArray();
+                var declared = row.Key.GetFields(BindingFlags.Instance | BindingFlags.Public)
+                                   .Select(field => KindOf(field.FieldType) + ":" + field.Name).ToArray();
+                CollectionAssert.AreEquivalent(fields, declared, string.Join(" and ", row.Value));
+            }
+        }
+
+        private static KeyValuePair<Type, string[]> Carries(
+            Type structure, params string[] tables)
+        {
+            return new KeyValuePair<Type, string[]>(structure, tables);
+        }
+
+        // As the field tables name the member types: bool, double or an integer.
+        private static string KindOf(Type type)
+        {
+            if (type == typeof(bool)) return "b";
+            if (type == typeof(double)) return "d";
+            return type == typeof(int) || type == typeof(uint) ? "i" : type.Name;
         }
 
         [Test]
