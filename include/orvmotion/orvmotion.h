@@ -21,6 +21,7 @@
 #include "orvmotion/ProfileColumns.h"
 #include "orvmotion/ProfileData.h"
 #include "orvmotion/Recording.h"
+#include "orvmotion/RunStateNames.h"
 #include "orvmotion/StatusFrame.h"
 #include "orvmotion/System.h"
 #include "orvmotion/Version.h"

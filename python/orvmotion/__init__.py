@@ -40,7 +40,7 @@ from ._orvmotion import (
     __version__,
     kWaitStartGrace,
 )
-from . import log, notifications, secure, sim
+from . import log, notifications, runs, secure, sim
 from .controller import (
     AlignmentUnit,
     AngleAdjustmentUnit,
@@ -166,6 +166,7 @@ __all__ = [
     "kWaitStartGrace",
     "log",
     "notifications",
+    "runs",
     "secure",
     "sim",
 ]

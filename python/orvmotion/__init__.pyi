@@ -1009,6 +1009,7 @@ kWaitStartGrace: int
 
 from . import log as log
 from . import notifications as notifications
+from . import runs as runs
 from . import secure as secure
 class Ads:
     """Configuration of the built-in ADS transport; process-wide and thread-safe."""

@@ -19,5 +19,6 @@ void BindSimulator(py::module_& module);      // orvmotion.sim
 void BindMessages(py::module_& module);       // the library's messages for logging
 void BindNotifications(py::module_& module);  // Subscription (device notifications)
 void BindSecure(py::module_& module);         // Ads.AddSecureRoute and its structures
+void BindRecords(py::module_& module);        // RunLog for orvmotion.runs, where it is built
 
 }  // namespace OrvPy

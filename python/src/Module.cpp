@@ -25,4 +25,5 @@ PYBIND11_MODULE(_orvmotion, module) {
     OrvPy::BindSimulator(module);
     OrvPy::BindMessages(module);
     OrvPy::BindNotifications(module);
+    OrvPy::BindRecords(module);
 }

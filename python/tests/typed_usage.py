@@ -3,6 +3,7 @@ command checks), so the stubs type what a user touches."""
 
 import datetime
 import pathlib
+from typing import Optional
 
 import numpy
 import numpy.typing
@@ -64,3 +65,18 @@ def secured(key_file: pathlib.Path) -> bool:
         except orvmotion.SecureLinkError as refused:
             print(refused.code, refused.step)
             return False
+
+
+def recorded(ctl: orvmotion.Controller, location: str) -> Optional[float]:
+    flat = orvmotion.FlatSearch(x_axis_id=1, y_axis_id=2)
+    with orvmotion.runs.open(location) as log:
+        with log.record(ctl, ctl.alignment(1), flat, serial="A-1") as recorder:
+            ctl.alignment(1).flat(flat)
+        run = log.get(recorder.id)
+        if run is None:
+            return None
+        for past in log.list(since=datetime.timedelta(days=1), kind="flat", limit=5):
+            print(past.id, past.started.isoformat(), past.status_name)
+        power: numpy.ndarray = run.profiles[0].columns["power_dBm"]  # type: ignore[type-arg]
+        print(power.max(), log.count(unit=1), log.trend(1)[-1][2])
+        return run.power_after

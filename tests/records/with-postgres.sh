@@ -4,6 +4,7 @@
 # given gtest binaries in its own process against it, with ORVMOTION_TEST_POSTGRES set; stops
 # the server whatever happens. Run as root, the server runs as the user nobody.
 #   with-postgres.sh GTEST_BINARY...
+#   with-postgres.sh --run COMMAND [ARGUMENT...]   (one command, e.g. a pytest module)
 set -euo pipefail
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 if [[ -z $bin || ! -x $bin/initdb ]]; then
@@ -30,6 +31,12 @@ trap stop EXIT
     { cat "$folder/server.log" >&2; exit 1; }
 "${as[@]}" "$bin/createdb" -h "$folder" -U "$user" runs
 export ORVMOTION_TEST_POSTGRES="postgresql:///runs?host=$folder&user=$user"
+
+if [[ $1 == --run ]]; then
+    shift
+    "$@"
+    exit
+fi
 
 failed=0
 for binary in "$@"; do

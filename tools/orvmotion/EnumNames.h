@@ -13,6 +13,7 @@
 #include "orvmotion/AxisComponents.h"
 #include "orvmotion/PowerMeter.h"
 #include "orvmotion/Profile.h"
+#include "orvmotion/RunStateNames.h"
 #include "orvmotion/System.h"
 
 namespace OrvTool {
@@ -28,21 +29,11 @@ std::string NameOf(Orvane::Motion::PowerMeter::ErrorCode code);
 std::string NameOf(Orvane::Motion::PowerMeter::AllowedRange range);
 std::string NameOf(Orvane::Motion::System::ErrorCode code);
 
-// The statuses and phases the controller defines for its searches, angle adjustments and
-// profile scans, named as the controller program (and the virtual controller) names them;
-// "Status<N>" / "Phase<N>" for a value without a name.
-// 0 Idle, 1 Completed, 2 Aligning, 3 InvalidNumber, 4 InvalidValue, 5 NoLight, 6 NoPeak,
-// 8 Stopped, 9 AxisAlarm, 10 AxisServoOff.
-std::string AlignmentStatusName(int status);
-// Angle adjustment and profile scan: 0 Idle, 1 Completed, 2 `running`, 3 Failed, 4 Stopped.
-std::string RunStatusName(int status, const char* running);
-// The aligning status of a running search: 0 None, 1 FieldSearch, 2 PeakSearchX,
-// 3 PeakSearchY, 4 PeakSearchZ, 5 PeakSearchXChannel2, 6 PeakSearchYChannel2, 7 Rotation,
-// 8 MmfScan.
-std::string AligningPhaseName(int phase);
-// The adjusting status of a running angle adjustment: 0 None, 1 ZApproach, 2 TxScan,
-// 3 TyScan, 4 ZReturn.
-std::string AdjustingPhaseName(int phase);
+// The statuses and phases of searches, angle adjustments and profile scans.
+using Orvane::Motion::AdjustingPhaseName;
+using Orvane::Motion::AligningPhaseName;
+using Orvane::Motion::AlignmentStatusName;
+using Orvane::Motion::RunStatusName;
 
 // Raises kExitRefused named after `code` when it is not NoError (0).
 template <class Code>
