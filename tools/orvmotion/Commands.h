@@ -30,6 +30,7 @@ void AddServeCommand(CLI::App& app, Tool& tool, Action& action);       // the li
 void AddRunsCommand(CLI::App& app, Tool& tool, Action& action);        // the run log
 void AddSubscribeCommand(CLI::App& app, Tool& tool, Action& action);   // pushed values
 void AddPublishCommand(CLI::App& app, Tool& tool, Action& action);     // telemetry to MQTT
+void AddCertCommand(CLI::App& app, Tool& tool, Action& action);        // a station certificate
 
 // `orvmotion --version`: the tool, the library and, with --net-id, the controller.
 void RunVersion(Tool& tool);

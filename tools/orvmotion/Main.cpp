@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     AddRunsCommand(app, tool, action);
     AddSubscribeCommand(app, tool, action);
     AddPublishCommand(app, tool, action);
+    AddCertCommand(app, tool, action);
 
     try {
         app.parse(argc, argv);
