@@ -243,6 +243,19 @@ ORV_API int32_t ORV_CALL orv_group_error(uint32_t group, int32_t* error);
 ORV_API int32_t ORV_CALL orv_group_is_moving(uint32_t group, int32_t* moving);
 ORV_API int32_t ORV_CALL orv_group_actual_position(uint32_t group, double* x, double* y);
 ORV_API int32_t ORV_CALL orv_group_target_position(uint32_t group, double* x, double* y);
+
+/* What orv_group_status, orv_group_error, orv_group_is_moving and orv_group_actual_position
+ * give, all from one snapshot. */
+typedef struct orv_group_state {
+    int32_t status;            /* ORV_STATUS_ */
+    int32_t error;             /* a result code, as orv_group_error */
+    int32_t moving;            /* 0 or 1 */
+    uint32_t reserved;         /* 0 */
+    double actual_position[2]; /* main axis, sub axis */
+} orv_group_state;
+
+/* The four queries above in one call, consistent with each other. */
+ORV_API int32_t ORV_CALL orv_group_get_state(uint32_t group, orv_group_state* state);
 ORV_API int32_t ORV_CALL orv_group_wait_stopped(uint32_t group, int32_t timeout_ms,
                                                 orv_wait_progress progress, void* user);
 
@@ -278,6 +291,19 @@ ORV_API int32_t ORV_CALL orv_stage_error(uint32_t stage, int32_t* error);
 ORV_API int32_t ORV_CALL orv_stage_is_moving(uint32_t stage, int32_t* moving);
 ORV_API int32_t ORV_CALL orv_stage_actual_position(uint32_t stage, double* position);
 ORV_API int32_t ORV_CALL orv_stage_target_position(uint32_t stage, double* position);
+
+/* What orv_stage_status, orv_stage_error, orv_stage_is_moving and orv_stage_actual_position
+ * give, all from one snapshot. */
+typedef struct orv_stage_state {
+    int32_t status;            /* ORV_STATUS_ */
+    int32_t error;             /* a result code, as orv_stage_error */
+    int32_t moving;            /* 0 or 1 */
+    uint32_t reserved;         /* 0 */
+    double actual_position[3]; /* X, Y, Z */
+} orv_stage_state;
+
+/* The four queries above in one call, consistent with each other. */
+ORV_API int32_t ORV_CALL orv_stage_get_state(uint32_t stage, orv_stage_state* state);
 ORV_API int32_t ORV_CALL orv_stage_wait_stopped(uint32_t stage, int32_t timeout_ms,
                                                 orv_wait_progress progress, void* user);
 

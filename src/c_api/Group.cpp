@@ -5,6 +5,7 @@
 #include "c_api/Registry.h"
 #include "c_api/Waits.h"
 #include "orvmotion/Axis2D.h"
+#include "orvmotion/StatusFrame.h"
 #include "orvmotion/Wait.h"
 
 namespace {
@@ -141,6 +142,18 @@ int32_t orv_group_is_moving(uint32_t group, int32_t* moving) {
 
 int32_t orv_group_actual_position(uint32_t group, double* x, double* y) {
     return AskPoint(group, x, y, [](Axis2D& unit) { return unit.GetActualPosition(); });
+}
+
+int32_t orv_group_get_state(uint32_t group, orv_group_state* state) {
+    return Ask(group, state, [](Axis2D& unit) {
+        const Orvane::Motion::StatusFrame frame;
+        const Axis2D::Point position = unit.GetActualPosition();
+        return orv_group_state{unit.GetStatus(),
+                               OrvC::MotionCode(unit.GetErrorCode()),
+                               unit.IsMoving() ? 1 : 0,
+                               0,
+                               {position.x, position.y}};
+    });
 }
 
 int32_t orv_group_target_position(uint32_t group, double* x, double* y) {

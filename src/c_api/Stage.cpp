@@ -5,6 +5,7 @@
 #include "c_api/Registry.h"
 #include "c_api/Waits.h"
 #include "orvmotion/Axis3D.h"
+#include "orvmotion/StatusFrame.h"
 #include "orvmotion/Wait.h"
 
 namespace {
@@ -180,6 +181,18 @@ int32_t orv_stage_is_moving(uint32_t stage, int32_t* moving) {
 
 int32_t orv_stage_actual_position(uint32_t stage, double* position) {
     return AskPoint(stage, position, [](Axis3D& unit) { return unit.GetActualPosition(); });
+}
+
+int32_t orv_stage_get_state(uint32_t stage, orv_stage_state* state) {
+    return Ask(stage, state, [](Axis3D& unit) {
+        const Orvane::Motion::StatusFrame frame;
+        const Axis3D::Point3D position = unit.GetActualPosition();
+        return orv_stage_state{unit.GetStatus(),
+                               OrvC::MotionCode(unit.GetErrorCode()),
+                               unit.IsMoving() ? 1 : 0,
+                               0,
+                               {position.x, position.y, position.z}};
+    });
 }
 
 int32_t orv_stage_target_position(uint32_t stage, double* position) {

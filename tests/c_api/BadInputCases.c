@@ -16,6 +16,8 @@ static orv_scan_parameter scan;
 static orv_recording_header header;
 static orv_system_identity identity;
 static orv_axis_state axis_state;
+static orv_group_state group_state;
+static orv_stage_state stage_state;
 static double number;
 static double columns[5];
 static int32_t flag;
@@ -49,9 +51,12 @@ typedef struct bad_input {
     X(group_axis_zero, orv_group_create(0, 2, &unit), ORV_E_OUT_OF_RANGE)                        \
     X(group_null, orv_group_create(1, 2, NULL), ORV_E_NULL_POINTER)                              \
     X(group_never_made, orv_group_move_absolute(1, 1.0, 1.0), ORV_E_OUT_OF_RANGE)                \
+    X(group_state_never_made, orv_group_get_state(1, &group_state), ORV_E_OUT_OF_RANGE)          \
+    X(group_state_null, orv_group_get_state(1, NULL), ORV_E_NULL_POINTER)                        \
     X(stage_axis_above, orv_stage_create(1, 2, 13, &unit), ORV_E_OUT_OF_RANGE)                   \
     X(stage_equal_axes, orv_stage_create(1, 2, 1, &unit), ORV_E_INVALID_ARGUMENT)                \
     X(stage_never_made, orv_stage_stop(1), ORV_E_OUT_OF_RANGE)                                   \
+    X(stage_state_never_made, orv_stage_get_state(1, &stage_state), ORV_E_OUT_OF_RANGE)          \
     X(alignment_unit_zero, orv_alignment_set_flat(0, &flat, NULL), ORV_E_OUT_OF_RANGE)           \
     X(alignment_unit_three, orv_alignment_set_flat(3, &flat, NULL), ORV_E_OUT_OF_RANGE)          \
     X(alignment_null_block, orv_alignment_set_flat(1, NULL, NULL), ORV_E_NULL_POINTER)           \

@@ -133,6 +133,18 @@ void case_group_and_stage(void) {
     CHECK(x == 3.0 && y == -4.0);
     CHECK_OK(orv_group_is_moving(group, &moving));
     CHECK(moving == 0);
+    {
+        orv_group_state state;
+        int32_t status = -1;
+        int32_t error = -1;
+        memset(&state, 0xff, sizeof state);
+        CHECK_OK(orv_group_get_state(group, &state));
+        CHECK_OK(orv_group_status(group, &status));
+        CHECK_OK(orv_group_error(group, &error));
+        CHECK(state.status == status && state.error == error && state.moving == 0);
+        CHECK(state.reserved == 0);
+        CHECK(state.actual_position[0] == 3.0 && state.actual_position[1] == -4.0);
+    }
 
     CHECK_OK(orv_stage_create(1, 2, 3, &stage));
     CHECK(stage == 1);
@@ -144,6 +156,18 @@ void case_group_and_stage(void) {
     CHECK_OK(orv_stage_wait_stopped(stage, 20000, NULL, NULL));
     CHECK_OK(orv_stage_actual_position(stage, position));
     CHECK(position[0] == 1.0 && position[1] == 2.0 && position[2] == 3.0);
+    {
+        orv_stage_state state;
+        int32_t status = -1;
+        int32_t error = -1;
+        memset(&state, 0xff, sizeof state);
+        CHECK_OK(orv_stage_get_state(stage, &state));
+        CHECK_OK(orv_stage_status(stage, &status));
+        CHECK_OK(orv_stage_error(stage, &error));
+        CHECK(state.status == status && state.error == error && state.moving == 0);
+        CHECK(state.reserved == 0 && state.actual_position[0] == 1.0);
+        CHECK(state.actual_position[1] == 2.0 && state.actual_position[2] == 3.0);
+    }
     CHECK_OK(orv_stage_move_relative_with(stage, 1.0, 1.0, 1.0, 1, 2, 3));
     CHECK_OK(orv_stage_wait_stopped(stage, 20000, NULL, NULL));
     CHECK(sim_axis_position(3) == 4.0);

@@ -47,41 +47,20 @@ namespace Orvane.Motion
     [StructLayout(LayoutKind.Sequential)]
     public struct AxisState
     {
-        private readonly AxisStatus status;
-        private readonly ResultCode error;
-        private readonly AxisFlags flags;
+        public readonly AxisStatus Status;
+        public readonly ResultCode Error;  // Ok when none
+        public readonly AxisFlags Flags;
         private readonly uint reserved;
-        private readonly double actualPosition;
-
-        public AxisStatus Status
-        {
-            get { return status; }
-        }
-
-        /// <summary>The axis's error as a result code (Ok when none).</summary>
-        public ResultCode Error
-        {
-            get { return error; }
-        }
-
-        public AxisFlags Flags
-        {
-            get { return flags; }
-        }
+        public readonly double ActualPosition;
 
         public bool IsServoOn
         {
-            get { return (flags & AxisFlags.ServoOn) != 0; }
+            get { return (Flags & AxisFlags.ServoOn) != 0; }
         }
 
         public bool IsMoving
         {
-            get { return (flags & AxisFlags.Moving) != 0; }
-        }
-
-        public double ActualPosition
-        {
-            get { return actualPosition; }
+            get { return (Flags & AxisFlags.Moving) != 0; }
         }
     }
 

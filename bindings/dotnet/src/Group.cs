@@ -2,22 +2,57 @@
 // in the order made) and kept for the process.
 
 using System;
+using System.Runtime.InteropServices;
 using System.Threading;
 using System.Threading.Tasks;
 
 namespace Orvane.Motion
 {
+    [StructLayout(LayoutKind.Sequential)]
     public struct Point2
     {
         public double X;
         public double Y;
     }
 
+    [StructLayout(LayoutKind.Sequential)]
     public struct Point3
     {
         public double X;
         public double Y;
         public double Z;
+    }
+
+    /// <summary>Status, error, moving and actual position of a group from one snapshot.</summary>
+    [StructLayout(LayoutKind.Sequential)]
+    public struct GroupState
+    {
+        public readonly AxisStatus Status;
+        public readonly ResultCode Error;  // Ok when none
+        private readonly int moving;
+        private readonly uint reserved;
+        public readonly Point2 ActualPosition;
+
+        public bool IsMoving
+        {
+            get { return moving != 0; }
+        }
+    }
+
+    /// <summary>Status, error, moving and actual position of a stage from one snapshot.</summary>
+    [StructLayout(LayoutKind.Sequential)]
+    public struct StageState
+    {
+        public readonly AxisStatus Status;
+        public readonly ResultCode Error;  // Ok when none
+        private readonly int moving;
+        private readonly uint reserved;
+        public readonly Point3 ActualPosition;
+
+        public bool IsMoving
+        {
+            get { return moving != 0; }
+        }
     }
 
     public class Group
@@ -74,6 +109,17 @@ namespace Orvane.Motion
                 Point2 point;
                 Native.Check(Native.orv_group_actual_position(Number, out point.X, out point.Y));
                 return point;
+            }
+        }
+
+        /// <summary>Status, error, moving and actual position together, from one snapshot.</summary>
+        public GroupState State
+        {
+            get
+            {
+                GroupState state;
+                Native.Check(Native.orv_group_get_state(Number, out state));
+                return state;
             }
         }
 
@@ -151,6 +197,17 @@ namespace Orvane.Motion
                 double[] position = new double[3];
                 Native.Check(Native.orv_stage_actual_position(Number, position));
                 return new Point3 { X = position[0], Y = position[1], Z = position[2] };
+            }
+        }
+
+        /// <summary>Status, error, moving and actual position together, from one snapshot.</summary>
+        public StageState State
+        {
+            get
+            {
+                StageState state;
+                Native.Check(Native.orv_stage_get_state(Number, out state));
+                return state;
             }
         }
 

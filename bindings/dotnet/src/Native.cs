@@ -182,6 +182,9 @@ namespace Orvane.Motion
         internal static extern int orv_group_actual_position(uint group, out double x, out double y);
 
         [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        internal static extern int orv_group_get_state(uint group, out GroupState state);
+
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
         internal static extern int orv_group_target_position(uint group, out double x, out double y);
 
         [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
@@ -237,6 +240,9 @@ namespace Orvane.Motion
 
         [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
         internal static extern int orv_stage_actual_position(uint stage, [Out] double[] position);
+
+        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+        internal static extern int orv_stage_get_state(uint stage, out StageState state);
 
         [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
         internal static extern int orv_stage_target_position(uint stage, [Out] double[] position);

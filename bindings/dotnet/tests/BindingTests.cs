@@ -57,6 +57,12 @@ namespace Orvane.Motion.Tests
                 Assert.AreEqual(WaitResult.Done, group.WaitUntilStopped(Limit));
                 Assert.AreEqual(1.5, group.ActualPosition.X);
                 Assert.AreEqual(-2.5, group.ActualPosition.Y);
+                GroupState together = group.State;
+                Assert.AreEqual(group.Status, together.Status);
+                Assert.AreEqual(ResultCode.Ok, together.Error);
+                Assert.IsFalse(together.IsMoving);
+                Assert.AreEqual(1.5, together.ActualPosition.X);
+                Assert.AreEqual(-2.5, together.ActualPosition.Y);
             }
         }
 
@@ -165,7 +171,10 @@ namespace Orvane.Motion.Tests
             Assert.AreEqual(72, Marshal.SizeOf(typeof(ScanParameter)));
             Assert.AreEqual(36, Marshal.SizeOf(typeof(ControllerCounts)));
             Assert.AreEqual(24, Marshal.SizeOf(typeof(AxisState)));
-            Assert.AreEqual(16, (int)Marshal.OffsetOf(typeof(AxisState), "actualPosition"));
+            Assert.AreEqual(16, (int)Marshal.OffsetOf(typeof(AxisState), "ActualPosition"));
+            Assert.AreEqual(32, Marshal.SizeOf(typeof(GroupState)));
+            Assert.AreEqual(40, Marshal.SizeOf(typeof(StageState)));
+            Assert.AreEqual(16, (int)Marshal.OffsetOf(typeof(StageState), "ActualPosition"));
             Assert.AreEqual(688, Marshal.SizeOf(typeof(SystemIdentity)));
             Assert.AreEqual(128, (int)Marshal.OffsetOf(typeof(FlatParameter), "axisParamDY"));
             Assert.AreEqual(216, (int)Marshal.OffsetOf(typeof(RotationParameter), "axisParamFY"));
