@@ -9,7 +9,7 @@ from __future__ import annotations
 
 import builtins
 import contextlib
-from typing import Iterator, Sequence
+from typing import Iterator, Optional, Sequence
 
 from . import _orvmotion
 
@@ -17,6 +17,9 @@ from . import _orvmotion
 class Error(Exception):
     """Everything the Pythonic layer raises of its own. `.code` and `.name` say which
     result the library or the controller gave (0 and "" where none applies)."""
+
+    # The run record's id when a run recorded by `orvmotion.runs.RunLog.record` failed.
+    run_id: Optional[int] = None
 
     def __init__(self, message: str, code: int = 0, name: str = "") -> None:
         super().__init__(message)

@@ -4,11 +4,10 @@ orvmotion/RunLog.h, the same records the tool's `--record` and `orvmotion runs` 
 
     with orvmotion.runs.open() as log:              # or open("postgresql://...")
         flat = orvmotion.FlatSearch(x_axis_id=1, y_axis_id=2)
-        with log.record(ctl, ctl.alignment(1), flat, serial="A-17") as run:
-            ctl.alignment(1).flat(flat)
+        run = log.record(ctl, ctl.alignment(1), flat, serial="A-17")   # runs and waits
         for past in log.list(unit=1, kind="flat", limit=10):
             print(past.id, past.started, past.status_name, past.power_after)
-        profile = log.get(run.id).profiles[0]
+        profile = run.profiles[0]
         profile.columns["power_dBm"]                # a NumPy array per named column
 
 Times are timezone-aware UTC datetimes. A failure of the database raises `RunLogError`
@@ -21,7 +20,7 @@ import contextlib
 import dataclasses
 import datetime
 import socket
-from typing import Any, Dict, Iterator, List, Mapping, Optional, Tuple, Union
+from typing import Any, Callable, Dict, Iterator, List, Mapping, Optional, Tuple, Union
 
 import numpy
 
@@ -249,13 +248,33 @@ class RunLog:
         with _translated():
             self._native.Finish(_native_run(run))
 
-    def record(self, controller: Any, unit: Any, params: Any, *,
-               serial: Optional[str] = None, tags: Optional[Mapping[str, str]] = None,
-               station: Optional[str] = None) -> "Recorder":
-        """A context manager that records the run started inside it on `unit` (an
-        alignment, angle-adjustment or profile unit of `controller`) with `params`; see
-        `Recorder`."""
-        return Recorder(self, controller, unit, params, serial, tags, station)
+    def record(self, controller: Any, unit: Any, params: Any, *, center: Any = None,
+               timeout: float = 120.0, serial: Optional[str] = None,
+               tags: Optional[Mapping[str, str]] = None,
+               station: Optional[str] = None) -> Run:
+        """Runs `params` on `unit` (an alignment, angle-adjustment or profile unit of
+        `controller`) and records it as the tool's `--record` does: the search, adjustment
+        or scan is set and started (a refusal raises and records nothing), stored
+        unfinished, waited for up to `timeout` seconds, and completed with its end; returns
+        the stored run. A run that fails or outlasts the wait is recorded with its status
+        before `RunFailedError` or `WaitTimeoutError` is raised, the record's id in the
+        error's `run_id`; Ctrl-C during the wait leaves it unfinished, as a killed process
+        does."""
+        recorder = _Recorder(self, controller, unit, params, serial, tags, station)
+        started = _START[type(params).__name__]
+        power_before = recorder.power()
+        started(unit, params, center)
+        run_id = recorder.begin(power_before)
+        try:
+            unit.wait(timeout)
+        except Error as error:
+            recorder.finish()
+            error.run_id = run_id
+            raise
+        recorder.finish()
+        found = self.get(run_id)
+        assert found is not None
+        return found
 
 
 def _native_run(run: Mapping[str, Any]) -> Dict[str, Any]:
@@ -280,19 +299,27 @@ _KINDS = {
     "ProfileScan": "profile-scan",
 }
 
+# How each parameter block is set and started on its unit, without waiting.
+_START: Dict[str, Callable[[Any, Any, Any], None]] = {
+    "SingleSearch": lambda unit, p, center: unit.single(p, center=center, wait=False),
+    "FlatSearch": lambda unit, p, center: unit.flat(p, center=center, wait=False),
+    "FocusSearch": lambda unit, p, center: unit.focus(p, center=center, wait=False),
+    "LoopBackSearch": lambda unit, p, center: unit.loop_back(p, center=center, wait=False),
+    "TwoChRotationSearch":
+        lambda unit, p, center: unit.two_ch_rotation(p, center=center, wait=False),
+    "MMFRotationSearch":
+        lambda unit, p, center: unit.mmf_rotation(p, center=center, wait=False),
+    "AngleAdjust": lambda unit, p, center: unit.start(p, center=center, wait=False),
+    "ProfileScan": lambda unit, p, center: unit.scan(p, center=center, wait=False),
+}
+
 
 def _axis_unit(axis: int) -> str:
     return "deg" if 4 <= axis <= 6 else "µm"
 
 
-class Recorder:
-    """Records one run as the tool's `--record` does. Entering stores it unfinished with the
-    station, the controller (Net ID, version), the kind, the unit, the parameters with their
-    units, the tags and the power before (signal channel 1, for a search); leaving stores its
-    end: status and phase by name, the power after, the final positions of the axes the
-    parameters name, and every non-empty recording of the unit. The run must have ended
-    (wait for it inside the block); a run interrupted by Ctrl-C stays unfinished, as a
-    killed process leaves it. `id` is the record's."""
+class _Recorder:
+    """One run's record: what is known when it starts, then its end."""
 
     def __init__(self, log: RunLog, controller: Any, unit: Any, params: Any,
                  serial: Optional[str], tags: Optional[Mapping[str, str]],
@@ -301,37 +328,31 @@ class Recorder:
         if kind is None:
             raise TypeError(f"{type(params).__name__} is not a search, adjustment or scan")
         self._log, self._unit, self._params = log, unit, params
-        self._tags = dict(tags or {})
+        run_tags = dict(tags or {})
         if serial is not None:
-            self._tags["serial"] = serial
+            run_tags["serial"] = serial
         self._run: Dict[str, Any] = {
             "station": station if station is not None else socket.gethostname(),
             "net_id": controller.net_id, "controller_version": controller.version,
             "kind": kind, "unit": getattr(unit, "unit", 1),
             "parameters": [tuple(p) for p in _b.RunParametersOf(params.to_cpp())],
-            "tags": self._tags,
+            "tags": run_tags,
         }
-        self.id = 0
 
-    def _power(self) -> Optional[float]:
+    def power(self) -> Optional[float]:
+        """Signal channel 1 of a search's unit, when the controller has power meters."""
         if not hasattr(self._unit, "power") or not _b.Diagnostics.GetControllerInfo() \
                 .reported.powerMeterChannels:
             return None
         return float(self._unit.power(1))
 
-    def __enter__(self) -> "Recorder":
-        self._run["started"] = datetime.datetime.now(datetime.timezone.utc)
-        self._run["power_before"] = self._power()
-        self.id = self._log.begin(self._run)
-        self._run["id"] = self.id
-        return self
+    def begin(self, power_before: Optional[float]) -> int:
+        self._run.update(started=datetime.datetime.now(datetime.timezone.utc),
+                         power_before=power_before)
+        self._run["id"] = self._log.begin(self._run)
+        return int(self._run["id"])
 
-    def __exit__(self, kind: Any, error: Any, trace: Any) -> None:
-        if kind is not None and issubclass(kind, KeyboardInterrupt):
-            return
-        self._log.finish(self._end())
-
-    def _end(self) -> Dict[str, Any]:
+    def finish(self) -> None:
         unit = self._unit
         status = int(unit.status)
         phase = int(getattr(unit, "phase", 0))
@@ -345,11 +366,11 @@ class Recorder:
                 if name.endswith("axis_id") and value >= 1]
         end = dict(self._run, ended=datetime.datetime.now(datetime.timezone.utc),
                    finished=True, status=status, status_name=names[0], phase=phase,
-                   phase_name=names[1], power_after=self._power())
+                   phase_name=names[1], power_after=self.power())
         end["positions"] = [(axis, float(_b.AxisComponents(axis).GetActualPosition()),
                              _axis_unit(axis)) for axis in axes]
         end["profiles"] = self._profiles()
-        return end
+        self._log.finish(end)
 
     def _profiles(self) -> List[RunProfile]:
         unit = self._unit

@@ -6,7 +6,9 @@ ORVMOTION_TEST_POSTGRES names a server (tests/records/with-postgres.sh starts on
 import datetime
 import json
 import os
+import signal
 import subprocess
+import threading
 
 import numpy
 import pytest
@@ -59,11 +61,9 @@ def finished(log, **given):
 
 def test_a_recorded_search_keeps_parameters_end_positions_and_profiles(log, ctl, controller):
     flat = orvmotion.FlatSearch(x_axis_id=1, y_axis_id=2, axis_param_ex=30, axis_param_ey=30)
-    with log.record(ctl, ctl.alignment(1), flat, serial="A-17",
-                    tags={"operator": "kim"}, station="bench-3") as recorder:
-        assert log.get(recorder.id).finished is False  # stored when it starts
-        ctl.alignment(1).flat(flat, timeout=60.0)
-    run = log.get(recorder.id)
+    run = log.record(ctl, ctl.alignment(1), flat, timeout=60.0, serial="A-17",
+                     tags={"operator": "kim"}, station="bench-3")
+    assert log.count() == 1 and log.list()[0].id == run.id
     assert (run.kind, run.unit, run.station, run.net_id) == ("flat", 1, "bench-3",
                                                              controller.net_id)
     assert run.finished and (run.status_name, run.phase_name) == ("Completed", "None")
@@ -92,6 +92,36 @@ def test_a_recorded_search_keeps_parameters_end_positions_and_profiles(log, ctl,
                                 str(run.id), "--json"], capture_output=True, text=True,
                                timeout=60, check=True)
         assert json.loads(shown.stdout)["tags"] == {"operator": "kim", "serial": "A-17"}
+
+
+def test_a_refused_run_records_nothing_and_a_failed_one_its_end(log, ctl):
+    with pytest.raises(orvmotion.InvalidParameterError):
+        log.record(ctl, ctl.alignment(1), orvmotion.FlatSearch(x_axis_id=1))
+    assert log.count() == 0
+    adjust = orvmotion.AngleAdjust(z_axis_id=3, analog_channel=1, digital_output_port=1)
+    with pytest.raises(orvmotion.RunFailedError) as failed:
+        log.record(ctl, ctl.angle_adjustment(1), adjust, timeout=60.0)
+    run = log.get(failed.value.run_id)
+    assert (run.kind, run.finished, run.status_name) == ("angle-adjust", True, "Failed")
+    assert run.phase_name and run.power_before is None
+    assert [(p.axis, p.unit) for p in run.positions] == [(3, "µm"), (4, "deg"), (5, "deg")]
+
+
+def test_a_run_interrupted_by_ctrl_c_stays_unfinished(log, ctl):
+    flat = orvmotion.FlatSearch(x_axis_id=1, y_axis_id=2, axis_param_ex=30, axis_param_ey=30)
+    timer = threading.Timer(0.3, signal.raise_signal, args=(signal.SIGINT,))
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            log.record(ctl, ctl.alignment(1), flat, timeout=60.0)
+    finally:
+        timer.cancel()
+        ctl.alignment(1).stop()
+    with pytest.raises(orvmotion.RunFailedError, match="Stopped|status 8"):
+        ctl.alignment(1).wait(timeout=30.0)
+    (run,) = log.list()
+    assert (run.kind, run.finished, run.status_name) == ("flat", False, "")
+    assert log.count(status="unfinished") == 1
 
 
 def test_filters_paging_and_count(log):
@@ -131,16 +161,6 @@ def test_trend_and_retention(log):
     assert log.prune(older_than=datetime.timedelta(days=8.5)) == 2
     assert log.prune(keep=1) == 1
     assert [run.id for run in log.list()] == [ids[3]]
-
-
-def test_a_run_interrupted_by_ctrl_c_stays_unfinished(log, ctl):
-    scan = orvmotion.ProfileScan()
-    with pytest.raises(KeyboardInterrupt):
-        with log.record(ctl, ctl.profile(), scan) as recorder:
-            raise KeyboardInterrupt
-    run = log.get(recorder.id)
-    assert (run.kind, run.finished) == ("profile-scan", False)
-    assert run.parameter_values["axisID1"] == scan.axis_id1
 
 
 def test_errors_name_the_cause_without_a_password(tmp_path):

@@ -70,10 +70,10 @@ def secured(key_file: pathlib.Path) -> bool:
 def recorded(ctl: orvmotion.Controller, location: str) -> Optional[float]:
     flat = orvmotion.FlatSearch(x_axis_id=1, y_axis_id=2)
     with orvmotion.runs.open(location) as log:
-        with log.record(ctl, ctl.alignment(1), flat, serial="A-1") as recorder:
-            ctl.alignment(1).flat(flat)
-        run = log.get(recorder.id)
-        if run is None:
+        try:
+            run = log.record(ctl, ctl.alignment(1), flat, timeout=60.0, serial="A-1")
+        except orvmotion.RunFailedError as failed:
+            print("recorded as", failed.run_id)
             return None
         for past in log.list(since=datetime.timedelta(days=1), kind="flat", limit=5):
             print(past.id, past.started.isoformat(), past.status_name)
