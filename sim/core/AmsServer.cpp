@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/ByteOrder.h"
+#include "sim/core/AllocatorBound.h"
 #include "sim/core/CloseOnExec.h"
 #include "sim/core/SecureGreeting.h"
 
@@ -66,7 +67,6 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
         return now.time_since_epoch() - Clock::duration(lastRequest_.load());
     }
     std::size_t QueuedOutput() const { return pendingBytes_; }
-    std::size_t BufferedInput() const { return buffered_; }
 
   private:
     // An answer goes out as its frame head, its ADS data and a read's data, gathered into the
@@ -102,6 +102,9 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
                     std::chrono::ceil<std::chrono::milliseconds>(outgoing_.front().due - now);
             }
         }
+        if (waiting_ > 0) {
+            return Resume(empty || due ? kSweepPeriod : std::min(untilDue, kSweepPeriod));
+        }
         if (empty) return ReceiveOnce();
         if (tls_ && tls_->HasBuffered()) return ReceiveOnce();
         const auto ready = socket_.Wait(due, due ? kSweepPeriod : std::min(untilDue, kSweepPeriod));
@@ -111,7 +114,15 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     bool ReceiveOnce() {
         const auto received = tls_ ? tls_->Receive(buffer_) : socket_.Receive(buffer_);
         if (!received) return false;
-        return *received == 0 || Received(std::span(buffer_.data(), *received));
+        return *received == 0 || Received(*received);
+    }
+
+    // Received bytes that found no room in the input budget wait for it (the client's next
+    // ones stay in the socket meanwhile), at most until the frame time-out ends the connection.
+    bool Resume(std::chrono::milliseconds limit) {
+        const std::size_t counted = Counted(parser_.HeldAfter(waiting_));
+        if (!server_.AwaitInputRoom(counted - std::min(counted, charged_), limit)) return true;
+        return Received(std::exchange(waiting_, 0));
     }
 
     // The TLS handshake and the connect message, within the handshake time-out; true when
@@ -166,19 +177,24 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
         return writeBegun_ && now - *writeBegun_ > config.writeTimeout;
     }
 
-    bool Received(std::span<const std::uint8_t> bytes) {
+    // The first `count` bytes of buffer_ came.
+    bool Received(std::size_t count) {
         // One clock read for what arrived together: the answers' due times, the idle and
         // the frame time-outs, and the next turn, which sends the answers.
         const auto now = Clock::now();
-        parser_.Append(bytes);
-        UpdateBuffered();
+        if (!HoldInput(parser_.HeldAfter(count))) {
+            waiting_ = count;
+            if (!frameBegun_) frameBegun_ = now;
+            return true;
+        }
+        parser_.Append(std::span(buffer_.data(), count));
         bool complete = false;
         while (auto request = parser_.Next()) {
             complete = true;
             if (!Answer(*request, now)) return false;
         }
         parser_.DropTaken();
-        if (parser_.Broken()) return false;
+        if (parser_.Broken() || !HoldInput(parser_.Held())) return false;
         // Read elsewhere only to find the longest idle connection: no ordering needed.
         if (complete) lastRequest_.store(now.time_since_epoch().count(), std::memory_order_relaxed);
         receivedAt_ = now;
@@ -187,16 +203,23 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
         } else if (complete || !frameBegun_) {
             frameBegun_ = now;
         }
-        server_.EnforceBudgets();
+        server_.EnforceOutputBudget();
         return true;
     }
 
-    void UpdateBuffered() {
-        const std::size_t now = parser_.Buffered();
-        if (now == buffered_) return;  // mostly: nothing held before or after
-        server_.inputHeld_ += now;
-        server_.inputHeld_ -= buffered_;
-        buffered_ = now;
+    static std::size_t Counted(std::size_t held) {
+        return held > kUncountedInput ? held - kUncountedInput : 0;
+    }
+
+    // Charges what the parser holds (or will hold) beyond the uncounted part; false when the
+    // budget has no room for it.
+    bool HoldInput(std::size_t held) {
+        const std::size_t counted = Counted(held);
+        if (counted == charged_) return true;  // mostly: nothing counted before or after
+        if (counted > charged_ && !server_.ChargeInput(counted - charged_)) return false;
+        if (counted < charged_) server_.ReleaseInput(charged_ - counted);
+        charged_ = counted;
+        return true;
     }
 
     // False when the connection is to end instead.
@@ -315,8 +338,7 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
         server_.outputHeld_ -= pendingBytes_;
         pendingBytes_ = 0;
         outgoing_.clear();
-        server_.inputHeld_ -= buffered_;
-        buffered_ = 0;
+        server_.ReleaseInput(std::exchange(charged_, 0));
         server_.core_.ConnectionClosed(id_);
         server_.Forget(shared_from_this());
     }
@@ -335,9 +357,10 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     std::deque<Outgoing> outgoing_;
     std::size_t sentOfFront_ = 0;  // bytes of the first answer already sent
     std::vector<ConstBytes> buffers_;
-    // Read by other threads for the budgets and the eviction.
+    // Read by other threads for the budget and the eviction.
     std::atomic<std::size_t> pendingBytes_{0};
-    std::atomic<std::size_t> buffered_{0};
+    std::size_t charged_ = 0;  // of the input budget
+    std::size_t waiting_ = 0;  // bytes at the start of buffer_ waiting for room in it
     std::atomic<Clock::rep> lastRequest_{0};
     // When the bytes just received came, for the turn that sends their answers.
     std::optional<Clock::time_point> receivedAt_;
@@ -390,6 +413,7 @@ void AmsServer::Listen(std::uint16_t port, std::uint16_t securePort) {
 void AmsServer::Start() {
     std::lock_guard lock(lifecycle_);
     if (running_) return;
+    BoundAllocator();
     if (config_.secureEnabled && !tls_) tls_ = std::make_unique<TlsServer>(config_);
     Listen(config_.listenPort, config_.securePort);
     running_ = true;
@@ -449,30 +473,50 @@ void AmsServer::EvictLongestIdle() {
     if (longest && longest->IdleFor(now) >= kEvictableIdle) longest->RequestClose();
 }
 
-// Over a budget, the connection that holds the most of it goes: the one that does not read
-// its answers or does not finish its requests, not the client that asked last.
-void AmsServer::EnforceBudgets() {
-    if (outputHeld_ <= kMaxQueuedOutput && inputHeld_ <= kMaxBufferedInput) return;
+// Over the budget, the connection that holds the most of it goes: the one that does not read
+// its answers, not the client that asked last.
+void AmsServer::EnforceOutputBudget() {
+    if (outputHeld_ <= kMaxQueuedOutput) return;
     std::lock_guard lock(sessionsMutex_);
     // What a connection already asked to close still holds goes with it.
-    const auto shed = [this](std::size_t budget, auto heldBy) {
-        std::size_t held = 0;
+    std::size_t held = 0;
+    for (const auto& session : sessions_) {
+        if (!session->Closing()) held += session->QueuedOutput();
+    }
+    while (held > kMaxQueuedOutput) {
+        std::shared_ptr<Session> found;
         for (const auto& session : sessions_) {
-            if (!session->Closing()) held += heldBy(*session);
+            if (session->Closing()) continue;
+            if (!found || session->QueuedOutput() > found->QueuedOutput()) found = session;
         }
-        while (held > budget) {
-            std::shared_ptr<Session> found;
-            for (const auto& session : sessions_) {
-                if (session->Closing()) continue;
-                if (!found || heldBy(*session) > heldBy(*found)) found = session;
-            }
-            if (!found) return;
-            held -= std::min(held, heldBy(*found));
-            found->RequestClose();
-        }
+        if (!found) return;
+        held -= std::min(held, found->QueuedOutput());
+        found->RequestClose();
+    }
+}
+
+void AmsServer::ReleaseInput(std::size_t bytes) {
+    if (bytes == 0) return;
+    inputHeld_ -= bytes;
+    // One waiter: what one connection gives back is about what one other one needs, and the
+    // others look again within their sweep anyway.
+    inputFreed_.notify_one();
+}
+
+bool AmsServer::AwaitInputRoom(std::size_t bytes, std::chrono::milliseconds limit) {
+    const auto room = [&] {
+        return inputHeld_.load(std::memory_order_relaxed) + bytes <= kMaxBufferedInput;
     };
-    shed(kMaxQueuedOutput, [](const Session& session) { return session.QueuedOutput(); });
-    shed(kMaxBufferedInput, [](const Session& session) { return session.BufferedInput(); });
+    std::unique_lock lock(inputMutex_);
+    return inputFreed_.wait_for(lock, limit, room);
+}
+
+bool AmsServer::ChargeInput(std::size_t bytes) {
+    std::size_t held = inputHeld_.load(std::memory_order_relaxed);
+    do {
+        if (bytes > kMaxBufferedInput - std::min(held, kMaxBufferedInput)) return false;
+    } while (!inputHeld_.compare_exchange_weak(held, held + bytes, std::memory_order_relaxed));
+    return true;
 }
 
 void AmsServer::CloseAll() {

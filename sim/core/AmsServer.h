@@ -11,6 +11,7 @@
 #include <asio.hpp>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,10 +37,17 @@ inline constexpr std::chrono::seconds kEvictableIdle{2};
 static_assert(kMaxConnections * kMaxHandlesPerConnection <= kMaxHandles);
 // Answers one connection may have waiting for its client; beyond it the client is dropped.
 inline constexpr std::size_t kMaxPendingOutput = 16 * 1024 * 1024;
-// What all connections together may hold: answers not yet taken and requests not yet
-// complete. Beyond it the connection that holds the most is dropped.
+// What all connections together may hold of answers not yet taken; beyond it the connection
+// that holds the most is dropped.
 inline constexpr std::size_t kMaxQueuedOutput = 48 * 1024 * 1024;
-inline constexpr std::size_t kMaxBufferedInput = 32 * 1024 * 1024;
+// Received requests, complete or not, are held in memory charged to a budget of all
+// connections before they are buffered: a connection whose next bytes would pass it reads
+// nothing more until there is room, and is closed when its request is not complete within
+// the frame time-out. Each connection's first kUncountedInput is not charged, so that
+// requests of a library's size are always taken at once; larger ones are served a few at a
+// time, which also bounds the time they take from other clients.
+inline constexpr std::size_t kMaxBufferedInput = 2 * 1024 * 1024;
+inline constexpr std::size_t kUncountedInput = 128 * 1024;
 // How often a connection's thread looks at its time-outs and close requests while it waits,
 // and how soon the accepting thread notices a stop.
 inline constexpr std::chrono::milliseconds kSweepPeriod{100};
@@ -88,7 +96,12 @@ class AmsServer {
     // Joins the threads of the connections that ended.
     void Reap();
     void EvictLongestIdle();
-    void EnforceBudgets();
+    void EnforceOutputBudget();
+    // Charges `bytes` more of received requests to the budget; false when they do not fit.
+    bool ChargeInput(std::size_t bytes);
+    void ReleaseInput(std::size_t bytes);
+    // True when `bytes` fit the budget within `limit` (they are not charged yet).
+    bool AwaitInputRoom(std::size_t bytes, std::chrono::milliseconds limit);
     // The pending misbehaviour if it applies to this answer (consumed then).
     std::optional<Misbehaviour> TakeMisbehaviour(const Answer& answer);
 
@@ -119,7 +132,9 @@ class AmsServer {
     ConnectionId nextConnection_ = 1;
     std::atomic<std::size_t> connectionCount_{0};
     std::atomic<std::size_t> outputHeld_{0};  // answers queued on every connection
-    std::atomic<std::size_t> inputHeld_{0};   // incomplete requests of every connection
+    std::atomic<std::size_t> inputHeld_{0};   // received requests charged to the budget
+    std::mutex inputMutex_;                   // for waiting on inputFreed_ only
+    std::condition_variable inputFreed_;
     std::atomic<std::int64_t> delayMs_{0};
     std::atomic<bool> stalled_{false};
     std::atomic<std::size_t> notificationFrames_{0};

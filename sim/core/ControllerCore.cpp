@@ -67,14 +67,17 @@ AnswerBytes ErrorAnswer(std::uint16_t commandId, std::uint32_t result) {
     return payload;
 }
 
+// Clients send names of a megabyte, found under the controller's lock: memchr, not a loop.
 std::string_view NameUpToNul(std::span<const std::uint8_t> bytes) {
-    const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
-    return {reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::size_t>(end - bytes.begin())};
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return text.substr(0, text.find('\0'));
 }
 
+// A client's spelling as the journal keeps it: a long one cut at its bound, so that a name of a
+// megabyte is neither copied nor held under the controller's lock.
 SharedName Named(std::string_view name) {
-    return name.empty() ? Journal::NoName() : std::make_shared<const std::string>(name);
+    if (name.empty()) return Journal::NoName();
+    return std::make_shared<const std::string>(name.substr(0, Journal::kMaxNameLength));
 }
 
 void Report(const char* where, const std::exception& error) {
@@ -377,8 +380,11 @@ AnswerBytes ControllerCore::Serve(const AmsHeader& header, std::span<const std::
 
 const ControllerCore::Resolved* ControllerCore::Resolve(std::string_view spelled,
                                                         std::optional<Resolved>& uncached) {
-    if (const auto found = resolved_.find(spelled); found != resolved_.end()) {
-        return &found->second;
+    // Only short names are kept (below): a long one is not looked for.
+    if (spelled.size() <= kMaxKeptNameLength) {
+        if (const auto found = resolved_.find(spelled); found != resolved_.end()) {
+            return &found->second;
+        }
     }
     auto ref = symbols_.Resolve(spelled, config_.strictNames);
     if (!ref) return nullptr;

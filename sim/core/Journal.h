@@ -38,6 +38,9 @@ class Journal {
     // Memory the journal's entries take at most (data, names and the entry itself),
     // whatever its entry limit: clients choose the names and the data sizes.
     static constexpr std::size_t kMaxBytesHeld = 64 * 1024 * 1024;
+    // A name as a client spelled it is kept up to this many bytes; the entry's length tells
+    // how long the request was.
+    static constexpr std::size_t kMaxNameLength = 4096;
 
     // What one entry costs towards that bound: its names count in full, shared or not.
     static std::size_t Cost(const JournalNote& note, std::size_t bytes);

@@ -1,5 +1,7 @@
 #include "sim/core/RequestParser.h"
 
+#include <algorithm>
+
 #include "sim/ByteOrder.h"
 
 namespace Orvane::Sim {
@@ -14,8 +16,29 @@ RequestParser::RequestParser(std::size_t maxAmsLength) : maxAmsLength_(maxAmsLen
 void RequestParser::Append(std::span<const std::uint8_t> bytes) {
     if (broken_) return;
     DropTaken();
+    buffer_.reserve(HeldAfter(bytes.size()));
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
     FindFrames();
+}
+
+std::size_t RequestParser::HeldAfter(std::size_t count) const {
+    if (broken_) return Held();
+    const std::size_t kept = buffer_.size() - taken_;
+    // As DropTaken leaves it.
+    const std::size_t capacity =
+        kept == 0 && buffer_.capacity() > kKeptCapacity ? 0 : buffer_.capacity();
+    const std::size_t needed = kept + count;
+    if (needed <= capacity) return capacity;
+    // Growing to the frame's end at once copies a large frame once, not at every doubling,
+    // and holds no more than the frame.
+    return std::max(needed, UnfinishedFrameEnd());
+}
+
+std::size_t RequestParser::UnfinishedFrameEnd() const {
+    if (buffer_.size() - complete_ < kAmsTcpHeaderSize) return 0;
+    const auto amsLength = GetLe<std::uint32_t>(std::span(buffer_).subspan(complete_), 2);
+    if (amsLength < kAmsHeaderSize || amsLength > maxAmsLength_) return 0;
+    return complete_ - taken_ + kAmsTcpHeaderSize + amsLength;
 }
 
 void RequestParser::FindFrames() {

@@ -53,9 +53,17 @@ class RequestParser {
     bool Broken() const { return broken_; }
     // Bytes held for an incomplete frame (bounded by the maximum frame).
     std::size_t Buffered() const { return buffer_.size() - complete_; }
+    // The memory the parser holds for received bytes, now and once `count` more bytes are
+    // appended (a frame whose length is known is held whole at its next append), so that a
+    // caller can refuse bytes before they are buffered.
+    std::size_t Held() const { return buffer_.capacity(); }
+    std::size_t HeldAfter(std::size_t count) const;
 
   private:
     void FindFrames();
+    // Where the unfinished frame ends, counted from the first byte not yet taken; 0 while its
+    // length is not known or not acceptable.
+    std::size_t UnfinishedFrameEnd() const;
 
     std::size_t maxAmsLength_;
     std::vector<std::uint8_t> buffer_;

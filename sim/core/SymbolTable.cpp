@@ -73,6 +73,7 @@ std::size_t SymbolTable::Add(Symbol symbol) {
     if (symbol.name.empty() || byName_.find(std::string_view(symbol.name)) != byName_.end()) {
         throw std::invalid_argument("symbol declared twice or unnamed: " + symbol.name);
     }
+    longestName_ = std::max(longestName_, symbol.name.size());
     symbols_.push_back(std::move(symbol));
     byName_.emplace(symbols_.back().name, symbols_.size() - 1);
     return symbols_.size() - 1;
@@ -98,6 +99,7 @@ void SymbolTable::DeclareArray(std::string name, std::size_t elementSize,
 }
 
 std::optional<std::size_t> SymbolTable::Find(std::string_view name) const {
+    if (name.size() > longestName_) return std::nullopt;
     const auto found = byName_.find(name);
     if (found == byName_.end()) return std::nullopt;
     return found->second;

@@ -74,6 +74,8 @@ class SymbolTable {
 
     std::vector<Symbol> symbols_;
     std::unordered_map<std::string, std::size_t, CaseFoldHash, CaseFoldEqual> byName_;
+    // A longer name matches none, and is not hashed: clients send names of a megabyte.
+    std::size_t longestName_ = 0;
 };
 
 std::string ToLowerAscii(std::string_view text);

@@ -83,6 +83,71 @@ TEST_F(HostileClients, NamesOfAMegabyteCountTowardsTheJournalBound) {
     EXPECT_TRUE(Served(Client()));
 }
 
+// A crowd of connections looping handle requests with names of a megabyte, as fast as the
+// controller takes them, beside a client that reads as the library does.
+TEST_F(HostileClients, ACrowdOfMegabyteNamesStaysWithinTheBoundAndTheGoodClientIsServed) {
+    StartController();
+    constexpr int kCrowd = 100;
+    constexpr int kReads = 200;
+    constexpr std::size_t kNameLength = 1024 * 1024 - 64;
+    std::vector<std::uint8_t> request;
+    for (const std::uint32_t field : {0xF003u, 0u, 4u, static_cast<std::uint32_t>(kNameLength)}) {
+        OrvTest::PutU32(request, field);
+    }
+    request.resize(request.size() + kNameLength, 'N');
+    // Built once and shared: the crowd's own memory stays out of the peak.
+    const auto frame = Client().Frame(9, request, 1);
+    std::atomic<bool> stop{false};
+    std::atomic<int> crowdAnswers{0};
+    std::vector<std::thread> crowd;
+    for (int i = 0; i < kCrowd; ++i) {
+        crowd.emplace_back([&] {
+            std::unique_ptr<AmsTestClient> client;
+            const auto deadline = std::chrono::steady_clock::now() + 20s;
+            while (!stop && std::chrono::steady_clock::now() < deadline) {
+                try {
+                    if (!client) client = NewClient();
+                    client->SendRaw(frame);
+                    if (client->Receive(1s)) {
+                        ++crowdAnswers;
+                    } else {
+                        client.reset();
+                    }
+                } catch (const std::exception&) {
+                    client.reset();
+                }
+            }
+        });
+    }
+    ASSERT_TRUE(OrvTest::WaitFor([&] { return crowdAnswers > kCrowd; }, 10s));
+    int served = 0;
+    for (int i = 0; i < kReads; ++i) {
+        if (Client().ReadSymbol("Main.machine.aggregateStatus", 440).Result() == 0) ++served;
+        std::this_thread::sleep_for(2ms);
+    }
+    stop = true;
+    for (auto& thread : crowd) thread.join();
+    Figure("good_reads_served", served);
+    Figure("crowd_answers", crowdAnswers);
+    Figure("peak_resident_kib", static_cast<long long>(PeakResidentKiB()));
+    EXPECT_EQ(served, kReads);
+    EXPECT_LT(PeakResidentKiB(), kResidentBoundKiB);
+    // What the controller took: every request whole, its name kept only up to the bound.
+    int journaled = 0;
+    int cut = 0;
+    for (const auto& entry : Controller().Journal()) {
+        if (entry.kind != Orvane::Sim::JournalEntry::Kind::HandleRequest ||
+            entry.length != kNameLength) {
+            continue;
+        }
+        ++journaled;
+        EXPECT_EQ(entry.result, 0x710u);
+        if (entry.symbol == std::string(Orvane::Sim::Journal::kMaxNameLength, 'N')) ++cut;
+    }
+    EXPECT_GE(journaled, crowdAnswers.load());
+    EXPECT_EQ(cut, journaled);
+}
+
 TEST_F(HostileClients, IdleAndTricklingConnectionsDoNotLockOutNewClients) {
     StartController();
     std::vector<std::unique_ptr<AmsTestClient>> idle;

@@ -102,6 +102,32 @@ TEST(RequestParser, HoldsNoMoreThanOneFrame) {
     EXPECT_FALSE(parser.Next());
 }
 
+// The memory a caller charges before appending is what the parser then holds: a large frame
+// is held once at its size, not doubled on the way, and let go of once taken.
+TEST(RequestParser, HoldsWhatItSaidItWouldHoldAndALargeFrameOnce) {
+    const auto large = Frame(1, std::vector<std::uint8_t>(1024 * 1024, 'N'));
+    const auto small = Frame(2, {1, 2, 3});
+    std::vector<std::uint8_t> stream = large;
+    stream.insert(stream.end(), small.begin(), small.end());
+    for (const std::size_t chunk : {std::size_t{64 * 1024}, std::size_t{1000}, stream.size()}) {
+        RequestParser parser;
+        std::size_t most = 0;
+        int taken = 0;
+        for (std::size_t at = 0; at < stream.size(); at += chunk) {
+            const auto piece = std::span(stream).subspan(at, std::min(chunk, stream.size() - at));
+            const std::size_t promised = parser.HeldAfter(piece.size());
+            parser.Append(piece);
+            ASSERT_EQ(parser.Held(), promised) << chunk << " at " << at;
+            most = std::max(most, parser.Held());
+            while (parser.Next()) ++taken;
+            parser.DropTaken();
+        }
+        EXPECT_EQ(taken, 2);
+        EXPECT_LE(most, stream.size() + chunk) << chunk;
+        EXPECT_LE(parser.Held(), 64u * 1024) << chunk;
+    }
+}
+
 TEST(DecodeAdsCall, ReadsTheFieldsOfEachCommand) {
     std::vector<std::uint8_t> data;
     for (std::uint32_t v : {0xF005u, 17u, 6u}) OrvTest::PutU32(data, v);
