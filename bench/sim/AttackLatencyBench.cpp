@@ -159,7 +159,7 @@ void Measure(const char* name, const Attack& attack, int reads) {
             } catch (const std::exception&) {
             }
         });
-        std::this_thread::sleep_for(Orvane::Sim::kEvictableIdle + 500ms);
+        std::this_thread::sleep_for(Orvane::Sim::kNewcomerGrace + 1500ms);
     }
     std::vector<double> latencies;
     int served = 0;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "sim/ByteOrder.h"
@@ -18,6 +21,20 @@ using asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+// The host of a peer's socket address, without the port: connections of one host count
+// together.
+std::string HostOf(const std::string& peer) {
+    tcp::endpoint endpoint;
+    if (peer.size() > endpoint.capacity()) return {};
+    std::memcpy(endpoint.data(), peer.data(), peer.size());
+    try {
+        endpoint.resize(peer.size());
+        return endpoint.address().to_string();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 // Buffers gathered into one send at most, up to three per answer (well below any system's
 // limit on buffers per send).
 constexpr std::size_t kMaxBuffersPerWrite = 128;
@@ -27,8 +44,12 @@ constexpr std::size_t kMaxBuffersPerWrite = 128;
 // its counters and ask it to close.
 class AmsServer::Session : public std::enable_shared_from_this<Session> {
   public:
-    Session(AmsServer& server, NativeSocket socket, ConnectionId id, bool secure)
-        : server_(server), socket_(socket, kSweepPeriod), id_(id), secure_(secure) {
+    Session(AmsServer& server, AcceptedConnection accepted, ConnectionId id, bool secure)
+        : server_(server),
+          socket_(accepted.socket, kSweepPeriod),
+          host_(HostOf(accepted.peer)),
+          id_(id),
+          secure_(secure) {
         lastRequest_ = Clock::now().time_since_epoch().count();
     }
 
@@ -47,6 +68,9 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     }
     bool Closing() const { return closeRequested_; }
     ConnectionId Id() const { return id_; }
+    const std::string& Host() const { return host_; }
+    // A request of it was answered (or refused): the client does more than hold a slot.
+    bool Asked() const { return asked_; }
 
     // From the ticker: a notification frame goes out now, behind what is queued already. A
     // client that does not take them misses frames rather than growing the queue.
@@ -63,6 +87,7 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
         if (!SendDue(now)) RequestClose();
     }
 
+    // Since its last complete request; for a connection that sent none, since it came.
     Clock::duration IdleFor(Clock::time_point now) const {
         return now.time_since_epoch() - Clock::duration(lastRequest_.load());
     }
@@ -196,7 +221,10 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
         parser_.DropTaken();
         if (parser_.Broken() || !HoldInput(parser_.Held())) return false;
         // Read elsewhere only to find the longest idle connection: no ordering needed.
-        if (complete) lastRequest_.store(now.time_since_epoch().count(), std::memory_order_relaxed);
+        if (complete) {
+            lastRequest_.store(now.time_since_epoch().count(), std::memory_order_relaxed);
+            asked_.store(true, std::memory_order_relaxed);
+        }
         receivedAt_ = now;
         if (parser_.Buffered() == 0) {
             frameBegun_.reset();
@@ -345,6 +373,7 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
 
     AmsServer& server_;
     BlockingSocket socket_;
+    const std::string host_;
     const ConnectionId id_;
     const bool secure_;
     std::unique_ptr<TlsStream> tls_;  // once the handshake is done
@@ -362,6 +391,7 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     std::size_t charged_ = 0;  // of the input budget
     std::size_t waiting_ = 0;  // bytes at the start of buffer_ waiting for room in it
     std::atomic<Clock::rep> lastRequest_{0};
+    std::atomic<bool> asked_{false};
     // When the bytes just received came, for the turn that sends their answers.
     std::optional<Clock::time_point> receivedAt_;
     std::optional<Clock::time_point> frameBegun_;
@@ -434,9 +464,9 @@ void AmsServer::AcceptLoop(tcp::acceptor& acceptor, bool secure) {
     }
 }
 
-void AmsServer::Admit(NativeSocket accepted, bool secure) {
+void AmsServer::Admit(AcceptedConnection accepted, bool secure) {
     if (secure && handshaking_ >= config_.maxHandshakes) {
-        const BlockingSocket refused(accepted, kSweepPeriod);  // closes it
+        const BlockingSocket refused(accepted.socket, kSweepPeriod);  // closes it
         return;
     }
     std::lock_guard lock(sessionsMutex_);
@@ -444,8 +474,8 @@ void AmsServer::Admit(NativeSocket accepted, bool secure) {
         return std::count_if(sessions_.begin(), sessions_.end(),
                              [](const auto& session) { return !session->Closing(); });
     };
-    if (static_cast<std::size_t>(live()) >= kMaxConnections) EvictLongestIdle();
-    auto session = std::make_shared<Session>(*this, accepted, nextConnection_++, secure);
+    if (static_cast<std::size_t>(live()) >= kMaxConnections) EvictLeastUseful();
+    auto session = std::make_shared<Session>(*this, std::move(accepted), nextConnection_++, secure);
     if (static_cast<std::size_t>(live()) >= kMaxConnections) return;  // closes it
     if (secure) ++handshaking_;
     workers_.reserve(workers_.size() + 1);
@@ -462,15 +492,39 @@ void AmsServer::Admit(NativeSocket accepted, bool secure) {
     }
 }
 
-// With sessionsMutex_ held.
-void AmsServer::EvictLongestIdle() {
+// With sessionsMutex_ held. A connection that has asked nothing goes first, but only once it
+// has had the time to ask or when many of them crowd the table: newcomers that come together
+// do not push each other out before they could ask. Else the connection of the address with
+// the most connections whose last request is the oldest goes. A crowd that sends nothing thus
+// never costs a client that asks, as the library's supervisor does every second, its place.
+void AmsServer::EvictLeastUseful() {
     const auto now = Clock::now();
-    std::shared_ptr<Session> longest;
+    std::unordered_map<std::string, std::size_t> perAddress;
+    std::size_t silent = 0;
+    std::shared_ptr<Session> oldestSilent;
     for (const auto& session : sessions_) {
         if (session->Closing()) continue;
-        if (!longest || session->IdleFor(now) > longest->IdleFor(now)) longest = session;
+        ++perAddress[session->Host()];
+        if (session->Asked()) continue;
+        ++silent;
+        if (!oldestSilent || session->IdleFor(now) > oldestSilent->IdleFor(now)) {
+            oldestSilent = session;
+        }
     }
-    if (longest && longest->IdleFor(now) >= kEvictableIdle) longest->RequestClose();
+    if (oldestSilent &&
+        (oldestSilent->IdleFor(now) >= kNewcomerGrace || silent >= kMaxSilentNewcomers)) {
+        oldestSilent->RequestClose();
+        return;
+    }
+    const auto rank = [&](const Session& session) {
+        return std::pair(perAddress[session.Host()], session.IdleFor(now));
+    };
+    std::shared_ptr<Session> least;
+    for (const auto& session : sessions_) {
+        if (session->Closing() || !session->Asked()) continue;
+        if (!least || rank(*session) > rank(*least)) least = session;
+    }
+    if (least) least->RequestClose();
 }
 
 // Over the budget, the connection that holds the most of it goes: the one that does not read

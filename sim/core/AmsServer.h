@@ -31,9 +31,12 @@
 namespace Orvane::Sim {
 
 // Connections one controller serves at once. A connection beyond them takes the place of
-// the one idle longest if that one has been idle for kEvictableIdle; else it is closed.
+// the one least useful lately (AmsServer::EvictLeastUseful): one that has asked nothing for
+// kNewcomerGrace, or when kMaxSilentNewcomers have asked nothing yet; else the one whose last
+// request is the oldest, of the address with the most connections.
 inline constexpr std::size_t kMaxConnections = 256;
-inline constexpr std::chrono::seconds kEvictableIdle{2};
+inline constexpr std::chrono::seconds kNewcomerGrace{1};
+inline constexpr std::size_t kMaxSilentNewcomers = 32;
 static_assert(kMaxConnections * kMaxHandlesPerConnection <= kMaxHandles);
 // Answers one connection may have waiting for its client; beyond it the client is dropped.
 inline constexpr std::size_t kMaxPendingOutput = 16 * 1024 * 1024;
@@ -89,13 +92,13 @@ class AmsServer {
     void Listen(std::uint16_t port, std::uint16_t securePort);
     asio::ip::tcp::acceptor OpenAcceptor(const std::string& host, std::uint16_t port);
     void AcceptLoop(asio::ip::tcp::acceptor& acceptor, bool secure);
-    void Admit(NativeSocket accepted, bool secure);
+    void Admit(AcceptedConnection accepted, bool secure);
     // Stops accepting and closes every connection, waiting for their threads.
     void CloseAll();
     void Forget(const std::shared_ptr<Session>& session);
     // Joins the threads of the connections that ended.
     void Reap();
-    void EvictLongestIdle();
+    void EvictLeastUseful();
     void EnforceOutputBudget();
     // Charges `bytes` more of received requests to the budget; false when they do not fit.
     bool ChargeInput(std::size_t bytes);

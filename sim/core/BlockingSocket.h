@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace Orvane::Sim {
 
@@ -49,8 +50,14 @@ class BlockingSocket {
     std::chrono::milliseconds wake_;
 };
 
+struct AcceptedConnection {
+    NativeSocket socket;
+    std::string peer;  // the peer's socket address as accept gave it (a sockaddr)
+};
+
 // Accepts one connection on a listening socket set to non-blocking, waiting at most
 // `timeout`; nullopt when none came (or it went before it was taken).
-std::optional<NativeSocket> AcceptWithin(NativeSocket listener, std::chrono::milliseconds timeout);
+std::optional<AcceptedConnection> AcceptWithin(NativeSocket listener,
+                                               std::chrono::milliseconds timeout);
 
 }  // namespace Orvane::Sim

@@ -94,12 +94,18 @@ void BlockingSocket::Interrupt() {
     ::shutdown(Descriptor(native_), SHUT_RDWR);
 }
 
-std::optional<NativeSocket> AcceptWithin(NativeSocket listener, std::chrono::milliseconds timeout) {
+std::optional<AcceptedConnection> AcceptWithin(NativeSocket listener,
+                                               std::chrono::milliseconds timeout) {
     pollfd entry{Descriptor(listener), POLLIN, 0};
     if (::poll(&entry, 1, static_cast<int>(timeout.count())) <= 0) return std::nullopt;
-    const int accepted = ::accept(Descriptor(listener), nullptr, nullptr);
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    const int accepted =
+        ::accept(Descriptor(listener), reinterpret_cast<sockaddr*>(&peer), &length);
     if (accepted < 0) return std::nullopt;
-    return static_cast<NativeSocket>(accepted);
+    return AcceptedConnection{static_cast<NativeSocket>(accepted),
+                              std::string(reinterpret_cast<const char*>(&peer),
+                                          std::min<std::size_t>(sizeof peer, length))};
 }
 
 }  // namespace Orvane::Sim

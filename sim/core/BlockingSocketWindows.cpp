@@ -1,5 +1,6 @@
 #include <winsock2.h>
 
+#include <algorithm>
 #include <array>
 
 #include "sim/core/BlockingSocket.h"
@@ -81,14 +82,19 @@ void BlockingSocket::Interrupt() {
     ::shutdown(Handle(native_), SD_BOTH);
 }
 
-std::optional<NativeSocket> AcceptWithin(NativeSocket listener, std::chrono::milliseconds timeout) {
+std::optional<AcceptedConnection> AcceptWithin(NativeSocket listener,
+                                               std::chrono::milliseconds timeout) {
     WSAPOLLFD entry{};
     entry.fd = Handle(listener);
     entry.events = POLLRDNORM;
     if (::WSAPoll(&entry, 1, static_cast<INT>(timeout.count())) <= 0) return std::nullopt;
-    const SOCKET accepted = ::accept(Handle(listener), nullptr, nullptr);
+    sockaddr_storage peer{};
+    int length = sizeof peer;
+    const SOCKET accepted = ::accept(Handle(listener), reinterpret_cast<sockaddr*>(&peer), &length);
     if (accepted == INVALID_SOCKET) return std::nullopt;
-    return static_cast<NativeSocket>(accepted);
+    return AcceptedConnection{static_cast<NativeSocket>(accepted),
+                              std::string(reinterpret_cast<const char*>(&peer),
+                                          std::min<std::size_t>(sizeof peer, length))};
 }
 
 }  // namespace Orvane::Sim

@@ -173,8 +173,7 @@ TEST_F(HostileClients, IdleAndTricklingConnectionsDoNotLockOutNewClients) {
     });
     ASSERT_TRUE(OrvTest::WaitFor(
         [&] { return Controller().ConnectionCount() == Orvane::Sim::kMaxConnections; }));
-    // Past the eviction age, each newcomer takes the place of the one idle longest.
-    std::this_thread::sleep_for(Orvane::Sim::kEvictableIdle + 200ms);
+    // Each newcomer takes the place of the oldest of those that asked nothing.
     const auto begin = std::chrono::steady_clock::now();
     const int served = ServedNewClients(5);
     Figure("new_clients_served_of_5", served);
@@ -186,6 +185,55 @@ TEST_F(HostileClients, IdleAndTricklingConnectionsDoNotLockOutNewClients) {
     EXPECT_EQ(served, 5);
     // A client that keeps asking is never the one idle longest.
     EXPECT_EQ(unanswered, 0);
+}
+
+// A full table of connections that each ask once a second, as many libraries' supervisors
+// would: newcomers, one by one and several at once, are served all the same.
+TEST_F(HostileClients, NewcomersAreServedBesideAFullTableOfPollers) {
+    StartController();
+    std::vector<std::unique_ptr<AmsTestClient>> pollers;
+    for (std::size_t i = 1; i < Orvane::Sim::kMaxConnections; ++i) pollers.push_back(NewClient());
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    std::atomic<int> evicted{0};
+    std::thread poll([&] {
+        const auto gap = 1000ms / static_cast<int>(pollers.size());
+        for (int round = 0; !stop; ++round) {
+            for (auto& poller : pollers) {
+                if (stop) break;
+                if (poller && !Served(*poller)) {
+                    poller.reset();
+                    ++evicted;
+                }
+                std::this_thread::sleep_for(gap);
+            }
+            rounds = round + 1;
+        }
+    });
+    // Every slot is taken by a connection that has asked: none is a silent one to close.
+    ASSERT_TRUE(OrvTest::WaitFor([&] { return rounds >= 1; }, 10s));
+    EXPECT_TRUE(Served(Client()));
+    EXPECT_EQ(Controller().ConnectionCount(), Orvane::Sim::kMaxConnections);
+    EXPECT_EQ(evicted, 0);
+
+    const auto begin = std::chrono::steady_clock::now();
+    const int oneByOne = ServedNewClients(4);
+    const auto oneByOneMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - begin);
+    // Several connect before any of them asks: they must not push each other out.
+    std::vector<std::unique_ptr<AmsTestClient>> together;
+    for (int i = 0; i < 8; ++i) together.push_back(NewClient());
+    int togetherServed = 0;
+    for (auto& client : together) togetherServed += Served(*client) ? 1 : 0;
+    stop = true;
+    poll.join();
+    Figure("one_by_one_served_of_4", oneByOne);
+    Figure("one_by_one_ms", oneByOneMs.count());
+    Figure("together_served_of_8", togetherServed);
+    Figure("pollers_closed", evicted);
+    EXPECT_EQ(oneByOne, 4);
+    EXPECT_EQ(togetherServed, 8);
+    EXPECT_LE(Controller().ConnectionCount(), Orvane::Sim::kMaxConnections);
 }
 
 TEST_F(HostileClients, IdleTricklingAndNonReadingConnectionsTimeOut) {
