@@ -13,8 +13,8 @@ install(TARGETS orvmotion orvmotion_c EXPORT orvmotionTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-# The run log's headers stay out while liborvmotion-records is not packaged (the tool links it
-# in statically): an installed header without its library would not link.
+# The run log's headers go with liborvmotion-records (below).
+set(ORVMOTION_RECORDS_HEADERS RunLog.h RecordsExport.h)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/orvmotion
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
     COMPONENT development
@@ -61,21 +61,55 @@ endif()
 # the tree can be moved. Decided when installing, as the prefix may be given only then.
 string(REGEX REPLACE "[^/]+" ".." ORVMOTION_PC_UP "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 set(ORVMOTION_PC_PREFIX "@ORVMOTION_PC_PREFIX@")
+# orvmotion_install_pc(NAME COMPONENT): NAME.pc from cmake/NAME.pc.in, with its prefix decided
+# when installing.
+function(orvmotion_install_pc name component)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/${name}.pc.in ${PROJECT_BINARY_DIR}/${name}.pc.in @ONLY)
+    install(CODE "
+        if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+            set(ORVMOTION_PC_PREFIX /usr)
+        else()
+            set(ORVMOTION_PC_PREFIX \"\\\${pcfiledir}/${ORVMOTION_PC_UP}\")
+        endif()
+        configure_file(${PROJECT_BINARY_DIR}/${name}.pc.in ${PROJECT_BINARY_DIR}/${name}.pc @ONLY)
+        " COMPONENT ${component})
+    install(FILES ${PROJECT_BINARY_DIR}/${name}.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT ${component})
+endfunction()
 # orvmotion.pc for the C++ library, orvmotion_c.pc for the C interface's library.
-foreach(_pc orvmotion orvmotion_c)
-    configure_file(${PROJECT_SOURCE_DIR}/cmake/${_pc}.pc.in ${PROJECT_BINARY_DIR}/${_pc}.pc.in @ONLY)
-endforeach()
-install(CODE "
-    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
-        set(ORVMOTION_PC_PREFIX /usr)
-    else()
-        set(ORVMOTION_PC_PREFIX \"\\\${pcfiledir}/${ORVMOTION_PC_UP}\")
-    endif()
-    configure_file(${PROJECT_BINARY_DIR}/orvmotion.pc.in ${PROJECT_BINARY_DIR}/orvmotion.pc @ONLY)
-    configure_file(${PROJECT_BINARY_DIR}/orvmotion_c.pc.in ${PROJECT_BINARY_DIR}/orvmotion_c.pc @ONLY)
-    " COMPONENT development)
-install(FILES ${PROJECT_BINARY_DIR}/orvmotion.pc ${PROJECT_BINARY_DIR}/orvmotion_c.pc
-    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+orvmotion_install_pc(orvmotion development)
+orvmotion_install_pc(orvmotion_c development)
+
+# liborvmotion-records, the run log, where it is built as a shared library: the library
+# (component records) and, for building against it, its headers, link name, CMake package
+# (find_package(orvmotion-records), target orvmotion::records) and pkg-config file
+# orvmotion-records (records_development). It needs nothing of liborvmotion.
+if(TARGET orvmotion_records)
+    set_target_properties(orvmotion_records PROPERTIES EXPORT_NAME records)
+    install(TARGETS orvmotion_records EXPORT orvmotion-recordsTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT records
+                NAMELINK_COMPONENT records_development
+        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+    list(TRANSFORM ORVMOTION_RECORDS_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/include/orvmotion/)
+    install(FILES ${ORVMOTION_RECORDS_HEADERS}
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvmotion COMPONENT records_development)
+    set(_records_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/orvmotion-records)
+    install(EXPORT orvmotion-recordsTargets
+        NAMESPACE orvmotion::
+        DESTINATION ${_records_cmake_dir}
+        COMPONENT records_development)
+    configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/orvmotion-recordsConfig.cmake.in
+        ${PROJECT_BINARY_DIR}/orvmotion-recordsConfig.cmake
+        INSTALL_DESTINATION ${_records_cmake_dir})
+    write_basic_package_version_file(${PROJECT_BINARY_DIR}/orvmotion-recordsConfigVersion.cmake
+        VERSION ${PROJECT_VERSION}
+        COMPATIBILITY ${_compatibility})
+    install(FILES ${PROJECT_BINARY_DIR}/orvmotion-recordsConfig.cmake
+                  ${PROJECT_BINARY_DIR}/orvmotion-recordsConfigVersion.cmake
+        DESTINATION ${_records_cmake_dir}
+        COMPONENT records_development)
+    orvmotion_install_pc(orvmotion-records records_development)
+endif()
 
 # The command-line tool and the stand-alone virtual controller, when they are built. Under a
 # system prefix the dynamic loader finds the library itself, and Debian forbids an rpath.

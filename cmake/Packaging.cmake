@@ -3,6 +3,7 @@
 #   liborvmotion-dev  headers, link name, CMake package and pkg-config file
 #   orvmotion-tools   the orvmotion tool, the orvmotion-sim virtual controller, man pages and
 #                     bash completion
+#   liborvmotion-records0, liborvmotion-records-dev   the run log's library and its build files
 # scripts/build-debs.sh makes the Debian packages from a tree configured with
 # CMAKE_INSTALL_PREFIX=/usr (CPack, then what CPack cannot write: Multi-Arch, the ldconfig
 # trigger, the symbols file); scripts/release.sh the Windows archive with `cpack -G ZIP` in
@@ -70,6 +71,35 @@ controller, moves its axes, runs its searches, exports recorded profiles and
 shows it all in a browser (orvmotion serve). orvmotion-sim is a virtual
 controller to develop and test against.")
 
+# The run log, a library of its own so that liborvmotion needs no database: the tool links it
+# (`--record`, `runs`, telemetry), so orvmotion-tools depends on it.
+if(TARGET orvmotion_records)
+    list(APPEND CPACK_COMPONENTS_ALL records records_development)
+    list(APPEND CPACK_COMPONENT_TOOLS_DEPENDS records)
+    list(APPEND CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/src/records)
+    set(CPACK_DEBIAN_RECORDS_PACKAGE_NAME liborvmotion-records${PROJECT_VERSION_MAJOR})
+    set(CPACK_DEBIAN_RECORDS_DESCRIPTION
+        "shared library keeping orvmotion's alignment runs in SQLite or PostgreSQL
+orvmotion drives a motion controller for optical-component alignment over
+ADS (AMS/TCP). Its run log keeps each recorded search, angle adjustment and
+profile scan: station, controller, parameters with units, start and end,
+final status, powers, final positions, the recorded profiles and tags, in a
+station's SQLite file or in one PostgreSQL database for a line.
+
+This package holds the shared library liborvmotion-records.")
+    set(CPACK_DEBIAN_RECORDS_DEVELOPMENT_PACKAGE_NAME liborvmotion-records-dev)
+    set(CPACK_DEBIAN_RECORDS_DEVELOPMENT_PACKAGE_SECTION libdevel)
+    set(CPACK_COMPONENT_RECORDS_DEVELOPMENT_DEPENDS records)
+    set(CPACK_DEBIAN_RECORDS_DEVELOPMENT_DESCRIPTION
+        "C++ header and build files for orvmotion's run log
+orvmotion drives a motion controller for optical-component alignment over
+ADS (AMS/TCP); its run log keeps alignment runs in SQLite or PostgreSQL.
+
+This package holds the header orvmotion/RunLog.h, the link name of
+liborvmotion-records, the CMake package (find_package(orvmotion-records))
+and the pkg-config file (pkg-config orvmotion-records).")
+endif()
+
 if(TARGET orvmotion_python)
     list(APPEND CPACK_COMPONENTS_ALL python)
     set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-orvmotion)
@@ -118,6 +148,10 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     orvmotion_debian_docs(RUNTIME asio)
     orvmotion_debian_docs(DEVELOPMENT)
     orvmotion_debian_docs(TOOLS asio cli11 nlohmann-json fmt cpp-httplib uplot)
+    if(TARGET orvmotion_records)
+        orvmotion_debian_docs(RECORDS)
+        orvmotion_debian_docs(RECORDS_DEVELOPMENT)
+    endif()
     if(TARGET orvmotion_python)
         orvmotion_debian_docs(PYTHON asio pybind11)
     endif()

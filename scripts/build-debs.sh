@@ -2,9 +2,9 @@
 # Writes the Debian packages into DIR: CPack makes them from build/package
 # (scripts/build-package-tree.sh), then each is finished with what CPack cannot write: the
 # ELF files lose their .comment and .note sections, the library and -dev packages are
-# Multi-Arch: same, and the library's ldconfig calls give way to the ldconfig trigger and a
-# symbols file for both libraries (based on the last release's list,
-# cmake/debian/liborvmotion0.symbols).
+# Multi-Arch: same, and the libraries' ldconfig calls give way to the ldconfig trigger and a
+# symbols file for each library package (based on its last release's list,
+# cmake/debian/PACKAGE.symbols).
 # Usage: scripts/build-debs.sh DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,18 +29,18 @@ for deb in "$work"/cpack/*.deb; do
         strip --remove-section=.comment --remove-section=.note --strip-unneeded "$file"
     done < <(find "$tree" -path "$tree/DEBIAN" -prune -o -type f -print0)
     case $package in
-    liborvmotion[0-9]*)
+    liborvmotion[0-9]* | liborvmotion-records[0-9]*)
         rm -f "$tree/DEBIAN/postinst" "$tree/DEBIAN/postrm"
         echo "activate-noawait ldconfig" >"$tree/DEBIAN/triggers"
-        # The C++ library and the C interface's library (liborvmotion_c) beside it.
+        # liborvmotion0: the C++ library and the C interface's library (liborvmotion_c) beside
+        # it; liborvmotion-records0: the run log's.
         libraries=()
         while IFS= read -r library; do libraries+=(-e"$library"); done < <(
-            find "$tree" \( -name 'liborvmotion.so.*.*.*' -o -name 'liborvmotion_c.so.*.*.*' \) \
-                -type f | sort)
+            find "$tree" -name 'lib*.so.*.*.*' -type f | sort)
         dpkg-gensymbols -q -p"$package" -v"${version%-*}" -P"$tree" "${libraries[@]}" \
-            -Icmake/debian/liborvmotion0.symbols -O"$tree/DEBIAN/symbols" -c1 >/dev/null
+            -Icmake/debian/"$package".symbols -O"$tree/DEBIAN/symbols" -c1 >/dev/null
         ;;&
-    liborvmotion[0-9]* | liborvmotion-dev)
+    liborvmotion[0-9]* | liborvmotion-dev | liborvmotion-records[0-9]* | liborvmotion-records-dev)
         sed -i '/^Architecture:/a Multi-Arch: same' "$tree/DEBIAN/control"
         ;;
     esac

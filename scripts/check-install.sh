@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs orvmotion into a temporary prefix and builds every example against the installed
-# package: with find_package(orvmotion) as a project of its own, and one example with a
-# one-line pkg-config compile. Checks that only public headers are installed and that the
+# package: with find_package(orvmotion) (and find_package(orvmotion-records) for the run log's
+# example) as a project of its own, and one example of each library with a one-line
+# pkg-config compile. Checks that only public headers are installed and that the
 # API reference builds without a Doxygen warning (ORVMOTION_DOCS_CHECK=report lists the
 # warnings without failing). Leaves nothing behind.
 set -euo pipefail
@@ -22,27 +23,31 @@ cmake --install build/package --prefix "$prefix" >/dev/null
 echo "== installed files"
 libdir=$(find "$prefix" -name 'liborvmotion.so.*' -printf '%h\n' | head -n 1)
 [ -n "$libdir" ] || { echo "no liborvmotion.so installed"; exit 1; }
-soname=$(objdump -p "$libdir"/liborvmotion.so.*.*.* | awk '/SONAME/ {print $2}')
-[[ "$soname" =~ ^liborvmotion\.so\.[0-9]+$ ]] || { echo "bad SONAME '$soname'"; exit 1; }
+for library in liborvmotion liborvmotion-records; do
+    soname=$(objdump -p "$libdir/$library".so.*.*.* | awk '/SONAME/ {print $2}')
+    [[ "$soname" =~ ^$library\.so\.[0-9]+$ ]] || { echo "bad SONAME '$soname' of $library"; exit 1; }
+done
 for tool in orvmotion orvmotion-sim; do
     [ -x "$prefix/bin/$tool" ] || { echo "missing $prefix/bin/$tool"; exit 1; }
 done
 # Built for /usr, the tools carry no rpath: point the loader at this prefix.
 LD_LIBRARY_PATH="$libdir" "$prefix/bin/orvmotion" --version >/dev/null
-# Every public header but the run log's, which stay out with their library (cmake/Install.cmake).
-public=$(cd include && find orvmotion -name '*.h' ! -name RunLog.h ! -name RecordsExport.h | sort)
+public=$(cd include && find orvmotion -name '*.h' | sort)
 installed=$(cd "$prefix/include" && find . -type f | sed 's|^\./||' | sort)
 if [ "$public" != "$installed" ]; then
     echo "installed headers differ from include/orvmotion:"
     diff <(echo "$public") <(echo "$installed") || true
     exit 1
 fi
-[ -f "$libdir/cmake/orvmotion/orvmotionConfigVersion.cmake" ] || { echo "no version file"; exit 1; }
+for package in orvmotion orvmotion-records; do
+    [ -f "$libdir/cmake/$package/${package}ConfigVersion.cmake" ] ||
+        { echo "no version file of $package"; exit 1; }
+done
 
 echo "== examples against the installed package (find_package)"
 cmake -S examples -B "$work/examples" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/examples" -j "$jobs" >/dev/null
-for example in move flat io group stage adjust scan power c-move c-flat; do
+for example in move flat io group stage adjust scan power c-move c-flat runs; do
     [ -x "$work/examples/orvmotion-example-$example" ] || { echo "example $example missing"; exit 1; }
 done
 
@@ -54,6 +59,12 @@ c++ -std=c++20 examples/ReadIo.cpp -o "$work/read-io" $(pkg-config --cflags --li
 status=0
 "$work/read-io" >/dev/null 2>&1 || status=$?
 [ "$status" -eq 2 ] || { echo "read-io ended with $status instead of its usage (2)"; exit 1; }
+
+echo "== the run log with pkg-config"
+c++ -std=c++20 examples/ListRuns.cpp -o "$work/list-runs" $(pkg-config --cflags --libs orvmotion-records) \
+    -Wl,-rpath,"$libdir"
+listed=$("$work/list-runs" "$work/runs.sqlite")
+[ "$listed" = "0 of 0 runs in sqlite:$work/runs.sqlite" ] || { echo "list-runs says '$listed'"; exit 1; }
 
 echo "== the C interface with pkg-config, as C99"
 [ -f "$libdir/liborvmotion_c.so" ] || { echo "no liborvmotion_c.so installed"; exit 1; }

@@ -4,8 +4,10 @@
 # them into a root and a package database of their own in a temporary folder, an example is
 # built against that liborvmotion-dev with CMake and with pkg-config and run against
 # orvmotion-sim from that orvmotion-tools (as are orvmotion --version, its man page and its
-# completion), python3 imports that python3-orvmotion, the API reference of liborvmotion-doc
-# is there, and dpkg purges them again, leaving no file behind. An installed copy of the
+# completion), the run log's example is built against liborvmotion-records-dev the same two
+# ways and lists a run that orvmotion recorded, python3 imports that python3-orvmotion, the
+# API reference of liborvmotion-doc is there, and dpkg purges them again, leaving no file
+# behind. An installed copy of the
 # packages is neither used nor disturbed, and no root rights are needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +15,8 @@ jobs=${ORVMOTION_JOBS:-$(nproc)}
 [ "$jobs" -gt 6 ] && jobs=6
 export ORVMOTION_JOBS=$jobs
 
-packages=(liborvmotion0 liborvmotion-dev orvmotion-tools python3-orvmotion liborvmotion-doc)
+packages=(liborvmotion0 liborvmotion-dev orvmotion-tools python3-orvmotion liborvmotion-doc
+          liborvmotion-records0 liborvmotion-records-dev)
 version=$(sed -n 's/^#define ORVMOTION_VERSION_STRING "\(.*\)"$/\1/p' include/orvmotion/Version.h)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
@@ -41,17 +44,38 @@ done
 [ "$(printf '%s\n' "${synopses[@]}" | sort -u | wc -l)" -eq ${#debs[@]} ] ||
     { echo "packages share a synopsis:"; printf '  %s\n' "${synopses[@]}"; exit 1; }
 field "${debs[0]}" Depends | grep -q 'libstdc++6' || { echo "liborvmotion0 lacks its shlibdeps"; exit 1; }
-for deb in "${debs[1]}" "${debs[2]}"; do
-    field "$deb" Depends | grep -q "liborvmotion0 (= $revision)" ||
-        { echo "$(field "$deb" Package) does not depend on liborvmotion0 (= $revision)"; exit 1; }
-done
-for deb in "${debs[0]}" "${debs[1]}"; do
+# PACKAGE-INDEX LIBRARY-PACKAGE: the package depends on that library package of this revision
+depends_on() {
+    grep -q "$2 (= $revision)" <<<"$(field "${debs[$1]}" Depends)" ||
+        { echo "$(field "${debs[$1]}" Package) does not depend on $2 (= $revision)"; exit 1; }
+}
+depends_on 1 liborvmotion0
+depends_on 2 liborvmotion0
+depends_on 2 liborvmotion-records0
+depends_on 6 liborvmotion-records0
+grep -q 'libsqlite3-0' <<<"$(field "${debs[5]}" Depends)" ||
+    { echo "liborvmotion-records0 lacks its shlibdeps"; exit 1; }
+grep -Eq 'libsqlite3|libpq' <<<"$(field "${debs[0]}" Depends)" &&
+    { echo "liborvmotion0 depends on a database library"; exit 1; }
+for deb in "${debs[0]}" "${debs[1]}" "${debs[5]}" "${debs[6]}"; do
     [ "$(field "$deb" Multi-Arch)" = same ] || { echo "$(field "$deb" Package) is not Multi-Arch: same"; exit 1; }
 done
-contents=$(dpkg-deb -c "${debs[0]}")
-grep -q "liborvmotion\.so\.0 -> " <<<"$contents" ||
-    { echo "liborvmotion0 does not carry the link liborvmotion.so.0"; exit 1; }
-grep -q "include/orvmotion" <<<"$contents" && { echo "liborvmotion0 carries headers"; exit 1; }
+# PACKAGE-INDEX LINK: a library package carries its SONAME link and no headers
+library_package() {
+    local contents
+    contents=$(dpkg-deb -c "${debs[$1]}")
+    grep -q "$2 -> " <<<"$contents" ||
+        { echo "$(field "${debs[$1]}" Package) does not carry the link $2"; exit 1; }
+    grep -q "include/orvmotion" <<<"$contents" &&
+        { echo "$(field "${debs[$1]}" Package) carries headers"; exit 1; }
+    return 0
+}
+library_package 0 liborvmotion.so.0
+library_package 5 liborvmotion-records.so.0
+grep -q 'include/orvmotion/RunLog.h' <<<"$(dpkg-deb -c "${debs[6]}")" ||
+    { echo "liborvmotion-records-dev lacks orvmotion/RunLog.h"; exit 1; }
+grep -q 'include/orvmotion/RunLog.h' <<<"$(dpkg-deb -c "${debs[1]}")" &&
+    { echo "liborvmotion-dev carries the run log's header"; exit 1; }
 # What the packages need from the system must be there in the versions they ask for.
 while IFS= read -r dependency; do
     [ -n "$dependency" ] || continue
@@ -83,9 +107,11 @@ private_dpkg=(dpkg --admindir="$admin" --instdir="$root" --force-not-root
 echo "== use them"
 libdir=$root/usr/lib/$multiarch
 export LD_LIBRARY_PATH=$libdir
-loaded=$(ldd "$root/usr/bin/orvmotion" | awk '/liborvmotion\.so/ {print $3}')
-[ "$loaded" = "$libdir/liborvmotion.so.0" ] ||
-    { echo "orvmotion loads '$loaded', not the library of the packages"; exit 1; }
+for library in liborvmotion.so.0 liborvmotion-records.so.0; do
+    loaded=$(ldd "$root/usr/bin/orvmotion" | awk -v name="$library" '$1 == name {print $3}')
+    [ "$loaded" = "$libdir/$library" ] ||
+        { echo "orvmotion loads '$loaded', not the $library of the packages"; exit 1; }
+done
 "$root/usr/bin/orvmotion" --version | grep -q "$version" ||
     { echo "orvmotion --version does not say $version"; exit 1; }
 for page in orvmotion orvmotion-sim; do
@@ -106,14 +132,25 @@ completion=$root/usr/share/bash-completion/completions/orvmotion
 offered=$(bash -c "source $completion; COMP_WORDS=(orvmotion sta); COMP_CWORD=1; _orvmotion; echo \${COMPREPLY[*]}")
 [[ " $offered " == *" status "* ]] || { echo "completion of 'orvmotion sta' offers '$offered'"; exit 1; }
 
-cmake -S examples -B "$work/examples" -Dorvmotion_DIR="$libdir/cmake/orvmotion" >/dev/null
+cmake -S examples -B "$work/examples" -Dorvmotion_DIR="$libdir/cmake/orvmotion" \
+    -Dorvmotion-records_DIR="$libdir/cmake/orvmotion-records" >/dev/null
 cmake --build "$work/examples" -j "$jobs" >/dev/null
-found=$(sed -n 's/^orvmotion_DIR:[A-Z]*=//p' "$work/examples/CMakeCache.txt")
-[ "$found" = "$libdir/cmake/orvmotion" ] || { echo "CMake found orvmotion in '$found'"; exit 1; }
-flags=$(PKG_CONFIG_LIBDIR="$libdir/pkgconfig" PKG_CONFIG_SYSROOT_DIR="$root" pkg-config --cflags --libs orvmotion)
+for package in orvmotion orvmotion-records; do
+    found=$(sed -n "s/^${package}_DIR:[A-Z]*=//p" "$work/examples/CMakeCache.txt")
+    [ "$found" = "$libdir/cmake/$package" ] || { echo "CMake found $package in '$found'"; exit 1; }
+done
+[ -x "$work/examples/orvmotion-example-runs" ] || { echo "the run log's example was not built"; exit 1; }
+pc_flags() {  # MODULE
+    PKG_CONFIG_LIBDIR="$libdir/pkgconfig" PKG_CONFIG_SYSROOT_DIR="$root" pkg-config --cflags --libs "$1"
+}
+flags=$(pc_flags orvmotion)
 [[ " $flags " == *" -I$root/usr/include "* ]] || { echo "pkg-config gives '$flags'"; exit 1; }
 # shellcheck disable=SC2086 # the flags are words
 c++ -std=c++20 examples/ReadIo.cpp -o "$work/read-io" $flags
+flags=$(pc_flags orvmotion-records)
+[[ " $flags " == *" -lorvmotion-records "* ]] || { echo "pkg-config gives '$flags'"; exit 1; }
+# shellcheck disable=SC2086 # the flags are words
+c++ -std=c++20 examples/ListRuns.cpp -o "$work/list-runs" $flags
 
 start_controller "$work/sim.log" "$root/usr/bin/orvmotion-sim" --net-id 127.0.0.1.1.1
 address=$controller_route
@@ -123,6 +160,18 @@ address=$controller_route
     { echo "the pkg-config-built example failed against orvmotion-sim"; exit 1; }
 "$root/usr/bin/orvmotion" --net-id 127.0.0.1.1.1 --route "$address" --json status >/dev/null ||
     { echo "orvmotion status failed against orvmotion-sim"; exit 1; }
+# A run recorded by the packaged tool, read back by both builds of the run log's example.
+runs=$work/runs.sqlite
+recorded=(--net-id 127.0.0.1.1.1 --route "$address" --records "$runs")
+echo '{"xAxisID": 1, "yAxisID": 2, "axisParamEX": 20, "axisParamEY": 20}' >"$work/flat.json"
+for axis in 1 2; do "$root/usr/bin/orvmotion" "${recorded[@]}" servo on "$axis" >/dev/null; done
+"$root/usr/bin/orvmotion" "${recorded[@]}" align flat --unit 1 --params "$work/flat.json" \
+    --wait --record --serial P-17 >/dev/null || { echo "orvmotion could not record a run"; exit 1; }
+for lister in "$work/examples/orvmotion-example-runs" "$work/list-runs"; do
+    listed=$("$lister" "$runs")
+    [[ $listed == "1 of 1 runs in sqlite:$runs"*" flat "*" P-17" ]] ||
+        { echo "$lister lists: $listed"; exit 1; }
+done
 stop_controller
 
 echo "== remove them"
