@@ -117,7 +117,8 @@ long AmsConnection::Execute(AdsRequest& request, Clock::time_point now, Clock::t
     const RequestHead head =
         EncodeRequestHead(request.target, source, request.commandId, pending->invokeId,
                           request.fields, static_cast<std::uint32_t>(request.writeData.size()));
-    const WriteOutcome written = WriteFrame(head.View(), request.writeData, deadline);
+    const WriteOutcome written =
+        WriteFrame(head.View(), request.writeData, deadline, pending->abandoned);
     if (written != WriteOutcome::Written) {
         lock.lock();
         long result = pending->result;
@@ -220,8 +221,9 @@ bool AmsConnection::ConnectTo(const tcp::endpoint& endpoint, Clock::time_point d
 
 AmsConnection::WriteOutcome AmsConnection::WriteFrame(std::span<const std::uint8_t> head,
                                                       std::span<const std::uint8_t> data,
-                                                      Clock::time_point deadline) {
-    if (!writeTurn_.Take(deadline)) return WriteOutcome::TimedOutUntouched;
+                                                      Clock::time_point deadline,
+                                                      const std::atomic<bool>& abandoned) {
+    if (!writeTurn_.Take(deadline, abandoned)) return WriteOutcome::TimedOutUntouched;
     const WriteOutcome outcome = WriteFrameAlone(head, data, deadline);
     writeTurn_.Give();
     return outcome;
@@ -460,10 +462,12 @@ void AmsConnection::Abandon(std::uint16_t sourcePort, long code) {
     std::lock_guard lock(mutex_);
     for (const auto& slot : slots_) {
         if (slot->inUse && !slot->done && slot->request->sourcePort == sourcePort) {
+            slot->abandoned.store(true, std::memory_order_relaxed);
             CompleteLocked(*slot, code);
         }
     }
     stateChanged_.notify_all();
+    writeTurn_.WakeWaiters();
 }
 
 bool AmsConnection::PortClosed(const AdsRequest& request) {
@@ -498,6 +502,7 @@ AmsConnection::Pending* AmsConnection::AcquireSlotLocked() {
     pending.invokeId = (static_cast<std::uint32_t>(sequence_) << 16) | index;
     pending.inUse = true;
     pending.done = false;
+    pending.abandoned.store(false, std::memory_order_relaxed);
     pending.order = ++issued_;
     pending.result = 0;
     ++inFlight_;

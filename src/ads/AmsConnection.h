@@ -106,11 +106,16 @@ class AmsConnection {
         std::uint32_t invokeId = 0;
         bool inUse = false;
         bool done = false;
+        // Set by Abandon besides done: read without mutex_ by the request while it waits for
+        // its write turn, so that it gives up unsent.
+        std::atomic<bool> abandoned{false};
         std::uint64_t order = 0;  // when it was sent, among this connection's requests
         long result = 0;
         std::condition_variable wake;
     };
 
+    // TimedOutUntouched: nothing of the frame sent, at the deadline or abandoned while it
+    // waited for its turn.
     enum class WriteOutcome { Written, TimedOutUntouched, Failed };
     // UntilAnswered waits for data up to the deadline; WhatHasArrived takes only what the
     // socket holds already (and still stops at the deadline).
@@ -124,7 +129,7 @@ class AmsConnection {
     IoResult Receive(std::span<std::uint8_t> buffer, bool wait);
     bool ConnectTo(const asio::ip::tcp::endpoint& endpoint, Clock::time_point deadline);
     WriteOutcome WriteFrame(std::span<const std::uint8_t> head, std::span<const std::uint8_t> data,
-                            Clock::time_point deadline);
+                            Clock::time_point deadline, const std::atomic<bool>& abandoned);
     WriteOutcome WriteFrameAlone(std::span<const std::uint8_t> head,
                                  std::span<const std::uint8_t> data, Clock::time_point deadline);
     long Await(Pending& pending, Clock::time_point deadline);

@@ -12,7 +12,8 @@ constexpr std::chrono::microseconds kSpin{5};
 
 }  // namespace
 
-bool WriteTurn::Take(std::chrono::steady_clock::time_point deadline) {
+bool WriteTurn::Take(std::chrono::steady_clock::time_point deadline,
+                     const std::atomic<bool>& givenUp) {
     if (TryTake()) return true;
     const auto spinEnd = std::min(deadline, std::chrono::steady_clock::now() + kSpin);
     do {
@@ -26,12 +27,21 @@ bool WriteTurn::Take(std::chrono::steady_clock::time_point deadline) {
     sleepers_.fetch_add(1);
     bool taken = false;
     while (!(taken = TryTake())) {
+        // Set before WakeWaiters takes sleepMutex_: seen here, or the wake-up reaches the wait.
+        if (givenUp.load(std::memory_order_relaxed)) break;
         if (turnFree_.wait_until(lock, deadline) == std::cv_status::timeout) break;
     }
     const int others = sleepers_.fetch_sub(1) - 1;
     // A wake-up meant for a turn this waiter leaves untaken goes to the next sleeper.
     if (!taken && others > 0) turnFree_.notify_one();
     return taken;
+}
+
+void WriteTurn::WakeWaiters() {
+    // Rare (a port closed): no shortcut on the sleepers' count, whose order against a relaxed
+    // `givenUp` would not hold.
+    { std::lock_guard lock(sleepMutex_); }
+    turnFree_.notify_all();
 }
 
 void WriteTurn::Give() {

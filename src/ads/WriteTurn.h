@@ -16,9 +16,12 @@ namespace Orvane::Motion::Ads {
 
 class WriteTurn {
   public:
-    // True with the turn taken; false at the deadline.
-    bool Take(std::chrono::steady_clock::time_point deadline);
+    // True with the turn taken; false at the deadline, or once `givenUp` is set and
+    // WakeWaiters called.
+    bool Take(std::chrono::steady_clock::time_point deadline, const std::atomic<bool>& givenUp);
     void Give();
+    // Wakes every sleeping waiter to look at its `givenUp`; call after setting one.
+    void WakeWaiters();
 
   private:
     bool TryTake() { return !writing_.exchange(true); }

@@ -972,6 +972,25 @@ TEST_F(WriteTurnTest, RequestBehindAStuckWriteGivesUpAtItsOwnDeadline) {
     EXPECT_EQ(big_->Join(), kAdsErrTcpSend);  // a frame cut short breaks the connection
 }
 
+TEST_F(WriteTurnTest, RequestBehindAStuckWriteEndsUnsentWhenItsPortCloses) {
+    ASSERT_TRUE(StartStuckWrite(3000ms));
+    const long closing = AdsPortOpenEx();
+    auto small = std::async(std::launch::async, [&] {
+        std::uint32_t value = 0;
+        return AdsSyncWriteReqEx(closing, &address_, 0xF005, 1, sizeof value, &value);
+    });
+    std::this_thread::sleep_for(200ms);  // waiting for its turn, well short of its timeout
+    ASSERT_EQ(AdsPortCloseEx(closing), 0);
+    EXPECT_EQ(small.get(), kAdsErrPortNotOpen);
+    EXPECT_FALSE(big_->Done());  // it did not wait for the stuck write to give up
+    server_.StartReading();
+    const std::size_t big = kWriteFrameSize + Ads::kMaxWriteLength;
+    EXPECT_TRUE(OrvTest::WaitUntil([&] { return server_.Received() >= big; }))
+        << server_.Received() << " of " << big << " bytes";
+    EXPECT_EQ(big_->Join(), kAdsErrClientTimeout);  // sent whole, never answered
+    EXPECT_EQ(server_.Received(), big);             // nothing of the small one
+}
+
 TEST_F(WriteTurnTest, RequestBehindASlowWriteGoesOutWhenThatWriteEnds) {
     ASSERT_TRUE(StartStuckWrite(2000ms));
     // Longer than the big write's: however slowly a loaded machine moves its bytes once the
