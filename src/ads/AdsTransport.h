@@ -46,8 +46,9 @@ class AdsTransport {
     // kept alive for the caller. Connects nothing.
     std::shared_ptr<AmsConnection> CurrentConnection(const NetId& netId);
 
-    // Ends at once every request of `port` still waiting for its answer, with
-    // kAdsErrPortNotOpen: the port has been closed under it.
+    // Ends at once every request of `port` still waiting for its answer or its write turn,
+    // with kAdsErrPortNotOpen: the port has been closed under it. Called once the port table
+    // has closed the port, so that a request of it not yet under way fails unsent.
     void AbandonPort(long port);
 
   private:
