@@ -257,6 +257,31 @@ def notifications():
     }
 
 
+def web_requests():
+    token = b"fuzz-token-0123456789abcdef"  # the fuzzer's server wants this one
+
+    def http(head, body=b""):
+        return head.replace(b"\n", b"\r\n") + b"\r\n" + body
+
+    control = b'{"axis":1,"to":12.5,"relative":false}'
+    return {
+        "get_info": http(b"GET /api/info HTTP/1.1\nHost: 127.0.0.1:8080\n"),
+        "get_query": http(b"GET /api/recording?kind=profile&unit=2&format=csv HTTP/1.1\n"
+                          b"Host: localhost:8080\nOrigin: http://localhost:8080\n"),
+        "post_control": http(b"POST /api/control/move HTTP/1.1\nHost: 127.0.0.1:8080\n"
+                             b"Origin: http://127.0.0.1:8080\nContent-Type: application/json\n"
+                             b"X-Orvmotion-Token: " + token + b"\n"
+                             b"Content-Length: %d\n" % len(control), control),
+        "post_chunked": http(b"POST /api/control/stop-all HTTP/1.1\nHost: 127.0.0.1:8080\n"
+                             b"Transfer-Encoding: chunked\nContent-Type: application/json\n",
+                             b"2\r\n{}\r\n0\r\n\r\n"),
+        "post_foreign": http(b"POST /api/control/align/start HTTP/1.1\nHost: evil.example:8080\n"
+                             b"Sec-Fetch-Site: cross-site\nContent-Type: text/plain\n"
+                             b"Content-Length: 2\n", b"{}"),
+        "head_cut": b"GET /api/info HTTP/1.1\r\nHost: 127.0.0.1:80",
+    }
+
+
 def write(directory, seeds):
     out = HERE / directory / "corpus"
     out.mkdir(parents=True, exist_ok=True)
@@ -271,3 +296,4 @@ if __name__ == "__main__":
     write("link_records", link_records())
     write("tls_connect_info", tls_connect_info())
     write("notification_frame", notifications())
+    write("web_request", web_requests())

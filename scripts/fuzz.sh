@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
 build="${FUZZ_BUILD_DIR:-build/fuzz}"
-targets=(frame_reader request_parser discovery link_records tls_connect_info notification_frame)
+targets=(frame_reader request_parser discovery link_records tls_connect_info notification_frame web_request)
 
 CC="${CC:-clang-14}" CXX="${CXX:-clang++-14}" cmake -S . -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVMOTION_FUZZ=ON \

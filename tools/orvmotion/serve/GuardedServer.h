@@ -30,9 +30,11 @@ class GuardedServer : public httplib::Server {
     const ConnectionTable& Connections() const { return table_; }
     std::uint64_t Overruns() const { return overruns_; }
 
-  private:
+    // Serves one accepted connection to its end and closes it, as the listening loop does
+    // for each; any connected stream socket will do (the fuzzer hands it one end of a pair).
     bool process_and_close_socket(socket_t sock) override;
 
+  private:
     StreamLimits stream_;
     std::shared_ptr<const TlsCredentials> tls_;
     ConnectionTable table_;

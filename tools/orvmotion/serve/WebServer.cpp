@@ -8,6 +8,7 @@
 #include "LivePoller.h"
 #include "LocalNames.h"
 #include "ProfileFetch.h"
+#include "RequestScreen.h"
 #include "ToolError.h"
 #include "WebAssets.h"
 #include "orvmotion/Diagnostics.h"
@@ -19,18 +20,6 @@ namespace Diag = Orvane::Motion::Diagnostics;
 using nlohmann::json;
 
 namespace {
-
-constexpr char kTokenHeader[] = "X-Orvmotion-Token";
-constexpr std::size_t kMaxBodyBytes = 64 * 1024;
-
-RequestFacts FactsOf(const httplib::Request& request) {
-    return RequestFacts{request.method,
-                        request.get_header_value("Host"),
-                        request.get_header_value("Origin"),
-                        request.get_header_value("Sec-Fetch-Site"),
-                        request.get_header_value("Content-Type"),
-                        request.get_header_value(kTokenHeader)};
-}
 
 void SendJson(httplib::Response& response, int status, const json& document) {
     response.status = status;
@@ -194,15 +183,8 @@ bool WebServer::Screen(const httplib::Request& request, httplib::Response& respo
     response.set_header("Content-Security-Policy",
                         "default-src 'self'; style-src 'self' 'unsafe-inline'; "
                         "img-src 'self' data:; frame-ancestors 'none'");
-    if (const auto refusal = CheckRead(policy_, FactsOf(request))) {
+    if (const auto refusal = ScreenRequest(policy_, request)) {
         SendError(response, refusal->httpStatus, refusal->name, refusal->message);
-        return true;
-    }
-    // Runs before any body is read: a chunked one would be buffered without a bound.
-    if (request.has_header("Transfer-Encoding")) {
-        SendError(
-            response, 411, "LengthRequired",
-            fmt::format("request bodies need a Content-Length (at most {} bytes)", kMaxBodyBytes));
         return true;
     }
     return false;
