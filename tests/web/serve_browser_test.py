@@ -3,11 +3,15 @@
 
 Starts `orvmotion sim` and `orvmotion serve` on loopback ports, drives the page (version,
 servo on and move, a flat search and its plots, controller loss), checks the token and
-read-only refusals over HTTP, and saves a screenshot of each state in the artifacts folder.
+read-only refusals over HTTP, a control from the page served over HTTPS (a certificate made
+here by openssl, trusted by the browser for its key alone), and saves a screenshot of each
+state in the artifacts folder.
 Every wait is bounded; every process started here is stopped here.
 """
 
 import argparse
+import base64
+import hashlib
 import json
 import os
 import re
@@ -116,15 +120,33 @@ class BrowserTest:
         child, match = self.processes.start(
             [self.tool, "--net-id", "127.0.0.1.1.1", "--route", f"127.0.0.1:{sim_port}",
              "--timeout", "2000", *first, "serve", "--listen", listen, *extra],
-            r"serving (http://[0-9.]+:\d+/)")
+            r"serving (https?://[0-9.]+:\d+/)")
         token = None
         if "127.0.0.1:" not in listen:
             line = child.stdout.readline()
             token = re.search(r"token ([0-9a-f]+)", line).group(1)
         return child, match.group(1), token
 
+    def make_certificate(self):
+        """A certificate for 127.0.0.1 and the browser flag that trusts its key (and no other
+        certificate error)."""
+        self.certificate = os.path.join(self.profile, "serve.pem")
+        self.key = os.path.join(self.profile, "serve.key")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                        "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", self.key, "-out",
+                        self.certificate, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                        "subjectAltName=IP:127.0.0.1"], capture_output=True, timeout=WAIT, check=True)
+        os.chmod(self.key, 0o600)
+        public = subprocess.run(["openssl", "x509", "-in", self.certificate, "-noout", "-pubkey"],
+                                capture_output=True, timeout=WAIT, check=True).stdout
+        der = subprocess.run(["openssl", "pkey", "-pubin", "-outform", "DER"], input=public,
+                             capture_output=True, timeout=WAIT, check=True).stdout
+        pin = base64.b64encode(hashlib.sha256(der).digest()).decode()
+        return f"--ignore-certificate-errors-spki-list={pin}"
+
     def open_browser(self):
         options = webdriver.ChromeOptions()
+        options.add_argument(self.make_certificate())
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
         for flag in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
@@ -262,6 +284,18 @@ class BrowserTest:
         self.wait_for("the token field", lambda: driver.find_element(By.ID, "token-box").is_displayed())
         self.check(True, "the page asks for the token beyond 127.0.0.1")
         self.shot("06-token.png")
+
+        # HTTPS: the page's controls come from an https:// origin and are taken.
+        _, https_url, _ = self.start_serve(sim_port, "127.0.0.1:0", "--tls-cert", self.certificate,
+                                           "--tls-key", self.key)
+        self.check(https_url.startswith("https://"), "serve prints its https:// address")
+        driver.get(https_url)
+        self.wait_for("the page over HTTPS", lambda: self.text("controller-version") not in ("", "–"))
+        self.wait_for("axis 3", lambda: self.axis_cell(3, ".servo-toggle"))
+        self.axis_cell(3, ".servo-toggle").click()
+        self.wait_for("servo on of axis 3 over HTTPS", lambda: self.axis_cell(3, ".servo").text == "on")
+        self.check(True, "a control pressed on the HTTPS page reaches the controller")
+        self.shot("07-https.png")
 
     def check_history(self, sim_port):
         """Runs recorded by the tool, then read on the history page: the table, a run's
