@@ -41,6 +41,9 @@ struct ControllerConfig {
     // device (or a router's client library) without that call does.
     bool servesDeviceInfo = true;
     bool servesReadState = true;
+    // Device notifications are served; false refuses each add with 0x701, as a controller
+    // (or a router) without them does.
+    bool servesNotifications = true;
 
     // The UDP service of port 48899 (identify, add route); off unless enabled.
     bool udpEnabled = false;

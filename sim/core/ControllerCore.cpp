@@ -565,11 +565,12 @@ AnswerBytes ControllerCore::AddNotification(const AmsHeader& header,
         result = AdsResult::ServiceNotSupported;
     } else if (const auto found = handles_.find(fields.offset); found != handles_.end()) {
         open = &found->second;
+        if (!config_.servesNotifications) result = AdsResult::ServiceNotSupported;
     } else {
         result = AdsResult::SymbolNotFound;
     }
     NotificationBoard::Added added{result, 0};
-    if (open != nullptr) {
+    if (open != nullptr && result == 0) {
         const NotifiedValue value{open->name.target.symbol, open->name.target.offset,
                                   open->name.target.size};
         added = notifications_.Add(connection, header.sourceNetId, header.sourcePort, value, fields,

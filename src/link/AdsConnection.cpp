@@ -105,6 +105,8 @@ void AdsConnection::SetAddress(const unsigned char* netId) {
         // layout is configured.
         exchange_.SetConnected(false);
         status_.StopReadingLocked();
+        // What a push source of the old address brings no longer counts.
+        status_.EndPushEpoch();
         exchange_.ClosePortLocked();
     }
     std::lock_guard lock(supervisorMutex_);
@@ -124,12 +126,14 @@ void AdsConnection::Supervise() {
     while (running_.load()) {
         if (IsConnected()) {
             try {
-                status_.Refresh();
+                status_.Refresh(StatusService::StatusRead::Probe);
             } catch (const AdsException&) {
                 // The refresh has marked the link lost; the next round reconnects.
             }
             SupervisorSleep(kSupervisorPeriod, seenGeneration);
-        } else if (!TryConnect()) {
+        } else if (TryConnect()) {
+            status_.RunConnectedHook();
+        } else {
             SupervisorSleep(kSupervisorPeriod, seenGeneration);
         }
     }

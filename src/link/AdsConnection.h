@@ -120,6 +120,8 @@ class AdsConnection {
         UpdateStatus();
         return status_.Share();
     }
+    // The status service itself, for a source that brings status images (StatusPush.h).
+    StatusService& Status() { return status_; }
     // Number of the latest successful connection (0 before the first). No traffic.
     std::uint64_t GetConnectionNumber() const { return status_.ConnectionNumber(); }
 

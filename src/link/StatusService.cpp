@@ -1,5 +1,6 @@
 #include "link/StatusService.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "link/AdsException.h"
@@ -31,12 +32,50 @@ StatusLayout StatusService::Layout() const {
     return layout_;
 }
 
-void StatusService::Publish(std::span<const std::uint8_t> image, SnapshotStamp stamp) {
+bool StatusService::Publish(std::span<const std::uint8_t> image, SnapshotStamp stamp) {
     std::lock_guard lock(publishMutex_);
+    if (image.size() != static_cast<std::size_t>(layout_.totalSize)) return false;
     auto decoded = std::make_shared<StatusSnapshot>(*board_.Share());
     DecodeStatusImage(layout_, image, *decoded);
     decoded->stamp = stamp;
+    decoded->stamp.readSentAt = std::max(stamp.readSentAt, board_.Current().stamp.readSentAt);
     board_.Publish(std::move(decoded));
+    return true;
+}
+
+bool StatusService::PublishPushed(std::uint64_t epoch, std::span<const std::uint8_t> image,
+                                  std::chrono::steady_clock::time_point arrived) {
+    if (epoch != pushEpoch_.load()) return false;
+    if (image.size() != static_cast<std::size_t>(Layout().totalSize)) return false;
+    // Between a loss and the next connection's configuration the image may belong to either.
+    if (!refreshClock_.IsRunning()) return true;
+    return Publish(
+        image, {connectionNumber_.load(), arrived - std::chrono::microseconds(pushLag_.load())});
+}
+
+void StatusService::RestampPushed() {
+    std::lock_guard lock(publishMutex_);
+    const StatusSnapshot& current = board_.Current();
+    const auto asOf = std::chrono::steady_clock::now() - std::chrono::microseconds(pushLag_.load());
+    // Once a poll period at most, as reads would be.
+    if (asOf - current.stamp.readSentAt < std::chrono::milliseconds(kPollPeriod)) return;
+    auto restamped = std::make_shared<StatusSnapshot>(current);
+    restamped->stamp.readSentAt = asOf;
+    board_.Publish(std::move(restamped));
+}
+
+void StatusService::SetConnectedHook(std::function<void()> hook) {
+    std::lock_guard lock(hookMutex_);
+    connectedHook_ = std::move(hook);
+}
+
+void StatusService::RunConnectedHook() {
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(hookMutex_);
+        hook = connectedHook_;
+    }
+    if (hook) hook();
 }
 
 void StatusService::FinishRefresh() {
@@ -53,6 +92,11 @@ void StatusService::Refresh(StatusRead when) {
     // and an attempt that read nothing must not count as connected.
     const bool first = when == StatusRead::FirstOfConnection;
     if (!first && refreshClock_.IsWithin(kPollPeriod)) return;
+    if (when == StatusRead::WhenStale && pushHealthy_.load()) {
+        // No connection configured: nothing to stamp either.
+        if (refreshClock_.IsRunning()) RestampPushed();
+        return;
+    }
 
     if (refreshing_.exchange(true)) {
         // Another caller reads; answer from the snapshot it leaves.

@@ -110,6 +110,42 @@ TEST_F(ToolCommandsTest, WatchWithoutTerminalPrintsFramesWithoutControlCharacter
     EXPECT_EQ(documents, 3u);
 }
 
+// watch --push has the controller push the status: every frame says so, the controller got
+// the status notification, and after it only the link's look once a second reads the status.
+// status alone polls, and says so.
+TEST_F(ToolCommandsTest, WatchWithPushSaysSoAndReadsNoStatusAfterTheRegistration) {
+    Controller().ClearJournal();
+    const ToolResult lines =
+        Tool({"--json", "watch", "--push", "--count", "3", "--interval", "50"});
+    ASSERT_EQ(lines.exitCode, 0) << lines.err;
+    std::size_t documents = 0;
+    for (std::size_t start = 0; start < lines.out.size(); ++documents) {
+        const std::size_t end = lines.out.find('\n', start);
+        EXPECT_EQ(json::parse(lines.out.substr(start, end - start))["statusMode"], "push");
+        start = end + 1;
+    }
+    EXPECT_EQ(documents, 3u);
+    const std::vector<Orvane::Sim::JournalEntry> journal = Controller().Journal();
+    const auto isStatus = [](const Orvane::Sim::JournalEntry& entry) {
+        return entry.declared == "Main.machine.aggregateStatus";
+    };
+    const auto add = std::find_if(journal.begin(), journal.end(), [&](const auto& entry) {
+        return entry.kind == Orvane::Sim::JournalEntry::Kind::AddNotification && isStatus(entry);
+    });
+    ASSERT_NE(add, journal.end());
+    EXPECT_EQ(add->result, 0u);
+    EXPECT_LE(std::count_if(add, journal.end(),
+                            [&](const auto& entry) {
+                                return entry.kind == Orvane::Sim::JournalEntry::Kind::Read &&
+                                       isStatus(entry);
+                            }),
+              1);
+
+    const ToolResult text = Tool({"status"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("  status by polling  "), std::string::npos) << text.out;
+}
+
 TEST_F(ToolCommandsTest, ServoMoveAndHomeReachTheController) {
     ASSERT_EQ(Tool({"servo", "on", "3"}).exitCode, 0);
     EXPECT_TRUE(Controller().Snapshot().axes[2].servoOn);

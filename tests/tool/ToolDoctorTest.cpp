@@ -95,6 +95,39 @@ TEST_F(ToolDoctorWithoutOptionalCallsTest, SkipsWhatItCannotAskAndPassesTheRest)
     for (const json& check : document["checks"]) EXPECT_FALSE(check.contains("advice")) << check;
 }
 
+// Once every check passed, doctor says how the link keeps its status and whether the
+// controller would push it; a controller that refuses fails nothing.
+TEST_F(ToolDoctorTest, SaysTheStatusModeAndThatThePushIsAvailable) {
+    const ToolResult text = Tool({"doctor"});
+    ASSERT_EQ(text.exitCode, 0) << text.out << text.err;
+    EXPECT_NE(text.out.find("      status   by polling every 10 ms; the controller pushes it with "
+                            "--push (watch, serve)\n"),
+              std::string::npos)
+        << text.out;
+    const ToolResult machine = Tool({"--json", "doctor"});
+    ASSERT_EQ(machine.exitCode, 0) << machine.err;
+    EXPECT_EQ(json::parse(machine.out)["status"],
+              json({{"mode", "polling"}, {"push", "available"}}));
+}
+
+class ToolDoctorWithoutNotificationsTest : public ToolDoctorTest {
+    void Configure(Orvane::Sim::ControllerConfig& config) override {
+        ToolDoctorTest::Configure(config);
+        config.servesNotifications = false;
+    }
+};
+
+TEST_F(ToolDoctorWithoutNotificationsTest, SaysThatPushPollsToo) {
+    const ToolResult machine = Tool({"--json", "doctor"});
+    ASSERT_EQ(machine.exitCode, 0) << machine.out << machine.err;
+    const json document = json::parse(machine.out);
+    EXPECT_EQ(document["ok"], true);
+    EXPECT_EQ(document["status"],
+              json({{"mode", "polling"}, {"push", "unavailable"}, {"pushRefusal", 0x701}}));
+    const ToolResult text = Tool({"doctor"});
+    EXPECT_NE(text.out.find("the controller refuses to push it ("), std::string::npos) << text.out;
+}
+
 // A port that takes connections but is not AMS/TCP's: the advice names the port first.
 TEST_F(ToolDoctorTest, ServerOnAnotherPortIsSuspectedBeforeTheRoute) {
     SilentServer other;

@@ -11,6 +11,7 @@
 #include "orvmotion/Axis3D.h"
 #include "orvmotion/AxisComponents.h"
 #include "orvmotion/Wait.h"
+#include "support/StatusModes.h"
 
 namespace {
 
@@ -21,12 +22,15 @@ using Orvane::Motion::AxisComponents;
 using Orvane::Motion::WaitResult;
 using Orvane::Motion::WaitUntilStopped;
 
-class MotionWait : public OrvTest::MotionFixture {
+// Each case runs with the status polled and pushed.
+class MotionWait : public OrvTest::MotionFixture,
+                   public ::testing::WithParamInterface<Orvane::Motion::StatusMode> {
   protected:
     void SetUp() override {
         OrvTest::MotionFixture::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(Orvane::Motion::WaitUntilConnected(5s));
+        ASSERT_TRUE(OrvTest::UseStatusMode(GetParam()));
         for (unsigned long number : {1, 2, 3}) {
             AxisComponents axis(number);
             ASSERT_EQ(axis.TurnOnServo(), AxisComponents::NoError);
@@ -35,7 +39,7 @@ class MotionWait : public OrvTest::MotionFixture {
     }
 };
 
-TEST_F(MotionWait, MoveThenWaitEndsDoneAtTheTarget) {
+TEST_P(MotionWait, MoveThenWaitEndsDoneAtTheTarget) {
     AxisComponents axis(1);
     ASSERT_EQ(axis.MoveAbsolute(20.0), AxisComponents::NoError);
     EXPECT_EQ(WaitUntilStopped(axis, 10s), WaitResult::Done);
@@ -43,7 +47,7 @@ TEST_F(MotionWait, MoveThenWaitEndsDoneAtTheTarget) {
     EXPECT_FALSE(axis.IsMoving());
 }
 
-TEST_F(MotionWait, MotionThatStartsLateIsStillWaitedFor) {
+TEST_P(MotionWait, MotionThatStartsLateIsStillWaitedFor) {
     // Picked up well after the poll period, within the start grace.
     Controller().Modify([](Orvane::Sim::ControllerState& s) { s.motionCommandDelay = 0.15; });
     AxisComponents axis(1);
@@ -61,7 +65,7 @@ TEST_F(MotionWait, MotionThatStartsLateIsStillWaitedFor) {
     EXPECT_EQ(WaitUntilStopped(group, 10s), WaitResult::Done);
 }
 
-TEST_F(MotionWait, GroupAndStageMovesEndDone) {
+TEST_P(MotionWait, GroupAndStageMovesEndDone) {
     Axis2D group(1, 2);
     ASSERT_EQ(group.MoveAbsolute(3.0, 4.0), Axis2D::NoError);
     EXPECT_EQ(WaitUntilStopped(group, 10s), WaitResult::Done);
@@ -75,7 +79,7 @@ TEST_F(MotionWait, GroupAndStageMovesEndDone) {
     EXPECT_EQ(at.z, 3.0);
 }
 
-TEST_F(MotionWait, MoveIntoTheLimitFails) {
+TEST_P(MotionWait, MoveIntoTheLimitFails) {
     AxisComponents axis(1);
     ASSERT_EQ(axis.MoveAbsolute(80.0), AxisComponents::NoError);  // travel ends at 50
     EXPECT_EQ(WaitUntilStopped(axis, 10s), WaitResult::Failed);
@@ -83,12 +87,12 @@ TEST_F(MotionWait, MoveIntoTheLimitFails) {
     EXPECT_EQ(axis.GetErrorCode(), AxisComponents::LimitError);
 }
 
-TEST_F(MotionWait, ServoOffStandingAxisFails) {
+TEST_P(MotionWait, ServoOffStandingAxisFails) {
     AxisComponents axis(4);  // never switched on
     EXPECT_EQ(WaitUntilStopped(axis, 5s), WaitResult::Failed);
 }
 
-TEST_F(MotionWait, SlowMoveTimesOut) {
+TEST_P(MotionWait, SlowMoveTimesOut) {
     AxisComponents axis(2);
     ASSERT_EQ(axis.SetMaxSpeed(1.0), AxisComponents::NoError);
     ASSERT_EQ(axis.MoveAbsolute(20.0), AxisComponents::NoError);
@@ -97,7 +101,7 @@ TEST_F(MotionWait, SlowMoveTimesOut) {
     axis.Stop();
 }
 
-TEST_F(MotionWait, LostControllerEndsTheWaitLinkLost) {
+TEST_P(MotionWait, LostControllerEndsTheWaitLinkLost) {
     AxisComponents axis(2);
     ASSERT_EQ(axis.SetMaxSpeed(1.0), AxisComponents::NoError);
     ASSERT_EQ(axis.MoveAbsolute(20.0), AxisComponents::NoError);
@@ -105,7 +109,7 @@ TEST_F(MotionWait, LostControllerEndsTheWaitLinkLost) {
     EXPECT_EQ(WaitUntilStopped(axis, 10s), WaitResult::LinkLost);
 }
 
-TEST_F(MotionWait, ProgressIsCalledEveryPollAndMayAbandonTheWait) {
+TEST_P(MotionWait, ProgressIsCalledEveryPollAndMayAbandonTheWait) {
     AxisComponents axis(2);
     ASSERT_EQ(axis.SetMaxSpeed(5.0), AxisComponents::NoError);
     ASSERT_EQ(axis.MoveAbsolute(20.0), AxisComponents::NoError);
@@ -120,7 +124,7 @@ TEST_F(MotionWait, ProgressIsCalledEveryPollAndMayAbandonTheWait) {
     axis.Stop();
 }
 
-TEST_F(MotionWait, WaitsReadTheStatusAtMostOncePerPollPeriod) {
+TEST_P(MotionWait, WaitsReadTheStatusAtMostOncePerPollPeriod) {
     AxisComponents axis(1);
     ASSERT_EQ(axis.MoveAbsolute(10.0), AxisComponents::NoError);
     Controller().ClearJournal();
@@ -128,10 +132,14 @@ TEST_F(MotionWait, WaitsReadTheStatusAtMostOncePerPollPeriod) {
     ASSERT_EQ(WaitUntilStopped(axis, 10s), WaitResult::Done);
     const auto waited = std::chrono::steady_clock::now() - start;
     const auto periods = std::chrono::duration_cast<std::chrono::milliseconds>(waited) / 10ms;
-    // The supervisor may add one read a second.
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(waited).count();
+    // The supervisor may add one read a second; by push nothing else reads.
+    const auto reads = GetParam() == Orvane::Motion::StatusMode::Push ? seconds : periods;
     EXPECT_LE(Controller().ReadCount("Main.machine.aggregateStatus"),
-              static_cast<std::size_t>(periods) + 2);
+              static_cast<std::size_t>(reads) + 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(ByStatusMode, MotionWait, OrvTest::kStatusModes, OrvTest::StatusModeName);
 
 class WaitWithoutLink : public OrvTest::MotionFixture {
   protected:

@@ -8,6 +8,7 @@
 #include "orvmotion/AngleAdjustment.h"
 #include "orvmotion/Profile.h"
 #include "orvmotion/Wait.h"
+#include "support/StatusModes.h"
 #include "tests/alignment/AlignmentFixture.h"
 
 namespace {
@@ -21,11 +22,14 @@ using Orvane::Motion::WaitUntilDone;
 
 constexpr int kZ = 3, kTx = 4, kTy = 5;
 
-class RunWait : public OrvTest::ControllerFixture {
+// Each case runs with the status polled and pushed.
+class RunWait : public OrvTest::ControllerFixture,
+                public ::testing::WithParamInterface<Orvane::Motion::StatusMode> {
   protected:
     void SetUp() override {
         OrvTest::ControllerFixture::SetUp();
         if (HasFatalFailure()) return;
+        ASSERT_TRUE(OrvTest::UseStatusMode(GetParam()));
         Controller().Modify([](Orvane::Sim::ControllerState& s) {
             for (std::size_t i = 0; i < 6; ++i) s.axes[i].servoOn = true;
         });
@@ -68,7 +72,7 @@ class RunWait : public OrvTest::ControllerFixture {
     }
 };
 
-TEST_F(RunWait, AngleAdjustmentThatMakesContactIsDone) {
+TEST_P(RunWait, AngleAdjustmentThatMakesContactIsDone) {
     HoldAnalogInput(1.0);
     AngleAdjustment unit(1);
     ASSERT_EQ(unit.SetParameter(QuickAdjustment()), AngleAdjustment::NoError);
@@ -77,7 +81,7 @@ TEST_F(RunWait, AngleAdjustmentThatMakesContactIsDone) {
     EXPECT_EQ(unit.GetStatus(), 1);
 }
 
-TEST_F(RunWait, AngleAdjustmentWithoutContactFailsAfterASuccessfulOne) {
+TEST_P(RunWait, AngleAdjustmentWithoutContactFailsAfterASuccessfulOne) {
     HoldAnalogInput(1.0);
     AngleAdjustment unit(1);
     ASSERT_EQ(unit.SetParameter(QuickAdjustment()), AngleAdjustment::NoError);
@@ -91,7 +95,7 @@ TEST_F(RunWait, AngleAdjustmentWithoutContactFailsAfterASuccessfulOne) {
     EXPECT_EQ(unit.GetErrorAxisID(), static_cast<unsigned long>(kZ));
 }
 
-TEST_F(RunWait, ProfileScanIsDoneAndOnePastTheTravelLimitFails) {
+TEST_P(RunWait, ProfileScanIsDoneAndOnePastTheTravelLimitFails) {
     HoldAnalogInput(1.5);
     Profile profile;
     ASSERT_EQ(profile.SetProfile(Scan(2.0, 0.5)), Profile::NoError);
@@ -105,7 +109,7 @@ TEST_F(RunWait, ProfileScanIsDoneAndOnePastTheTravelLimitFails) {
     EXPECT_EQ(profile.GetProfileStatus(), 3);
 }
 
-TEST_F(RunWait, SearchThatCannotStartFailsAndAStoppedOneIsNoSuccess) {
+TEST_P(RunWait, SearchThatCannotStartFailsAndAStoppedOneIsNoSuccess) {
     Alignment unit(1);
     Alignment::FlatParameter flat = AlignTest::ValidFlat();
     flat.xAxisID = 7;  // servo off
@@ -122,12 +126,14 @@ TEST_F(RunWait, SearchThatCannotStartFailsAndAStoppedOneIsNoSuccess) {
     EXPECT_EQ(unit.GetStatus(), 8);
 }
 
-TEST_F(RunWait, SearchThatFindsTheLightIsDone) {
+TEST_P(RunWait, SearchThatFindsTheLightIsDone) {
     Alignment unit(1);
     ASSERT_EQ(unit.SetFlat(AlignTest::ValidFlat()), Alignment::NoError);
     ASSERT_EQ(unit.StartFlat(), Alignment::NoError);
     EXPECT_EQ(WaitUntilDone(unit, 30s), WaitResult::Done);
     EXPECT_EQ(unit.GetStatus(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(ByStatusMode, RunWait, OrvTest::kStatusModes, OrvTest::StatusModeName);
 
 }  // namespace

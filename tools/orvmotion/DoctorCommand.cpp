@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "RouterPlatform.h"
+#include "StatusPushStart.h"
 #include "ToolError.h"
 #include "orvmotion/AdsRouter.h"
 #include "orvmotion/AdsSecure.h"
@@ -307,6 +308,33 @@ std::vector<Check> Diagnose(Tool& tool) {
     return checks;
 }
 
+// Once every check passed: how the link keeps its status (polling unless --push) and whether
+// the controller would push it, as `watch --push` and `serve --push` ask. A refusal fails
+// nothing: the link then polls.
+json StatusModeReport(Tool& tool, std::string& text) {
+    Orvane::Motion::StatusPushState state;
+    try {
+        tool.Connect();
+        state = StartStatusPush();
+    } catch (const ToolError&) {
+        // The link did not connect after the checks: nothing to tell.
+        return json();
+    }
+    std::string push = "the controller pushes it with --push (watch, serve)";
+    if (state.refusal != 0) {
+        push = fmt::format("the controller refuses to push it ({}), so --push polls too",
+                           Diag::DescribeAdsError(state.refusal));
+    } else if (state.mode != Orvane::Motion::StatusMode::Push) {
+        push = "no pushed status came within 2 s, so --push polls until it does";
+    }
+    text += fmt::format("{:<4}  {:<8} by polling every 10 ms; {}\n", "", "status", push);
+    json report{
+        {"mode", "polling"},
+        {"push", state.mode == Orvane::Motion::StatusMode::Push ? "available" : "unavailable"}};
+    if (state.refusal != 0) report["pushRefusal"] = state.refusal;
+    return report;
+}
+
 void RunDoctor(Tool& tool) {
     const std::vector<Check> checks = Diagnose(tool);
     json document = json::array();
@@ -335,12 +363,16 @@ void RunDoctor(Tool& tool) {
             routerFound ? " (TcAdsDll.dll found: --router uses it)" : " (TcAdsDll.dll not found)";
     }
     text = fmt::format("{:<4}  {:<8} {}\n", "", "via", transport) + text;
-    tool.Emit(json{{"command", "doctor"},
-                   {"checks", document},
-                   {"ok", firstFailure == nullptr},
-                   {"transport", routerInUse ? "router" : "native"},
-                   {"routerFound", routerFound}},
-              text);
+    json report{{"command", "doctor"},
+                {"checks", document},
+                {"ok", firstFailure == nullptr},
+                {"transport", routerInUse ? "router" : "native"},
+                {"routerFound", routerFound}};
+    if (firstFailure == nullptr) {
+        if (json status = StatusModeReport(tool, text); !status.is_null())
+            report["status"] = status;
+    }
+    tool.Emit(report, text);
     if (firstFailure) {
         const std::string adsName = Diag::AdsErrorName(firstFailure->adsError);
         throw ToolError(

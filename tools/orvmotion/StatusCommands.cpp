@@ -5,6 +5,7 @@
 
 #include "Commands.h"
 #include "Interrupt.h"
+#include "StatusPushStart.h"
 #include "StatusReport.h"
 #include "Terminal.h"
 #include "ToolError.h"
@@ -16,6 +17,7 @@ namespace {
 struct WatchOptions {
     int intervalMs = 250;
     int count = 0;  // frames; 0 = until Ctrl-C
+    bool push = false;
 };
 
 void RunStatus(Tool& tool) {
@@ -30,6 +32,7 @@ void RunWatch(Tool& tool, const WatchOptions& options) {
     if (options.intervalMs < 50) throw UsageError("--interval must be at least 50 ms");
     if (options.count < 0) throw UsageError("--count must be 0 or more");
     tool.Connect();
+    if (options.push) StartStatusPush();
     InstallInterruptHandler();
     const bool redraw = !tool.options.json && IsStdoutTerminal();
     for (int frame = 0; !Interrupted() && (options.count == 0 || frame < options.count); ++frame) {
@@ -63,6 +66,8 @@ void AddStatusCommands(CLI::App& app, Tool& tool, Action& action) {
     watch.Option("--interval", options->intervalMs, "Milliseconds between refreshes").ShowDefault();
     watch.Option("--count", options->count, "Stop after this many refreshes (0: never)")
         .ShowDefault();
+    watch.Flag("--push", options->push,
+               "Have the controller push the status when it changes instead of polling it");
     watch.OnChosen([&, options] { action = [&, options] { RunWatch(tool, *options); }; });
 }
 

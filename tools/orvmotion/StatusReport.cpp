@@ -10,6 +10,7 @@
 #include "NumberText.h"
 #include "ProcessProfile.h"
 #include "Readings.h"
+#include "StatusPushStart.h"
 #include "orvmotion/IO.h"
 #include "orvmotion/StatusFrame.h"
 #include "orvmotion/System.h"
@@ -224,6 +225,7 @@ json CollectStatus(const Tool& tool) {
     json status{{"netId", tool.options.netId},
                 {"version", controller.versionText},
                 {"connected", link.connected},
+                {"statusMode", StatusModeText(Orvane::Motion::GetStatusPushState().mode)},
                 {"systemError", NameOf(static_cast<Motion::System::ErrorCode>(link.systemError))},
                 {"emergency", Motion::System::GetInstance().IsEmergencyAsserted()}};
 
@@ -282,12 +284,13 @@ json CollectStatus(const Tool& tool) {
 }
 
 std::string RenderStatus(const json& status) {
-    std::string text =
-        fmt::format("controller {}  version {}  {}  system error {}  emergency {}\n\n",
-                    status.value("netId", std::string()), status.value("version", std::string()),
-                    status.value("connected", false) ? "connected" : "NOT CONNECTED",
-                    status.value("systemError", std::string()),
-                    status.value("emergency", false) ? "ASSERTED" : "no");
+    std::string text = fmt::format(
+        "controller {}  version {}  {}  status by {}  system error {}  emergency {}\n\n",
+        status.value("netId", std::string()), status.value("version", std::string()),
+        status.value("connected", false) ? "connected" : "NOT CONNECTED",
+        status.value("statusMode", std::string("polling")),
+        status.value("systemError", std::string()),
+        status.value("emergency", false) ? "ASSERTED" : "no");
     RenderAxes(status["axes"], text);
     if (status.contains("notListed")) {
         text += "not listed (the controller reports more than " +

@@ -12,6 +12,7 @@
 #include "TelemetryOptions.h"
 #include "ToolError.h"
 #include "WebServer.h"
+#include "orvmotion/StatusPush.h"
 #include "orvmotion/System.h"
 
 namespace OrvTool {
@@ -21,6 +22,7 @@ namespace {
 struct ServeOptions {
     std::string listen = "127.0.0.1:8080";
     bool readOnly = false;
+    bool push = false;
     std::string tokenFile;
     std::string tlsCert;
     std::string tlsKey;
@@ -59,6 +61,8 @@ void RunServe(Tool& tool, const ServeOptions& options) {
     Orvane::Motion::System::GetInstance().SetAddress(netId.data());
     // The page shows a missing controller and follows it when it comes; no need to wait long.
     Orvane::Motion::Diagnostics::WaitUntilReady(std::chrono::milliseconds(tool.options.timeoutMs));
+    // Registered at the connection when the controller is not there yet.
+    if (options.push) Orvane::Motion::EnableStatusPush();
 
     Serve::WebServer server(settings, tool);
     const int port = server.Bind();
@@ -111,6 +115,8 @@ void AddServeCommand(CLI::App& app, Tool& tool, Action& action) {
     serve.Option("--listen", options->listen, "HOST:PORT to listen on (numeric IPv4)")
         .ShowDefault();
     serve.Flag("--read-only", options->readOnly, "Show only: refuse every control");
+    serve.Flag("--push", options->push,
+               "Have the controller push the status when it changes instead of polling it");
     serve.Option("--token-file", options->tokenFile,
                  "File whose first line is the token controls must carry (needed beyond "
                  "127.0.0.1; without it a random token is printed)");
