@@ -6,7 +6,9 @@
 //  - AMS frames per second on the loopback while the application watches an idle
 //    controller: a watch loop querying every 10 ms against the subscription alone (the
 //    link's own once-a-second status read counts in both);
-//  - CPU time of the client process in both.
+//  - CPU time of the client process in both;
+//  - last (the link's status cannot go back to polling), the same queries and watch loop
+//    with the link's status by push (EnableStatusPush).
 // Usage: notify_bench [rounds, default 5] [changes per round, default 100]
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "bench/support/CpuTime.h"
 #include "orvmotion/AdsNotifications.h"
 #include "orvmotion/AxisComponents.h"
+#include "orvmotion/StatusPush.h"
 #include "sim/VariableNames.h"
 
 namespace {
@@ -170,6 +173,18 @@ int main(int argc, char** argv) {
                 pollRate > 0 ? pushRate / pollRate : 0.0);
     std::printf("client CPU while watching, %% of a core: push %.2f, polling %.2f\n",
                 100 * Percentile(pushCpu, 0.5), 100 * Percentile(pollCpu, 0.5));
+
+    Orvane::Motion::EnableStatusPush();
+    while (Orvane::Motion::GetStatusPushState().mode != Orvane::Motion::StatusMode::Push) {
+        std::this_thread::sleep_for(1ms);
+    }
+    const auto linkPush = PollLatencies(*controller, changes * rounds, position);
+    const auto [linkFrames, linkCpu] = Watch(*controller, false, 2s);
+    std::printf("the link's status by push, the same queries (GetActualPosition every 0.2 ms)\n");
+    std::printf("  change to query, ms      %7.2f %7.2f %7.2f\n", Percentile(linkPush, 0.5),
+                Percentile(linkPush, 0.99), Percentile(linkPush, 1.0));
+    std::printf("  watching (a query every 10 ms): %.1f AMS frames/s (polling %.1f), CPU %.2f %%\n",
+                linkFrames, pollRate, 100 * linkCpu);
     controller->Stop();
     return 0;
 }
