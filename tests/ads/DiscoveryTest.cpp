@@ -117,16 +117,30 @@ TEST_F(DiscoveryTest, WrongPasswordOrUserIsTheControllersRefusalNotATimeout) {
 }
 
 TEST_F(DiscoveryTest, AFloodOfWrongPasswordsIsCheckedOnlyAsTheSendersWaitAllows) {
-    std::vector<std::thread> guessers;
-    for (int i = 0; i < 20; ++i) {
-        guessers.emplace_back([this, i] {
-            Ads::AddRemoteRoute("127.0.0.1", "", kPc, "127.0.0.1", "Administrator",
-                                "guess" + std::to_string(i), false, 400ms, controller_->UdpPort());
-        });
+    // Made first and sent in one burst from one socket: threads of their own spread the sends
+    // past the first waits on a loaded machine, and later checks came into the count.
+    std::vector<std::string> guesses;
+    std::vector<Ads::WipedBytes> flood;
+    for (std::uint32_t i = 0; i < 20; ++i) guesses.push_back("guess" + std::to_string(i));
+    for (std::uint32_t i = 0; i < guesses.size(); ++i) {
+        Ads::AddRouteRequest fields;
+        std::copy(kPc.begin(), kPc.end(), fields.netId.begin());
+        fields.hostAddress = "127.0.0.1";
+        fields.user = "Administrator";
+        fields.password = guesses[i];
+        auto request = Ads::EncodeAddRouteRequest(100 + i, fields);
+        ASSERT_TRUE(request);
+        flood.push_back(std::move(*request));
     }
-    for (std::thread& guesser : guessers) guesser.join();
-    // The first was checked at once, one more after 50 ms, the rest were dropped (a check
-    // after 150 ms could slip in on a slow machine).
+    asio::io_context io;
+    udp::socket guesser(io, udp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    const udp::endpoint controller(asio::ip::make_address("127.0.0.1"), controller_->UdpPort());
+    for (const auto& request : flood) {
+        guesser.send_to(asio::buffer(request.View().data(), request.View().size()), controller);
+    }
+    // The first is checked at once, one more after 50 ms, the rest are dropped (a check after
+    // 150 ms could slip in on a slow machine). Waited for as long as a guesser would.
+    std::this_thread::sleep_for(400ms);
     const auto checked = controller_->RouteRequests().size();
     EXPECT_GE(checked, 1u);
     EXPECT_LE(checked, 3u);
