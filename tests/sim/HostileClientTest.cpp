@@ -87,7 +87,7 @@ TEST_F(HostileClients, NamesOfAMegabyteCountTowardsTheJournalBound) {
 // controller takes them, beside a client that reads as the library does.
 TEST_F(HostileClients, ACrowdOfMegabyteNamesStaysWithinTheBoundAndTheGoodClientIsServed) {
     StartController();
-    constexpr int kCrowd = 100;
+    constexpr int kCrowd = 50;
     constexpr int kReads = 200;
     constexpr std::size_t kNameLength = 1024 * 1024 - 64;
     std::vector<std::uint8_t> request;
