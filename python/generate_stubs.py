@@ -159,6 +159,7 @@ def submodule_lines(name, module):
 
 
 HEADER = ['"""Type stubs of orvmotion; python/generate_stubs.py writes them."""', "",
+          "import datetime",
           "import enum", "from typing import List, Optional, overload", "", "import numpy", "",
           "from . import sim", "",
           "__version__: str", ""]

@@ -1,5 +1,6 @@
 """Type stubs of orvmotion; python/generate_stubs.py writes them."""
 
+import datetime
 import enum
 from typing import List, Optional, overload
 
@@ -783,6 +784,12 @@ class AxisComponents:
     def IsOriginReturnSucceed(self: AxisComponents) -> bool:
         """The same as IsOriginReturnSucceeded."""
 
+def EnableStatusPush(cycle: object = 10) -> None:
+    """Has the controller push the status record on change, looked at every `cycle` (ms or timedelta), for the rest of the process; the link polls while it is refused or lost. Never raises a refusal (GetStatusPushState().refusal)."""
+
+def GetStatusPushState() -> StatusPushState:
+    """Whether push is on and what the snapshot comes from now. No traffic."""
+
 class IO:
     """The controller's digital and analog I/O (controllers from 1.3.0); channels and ports are 1-based."""
     def __init__(self: IO) -> None:
@@ -955,6 +962,20 @@ class ProfileRecording:
     column4: numpy.ndarray  # points['column4'].
     column5: numpy.ndarray  # points['column5'].
     def __len__(self: ProfileRecording) -> int: ...
+
+class StatusMode(enum.IntEnum):
+    Polling = 0
+    Push = 1
+
+class StatusPushState:
+    """Whether status by push is on, the mode in use, the cycle asked for and the controller's refusal code (0 when it did not refuse)."""
+    def __init__(self, enabled: bool = ..., mode: StatusMode = ..., cycle: object = ..., refusal: int = ...) -> None:
+        """Members start at the C++ defaults; any may be given by name."""
+    enabled: bool
+    mode: StatusMode
+    cycle: datetime.timedelta
+    refusal: int
+    _fields: tuple[str, ...]
 
 class System:
     """The connection as a whole; one instance per process (System.GetInstance()). Every call is thread-safe and none raises."""

@@ -13,6 +13,7 @@ available (`orvmotion.AxisComponents` and so on); the link is one per process.
 
 from __future__ import annotations
 
+import datetime
 import math
 from typing import TYPE_CHECKING, Any, Callable, Optional, Sequence, Union
 
@@ -612,6 +613,21 @@ class Controller:
         """How many axes, units, channels and ports the controller has."""
         reported = _b.Diagnostics.GetControllerInfo().bounds
         return {snake_case(name): getattr(reported, name) for name in reported._fields}
+
+    def enable_status_push(self, cycle: Union[float, datetime.timedelta] = 0.01) -> None:
+        """Has the controller push its status record when it changes (looked at every
+        `cycle` seconds) instead of the link reading it every poll period, for the rest of
+        the process; nothing else changes. The link polls while the controller refuses it
+        (`status_push.refusal`) and after a loss until it is registered again."""
+        if isinstance(cycle, datetime.timedelta):
+            cycle = cycle.total_seconds()
+        with translated():
+            _b.EnableStatusPush(_ms(cycle))
+
+    @property
+    def status_push(self) -> _b.StatusPushState:
+        """`enabled`, `mode` (`StatusMode.Push` or `.Polling`), `cycle`, `refusal`."""
+        return _b.GetStatusPushState()
 
     @property
     def emergency(self) -> bool:

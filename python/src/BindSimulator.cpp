@@ -121,8 +121,10 @@ std::unique_ptr<Controller> MakeController(
     const std::optional<std::string>& pskPasswordFile, const std::optional<std::string>& cert,
     const std::optional<std::string>& key, const std::optional<std::string>& ca,
     const std::vector<std::string>& trustFingerprints, const std::string& routeUser,
-    const std::optional<std::string>& routePasswordFile, bool strictRoutes) {
+    const std::optional<std::string>& routePasswordFile, bool strictRoutes,
+    bool servesNotifications) {
     Sim::ControllerConfig config;
+    config.servesNotifications = servesNotifications;
     if (secureListen) ParseHostPort(*secureListen, config.secureHost, config.securePort);
     config.secureEnabled = secureListen.has_value();
     config.pskIdentity = pskIdentity;
@@ -242,12 +244,13 @@ void BindController(py::module_& sim) {
              py::arg("cert") = py::none(), py::arg("key") = py::none(), py::arg("ca") = py::none(),
              py::arg("trust_fingerprint") = std::vector<std::string>{},
              py::arg("route_user") = "Administrator", py::arg("route_password_file") = py::none(),
-             py::arg("strict_routes") = false,
+             py::arg("strict_routes") = false, py::arg("serves_notifications") = true,
              "Starts serving unless start=False; RuntimeError when the address cannot be bound. "
              "secure_listen=\"HOST:PORT\" also serves Secure ADS there, with psk_identity and "
              "psk_key_file or psk_password_file, or cert and key (with ca, or the client "
              "certificates' SHA-256 in trust_fingerprint); the secret files are read here, as "
-             "orvmotion-sim reads them (a regular file of mode 600).")
+             "orvmotion-sim reads them (a regular file of mode 600). serves_notifications=False "
+             "refuses every device notification with 0x701.")
         .def("start", &Controller::Start, ReleaseGil(), "Binds and starts serving.")
         .def("stop", &Controller::Stop, ReleaseGil(), "Closes every connection and stops.")
         .def_property_readonly("running", &Controller::Running)

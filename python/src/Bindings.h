@@ -20,5 +20,6 @@ void BindMessages(py::module_& module);       // the library's messages for logg
 void BindNotifications(py::module_& module);  // Subscription (device notifications)
 void BindSecure(py::module_& module);         // Ads.AddSecureRoute and its structures
 void BindRecords(py::module_& module);        // RunLog for orvmotion.runs, where it is built
+void BindStatusPush(py::module_& module);     // EnableStatusPush, GetStatusPushState
 
 }  // namespace OrvPy

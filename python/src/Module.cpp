@@ -26,4 +26,5 @@ PYBIND11_MODULE(_orvmotion, module) {
     OrvPy::BindMessages(module);
     OrvPy::BindNotifications(module);
     OrvPy::BindRecords(module);
+    OrvPy::BindStatusPush(module);
 }

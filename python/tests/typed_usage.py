@@ -80,3 +80,10 @@ def recorded(ctl: orvmotion.Controller, location: str) -> Optional[float]:
         power: numpy.ndarray = run.profiles[0].columns["power_dBm"]  # type: ignore[type-arg]
         print(power.max(), log.count(unit=1), log.trend(1)[-1][2])
         return run.power_after
+
+
+def pushed_status(ctl: orvmotion.Controller) -> bool:
+    ctl.enable_status_push(datetime.timedelta(milliseconds=10))
+    state: orvmotion.StatusPushState = ctl.status_push
+    print(state.refusal, state.cycle.total_seconds())
+    return state.mode == orvmotion.StatusMode.Push
