@@ -24,8 +24,6 @@ def clean(text):
     text = text.replace("orvmotion._orvmotion.sim.", "").replace("orvmotion._orvmotion.", "")
     text = re.sub(r"\bnumpy\.ndarray\[[^\]]*\]", "numpy.ndarray", text)
     text = re.sub(r"\bhandle\b", "object", text)
-    for namespace in ("Diagnostics.", "Ads.", "ParameterRules.", "Capabilities."):
-        text = text.replace(namespace, "")
     return text
 
 

@@ -1035,7 +1035,7 @@ from . import secure as secure
 class Ads:
     """Configuration of the built-in ADS transport; process-wide and thread-safe."""
     @staticmethod
-    def AddRemoteRoute(host: str, routeName: str, netIdToAdd: object, hostAddressForTheController: str, user: str, password: str, temporary: bool = False, timeout: object = 5000, port: int = 48899) -> RouteResult:
+    def AddRemoteRoute(host: str, routeName: str, netIdToAdd: object, hostAddressForTheController: str, user: str, password: str, temporary: bool = False, timeout: object = 5000, port: int = 48899) -> Ads.RouteResult:
         """Asks the controller to add a route for `netIdToAdd`; the password is sent once and never kept."""
 
     @staticmethod
@@ -1043,11 +1043,11 @@ class Ads:
         """Sends requests for `netId` to host:tcpPort; replaces an earlier route for it."""
 
     @staticmethod
-    def AddSecureRoute(netId: object, route: SecureRoute) -> None:
+    def AddSecureRoute(netId: object, route: Ads.SecureRoute) -> None:
         """Sends requests for `netId` over Secure ADS as `route` says, replacing its route; ValueError naming the field for a route that cannot work. Reads no file."""
 
     @staticmethod
-    def Discover(broadcastAddress: str = '255.255.255.255', timeout: object = 2000, port: int = 48899) -> DiscoverResult:
+    def Discover(broadcastAddress: str = '255.255.255.255', timeout: object = 2000, port: int = 48899) -> Ads.DiscoverResult:
         """Collects every answer to one identify request until `timeout` ms have passed."""
 
     class DiscoverResult:
@@ -1055,12 +1055,12 @@ class Ads:
         def __init__(self, result: int = ..., systems: object = ..., truncated: bool = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
         result: int
-        systems: List[SystemIdentity]
+        systems: List[Ads.SystemIdentity]
         truncated: bool
         _fields: tuple[str, ...]
 
     @staticmethod
-    def Identify(host: str, port: int = 48899, timeout: object = 2000) -> IdentifyResult:
+    def Identify(host: str, port: int = 48899, timeout: object = 2000) -> Ads.IdentifyResult:
         """Asks one host who it is; waits up to `timeout` ms. Never raises: see .result."""
 
     class IdentifyResult:
@@ -1068,7 +1068,7 @@ class Ads:
         def __init__(self, result: int = ..., system: object = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
         result: int
-        system: SystemIdentity
+        system: Ads.SystemIdentity
         _fields: tuple[str, ...]
 
     @staticmethod
@@ -1076,7 +1076,7 @@ class Ads:
         """The IPv4 address this computer sends from to reach `host` ("" when none)."""
 
     @staticmethod
-    def ProbeSecureRoute(netId: object, timeout: object) -> SecureProbe:
+    def ProbeSecureRoute(netId: object, timeout: object) -> Ads.SecureProbe:
         """One connection attempt to the secure route of `netId` within `timeout` (ms or timedelta), each step reported; sends no AMS frame and never raises."""
 
     @staticmethod
@@ -1188,44 +1188,44 @@ class Ads:
 class Capabilities:
     """What the connected controller offers, and the constructors' checks as answers."""
     @staticmethod
-    def CheckAlignmentUnit(unitNumber: int) -> Refusal:
+    def CheckAlignmentUnit(unitNumber: int) -> Capabilities.Refusal:
         """Alignment(unitNumber)."""
 
     @staticmethod
-    def CheckAngleAdjustmentUnit(unitNumber: int) -> Refusal:
+    def CheckAngleAdjustmentUnit(unitNumber: int) -> Capabilities.Refusal:
         """AngleAdjustment(unitNumber)."""
 
     @staticmethod
-    def CheckAxis(axis: int) -> Refusal:
+    def CheckAxis(axis: int) -> Capabilities.Refusal:
         """AxisComponents(axis)."""
 
     @staticmethod
-    def CheckGroup(mainAxis: int, subAxis: int) -> Refusal:
+    def CheckGroup(mainAxis: int, subAxis: int) -> Capabilities.Refusal:
         """Axis2D(mainAxis, subAxis), including the group count."""
 
     @staticmethod
-    def CheckNextAlignment() -> Refusal:
+    def CheckNextAlignment() -> Capabilities.Refusal:
         """Alignment(): whether a unit is left for the next default construction."""
 
     @staticmethod
-    def CheckNextProfile() -> Refusal:
+    def CheckNextProfile() -> Capabilities.Refusal:
         """Profile(): whether the process may still construct one."""
 
     @staticmethod
-    def CheckStage(xAxis: int, yAxis: int, zAxis: int) -> Refusal:
+    def CheckStage(xAxis: int, yAxis: int, zAxis: int) -> Capabilities.Refusal:
         """Axis3D(xAxis, yAxis, zAxis), including the stage count."""
 
     class Controller:
         """The controller as the link knows it now."""
         versionText: str
-        reported: ControllerCounts
-        bounds: ControllerCounts
+        reported: Diagnostics.ControllerCounts
+        bounds: Diagnostics.ControllerCounts
         profilePacketSize: int
-        def Has(self: Controller, feature: Feature) -> bool:
+        def Has(self: Capabilities.Controller, feature: Capabilities.Feature) -> bool:
             """Whether the controller's version has `feature`."""
 
     @staticmethod
-    def Current() -> Controller:
+    def Current() -> Capabilities.Controller:
         """The controller as the link knows it now."""
 
     class Feature(enum.IntEnum):
@@ -1239,7 +1239,7 @@ class Capabilities:
         PowerMeterPause = 7
 
     @staticmethod
-    def MessageOf(refusal: Refusal) -> str:
+    def MessageOf(refusal: Capabilities.Refusal) -> str:
         """The message the constructor would end the process with."""
 
     class Refusal(enum.IntEnum):
@@ -1249,7 +1249,7 @@ class Capabilities:
         InvalidOperation = 3
 
     @staticmethod
-    def VersionNeeded(feature: Feature) -> str:
+    def VersionNeeded(feature: Capabilities.Feature) -> str:
         """The lowest controller version with `feature`, e.g. "1.3.0"."""
 
 
@@ -1283,8 +1283,8 @@ class Diagnostics:
         def __init__(self, versionText: str = ..., reported: object = ..., bounds: object = ..., profilePacketSize: int = ...) -> None:
             """Members start at the C++ defaults; any may be given by name."""
         versionText: str
-        reported: ControllerCounts
-        bounds: ControllerCounts
+        reported: Diagnostics.ControllerCounts
+        bounds: Diagnostics.ControllerCounts
         profilePacketSize: int
         _fields: tuple[str, ...]
 
@@ -1293,11 +1293,11 @@ class Diagnostics:
         """One line for people about an ADS result code."""
 
     @staticmethod
-    def GetControllerInfo() -> ControllerInfo:
+    def GetControllerInfo() -> Diagnostics.ControllerInfo:
         """The controller information of the last connection. No traffic."""
 
     @staticmethod
-    def GetLinkState() -> LinkState:
+    def GetLinkState() -> Diagnostics.LinkState:
         """Connected flag, system error and last ADS result of the link. No traffic."""
 
     @staticmethod
@@ -1336,30 +1336,30 @@ class ParameterRules:
         _fields: tuple[str, ...]
 
     @staticmethod
-    def Describe(rule: BrokenRule) -> str:
+    def Describe(rule: ParameterRules.BrokenRule) -> str:
         """One line: "powerMeterRange = -25: must be one of ..."."""
 
     @overload
     @staticmethod
-    def Explain(parameter: Alignment.SingleParameter, center: Optional[Alignment.RotationCenter] = None) -> List[BrokenRule]: ...
+    def Explain(parameter: Alignment.SingleParameter, center: Optional[Alignment.RotationCenter] = None) -> List[ParameterRules.BrokenRule]: ...
     @overload
     @staticmethod
-    def Explain(parameter: Alignment.FlatParameter, center: Optional[Alignment.RotationCenter] = None) -> List[BrokenRule]: ...
+    def Explain(parameter: Alignment.FlatParameter, center: Optional[Alignment.RotationCenter] = None) -> List[ParameterRules.BrokenRule]: ...
     @overload
     @staticmethod
-    def Explain(parameter: Alignment.FocusParameter, center: Optional[Alignment.RotationCenter] = None) -> List[BrokenRule]: ...
+    def Explain(parameter: Alignment.FocusParameter, center: Optional[Alignment.RotationCenter] = None) -> List[ParameterRules.BrokenRule]: ...
     @overload
     @staticmethod
-    def Explain(parameter: Alignment.LoopBackParameter, center: Optional[Alignment.RotationCenter] = None) -> List[BrokenRule]: ...
+    def Explain(parameter: Alignment.LoopBackParameter, center: Optional[Alignment.RotationCenter] = None) -> List[ParameterRules.BrokenRule]: ...
     @overload
     @staticmethod
-    def Explain(parameter: Alignment.TwoChRotationParameter, center: Optional[Alignment.RotationCenter] = None) -> List[BrokenRule]: ...
+    def Explain(parameter: Alignment.TwoChRotationParameter, center: Optional[Alignment.RotationCenter] = None) -> List[ParameterRules.BrokenRule]: ...
     @overload
     @staticmethod
-    def Explain(parameter: Alignment.MMFRotationParameter, center: Optional[Alignment.RotationCenter] = None) -> List[BrokenRule]: ...
+    def Explain(parameter: Alignment.MMFRotationParameter, center: Optional[Alignment.RotationCenter] = None) -> List[ParameterRules.BrokenRule]: ...
     @overload
     @staticmethod
-    def Explain(parameter: AngleAdjustment.AngleAdjustParameter, center: Optional[AngleAdjustment.RotationCenter] = None) -> List[BrokenRule]: ...
+    def Explain(parameter: AngleAdjustment.AngleAdjustParameter, center: Optional[AngleAdjustment.RotationCenter] = None) -> List[ParameterRules.BrokenRule]: ...
     @overload
     @staticmethod
-    def Explain(parameter: Profile.ProfileParameter, center: Optional[Profile.RotationCenter] = None) -> List[BrokenRule]: ...
+    def Explain(parameter: Profile.ProfileParameter, center: Optional[Profile.RotationCenter] = None) -> List[ParameterRules.BrokenRule]: ...
