@@ -220,7 +220,8 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
         }
         parser_.DropTaken();
         if (parser_.Broken() || !HoldInput(parser_.Held())) return false;
-        // Read elsewhere only to find the longest idle connection: no ordering needed.
+        // Read elsewhere only to choose a connection to close for a newcomer: no ordering
+        // needed.
         if (complete) {
             lastRequest_.store(now.time_since_epoch().count(), std::memory_order_relaxed);
             asked_.store(true, std::memory_order_relaxed);
