@@ -10,24 +10,7 @@ set -euo pipefail
 tool=$1
 source "$(dirname "$0")/test_support.sh" orvmotion-mqtt
 
-broker_port=$(free_port)
-start_broker() {  # CONFIG-LINES...
-    # as this user: run as root, mosquitto would switch to its own user, who cannot read here
-    printf '%s\n' "listener $broker_port 127.0.0.1" "user $(id -un)" "$@" >"$folder/mosquitto.conf"
-    mosquitto -c "$folder/mosquitto.conf" >>"$folder/broker.log" 2>&1 &
-    broker=$!
-    pids+=("$broker")
-    within 10 bash -c "exec 3<>/dev/tcp/127.0.0.1/$broker_port" 2>/dev/null || fail "no broker"
-}
-stop_broker() {
-    kill "$broker"
-    wait "$broker" 2>/dev/null || true
-}
-
-"$tool" sim --listen 127.0.0.1:0 >"$folder/sim.log" 2>&1 &
-pids+=($!)
-within 10 grep -q '^listening on' "$folder/sim.log" || fail "no virtual controller"
-sim_port=$(sed -n 's/^listening on 127.0.0.1:\([0-9]*\).*/\1/p' "$folder/sim.log")
+start_controller "$tool"
 records="$folder/runs.sqlite"
 options=(--net-id 127.0.0.1.1.1 --route "127.0.0.1:$sim_port" --records "$records" --station line-3)
 echo '{"xAxisID": 1, "yAxisID": 2, "axisParamEX": 20, "axisParamEY": 20}' >"$folder/flat.json"

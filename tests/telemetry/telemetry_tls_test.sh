@@ -23,22 +23,12 @@ certificates() {
 }
 (cd "$folder" && certificates) >"$folder/openssl.log" 2>&1 || fail "openssl could not make certificates"
 
-broker_port=$(free_port)
 printf 'station-pw\n' >"$folder/pw"
 chmod 600 "$folder/pw"
 mosquitto_passwd -b -c "$folder/passwd" station station-pw >/dev/null
-# as this user: run as root, mosquitto would switch to its own user, who cannot read here
-printf '%s\n' "listener $broker_port 127.0.0.1" "user $(id -un)" \
-    "cafile $folder/ca.pem" "certfile $folder/broker.pem" "keyfile $folder/broker.key" \
-    "allow_anonymous false" "password_file $folder/passwd" >"$folder/mosquitto.conf"
-mosquitto -c "$folder/mosquitto.conf" >"$folder/broker.log" 2>&1 &
-pids+=($!)
-within 10 bash -c "exec 3<>/dev/tcp/127.0.0.1/$broker_port" 2>/dev/null || fail "no broker"
-
-"$tool" sim --listen 127.0.0.1:0 >"$folder/sim.log" 2>&1 &
-pids+=($!)
-within 10 grep -q '^listening on' "$folder/sim.log" || fail "no virtual controller"
-sim_port=$(sed -n 's/^listening on 127.0.0.1:\([0-9]*\).*/\1/p' "$folder/sim.log")
+start_broker "cafile $folder/ca.pem" "certfile $folder/broker.pem" "keyfile $folder/broker.key" \
+    "allow_anonymous false" "password_file $folder/passwd"
+start_controller "$tool"
 options=(--net-id 127.0.0.1.1.1 --route "127.0.0.1:$sim_port" --records "$folder/runs.sqlite"
          --station line-7)
 url="mqtts://station@127.0.0.1:$broker_port"

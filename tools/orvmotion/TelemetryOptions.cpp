@@ -9,7 +9,10 @@ void AddTelemetryOptions(Command& command, TelemetryOptions& options, bool requi
     command.Option("--mqtt-password-file", options.passwordFile,
                    "File whose first line is the broker password of USER (private, as chmod 600)");
     command.Option("--mqtt-ca", options.caFile, "With mqtts: the broker's CA certificate file");
-    command.Option("--rate", options.rateHz, "Status messages a second").ShowDefault();
+    command
+        .Option("--rate", options.rateHz,
+                "Status messages a second (with status by push: on change, at most this many)")
+        .ShowDefault();
 }
 
 }  // namespace OrvTool

@@ -17,7 +17,7 @@ struct TelemetryOptions {
     std::string url;           // --mqtt
     std::string passwordFile;  // --mqtt-password-file
     std::string caFile;        // --mqtt-ca
-    double rateHz = 1.0;       // --rate: status messages a second
+    double rateHz = 1.0;       // --rate: status messages a second (with push: at most)
 };
 
 // --mqtt (required when `required`), --mqtt-password-file, --mqtt-ca, --rate.

@@ -10,6 +10,7 @@
 #include "../records/RunDocument.h"
 #include "../records/RunLogAccess.h"
 #include "LiveStatus.h"
+#include "orvmotion/StatusPush.h"
 #include "orvmotion/System.h"
 
 namespace OrvTool::Telemetry {
@@ -20,6 +21,14 @@ namespace {
 
 constexpr std::size_t kRunsPerPass = 50;
 constexpr double kMaxRateHz = 50.0;
+// With status by push, how often the loop looks whether the status changed. A look sends
+// nothing to the controller but builds the whole document: every 20 ms cost three times the
+// CPU of polling at 10 Hz (bench/records/telemetry_cost.sh).
+constexpr std::chrono::milliseconds kChangeLook{100};
+
+bool StatusPushed() {
+    return Orvane::Motion::GetStatusPushState().mode == Orvane::Motion::StatusMode::Push;
+}
 
 }  // namespace
 
@@ -147,6 +156,20 @@ void Publisher::PublishRuns() {
     }
 }
 
+// Polling: every period. Push: when the status changed since the last message (and on each
+// new connection), but no sooner than a period after the last one, so that a station whose
+// readings never rest still sends at most the set rate.
+void Publisher::PublishStatus(bool announce) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextStatus_ && !announce) return;
+    json status = Serve::CollectLive({tool_.options.netId, ""}, false);
+    if (!announce && StatusPushed() && status == lastStatus_) return;
+    if (client_->Publish(prefix_ + "status", status.dump(), 0, false) < 0) return;
+    lastStatus_ = std::move(status);
+    nextStatus_ = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(1.0 / options_.rateHz));
+}
+
 void Publisher::Loop() {
     const auto period = std::chrono::duration<double>(1.0 / options_.rateHz);
     auto nextRuns = std::chrono::steady_clock::now();
@@ -157,15 +180,16 @@ void Publisher::Loop() {
         lock.unlock();
         if (client_->Connected()) {
             if (announce) client_->Publish(prefix_ + "state", StatePayload(true), 1, true);
-            const json status = Serve::CollectLive({tool_.options.netId, ""}, false);
-            client_->Publish(prefix_ + "status", status.dump(), 0, false);
+            PublishStatus(announce);
             if (announce || std::chrono::steady_clock::now() >= nextRuns) {
                 PublishRuns();
                 nextRuns = std::chrono::steady_clock::now() + std::chrono::seconds(1);
             }
         }
+        const auto pause = StatusPushed() ? std::chrono::duration<double>(kChangeLook)
+                                          : std::chrono::duration<double>(period);
         lock.lock();
-        wake_.wait_for(lock, period, [this] { return stopping_ || announce_; });
+        wake_.wait_for(lock, pause, [this] { return stopping_ || announce_; });
     }
 }
 

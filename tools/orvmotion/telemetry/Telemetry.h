@@ -2,16 +2,19 @@
 
 // Station telemetry to an MQTT broker (docs/telemetry.md):
 //   orvmotion/STATION/state   retained: {"online": true, ...}; the will sets it offline
-//   orvmotion/STATION/status  the controller's status at the set rate (QoS 0, not kept)
+//   orvmotion/STATION/status  the controller's status at the set rate, or on change (at most
+//                             at that rate) while status by push is in use (QoS 0, not kept)
 //   orvmotion/STATION/runs    each finished run's summary (QoS 1) with its record id
 // Runs wait in the run log until the broker acknowledges them, so a broker that is away gets
 // them when it is back; live status is not queued.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
@@ -44,6 +47,7 @@ class Publisher final : public TelemetryRun {
 
   private:
     void Loop();
+    void PublishStatus(bool announce);
     void PublishRuns();
     void OnConnect(int code);
     void OnAcknowledged(int messageId);
@@ -55,6 +59,9 @@ class Publisher final : public TelemetryRun {
     std::string prefix_;  // "orvmotion/STATION/"
     std::unique_ptr<Orvane::Motion::RunLog> log_;
     std::unique_ptr<MqttClient> client_;
+    // Used by the loop's thread only.
+    nlohmann::json lastStatus_;
+    std::chrono::steady_clock::time_point nextStatus_{};
 
     mutable std::mutex mutex_;  // guards the members below
     std::condition_variable wake_;
