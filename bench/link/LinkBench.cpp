@@ -23,13 +23,13 @@ Orvane::Sim::VirtualController& Controller() {
 
 // Includes the status read the link makes whenever its snapshot is 10 ms old, amortised
 // over the calls in between: what an application polling one axis pays.
-void BM_GetAxisState(benchmark::State& state) {
+void BM_FindAxisState(benchmark::State& state) {
     Controller();
     auto& link = AdsConnection::GetInstance();
     const std::size_t readsBefore = Controller().ReadCount("Main.machine.aggregateStatus");
     std::uint64_t axis = 1;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(link.GetAxisState(axis));
+        benchmark::DoNotOptimize(link.FindAxisState(axis));
         axis = axis % 12 + 1;
     }
     if (state.thread_index() == 0) {
@@ -37,7 +37,7 @@ void BM_GetAxisState(benchmark::State& state) {
             Controller().ReadCount("Main.machine.aggregateStatus") - readsBefore);
     }
 }
-BENCHMARK(BM_GetAxisState)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_FindAxisState)->Threads(1)->Threads(8)->UseRealTime();
 
 void BM_WriteCommand(benchmark::State& state) {
     Controller();
@@ -52,7 +52,7 @@ void BM_WriteCommand(benchmark::State& state) {
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begin;
     // Time per command over the 2 ms settle time.
     state.counters["ratioToSettle"] =
-        took.count() / static_cast<double>(state.iterations()) / link.GetSettleTime();
+        took.count() / static_cast<double>(state.iterations()) / kCommandSettleTime.count();
 }
 BENCHMARK(BM_WriteCommand)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

@@ -161,7 +161,7 @@ void SettlePause(const OrvBench::Placement& placement, Row& sleepRatio, Row& pau
                  Row& commandRatio, Row& cpu) {
     const auto pinned = placement.Client();
     auto& link = AdsConnection::GetInstance();
-    const auto settle = std::chrono::milliseconds(link.GetSettleTime());
+    const auto settle = kCommandSettleTime;
     constexpr int kCount = 200;
     auto begin = Clock::now();
     for (int i = 0; i < kCount; ++i) std::this_thread::sleep_for(settle);
@@ -242,7 +242,7 @@ void RawCommandFloor(const OrvBench::Placement& placement, Row& floor) {
     const auto server = StartEchoServer(placement);
     const auto pinned = placement.Client();
     OrvBench::EchoClient client(server->Port());
-    const auto settle = std::chrono::milliseconds(AdsConnection::GetInstance().GetSettleTime());
+    const auto settle = kCommandSettleTime;
     const auto begin = Clock::now();
     for (int i = 0; i < kCount; ++i) {
         client.RoundTrip(38 + 16 + sizeof kAxisCommand, 38 + 12);

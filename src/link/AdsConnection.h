@@ -12,7 +12,7 @@
 //    close it under a request in flight). It is granted in arrival order, so an exchange
 //    waits at most for those queued before it.
 //  - commandMutex_ serialises the command writes with the settle pause after each: commands
-//    reach the controller in the order they take it, settleTime_ apart. The pause is not
+//    reach the controller in the order they take it, kCommandSettleTime apart. The pause is not
 //    held under linkMutex_: other exchanges (a status read) go on during it.
 //  - The accessors never take it: they copy from the published snapshot, which only a new
 //    status image replaces.
@@ -52,6 +52,9 @@
 #include "wire/UnitCounts.h"
 
 struct ProfileVariables;
+
+// The pause after each command write: commands reach the controller at least this far apart.
+inline constexpr std::chrono::milliseconds kCommandSettleTime{2};
 
 class AdsConnection {
   public:
@@ -108,18 +111,12 @@ class AdsConnection {
     bool IsVersionAtLeast(const std::vector<std::uint16_t>& required) const {
         return VersionAtLeast(required.data(), required.data() + required.size());
     }
-    StatusLayout GetStatusLayout() const { return status_.Layout(); }
 
     // Which snapshot the accessors answer from: the connection its last read was made on
     // (connections are numbered from 1 as they succeed; 0 before the first read) and when
     // that read was sent. A read sent after a command write returned follows the command.
     using SnapshotStamp = ::SnapshotStamp;
     SnapshotStamp GetSnapshotStamp() const { return status_.Stamp(); }
-    // The whole snapshot, brought up to date as by the accessors: every list of one read.
-    std::shared_ptr<const StatusSnapshot> GetSnapshot() {
-        UpdateStatus();
-        return status_.Share();
-    }
     // The status service itself, for a source that brings status images (StatusPush.h).
     StatusService& Status() { return status_; }
     // Number of the latest successful connection (0 before the first). No traffic.
@@ -153,10 +150,6 @@ class AdsConnection {
     std::optional<std::uint16_t> FindAxis3DCode(std::uint64_t stageIndex) {
         return FindElement(&StatusSnapshot::axis3DCodes, stageIndex);
     }
-    AxisState GetAxisState(std::uint64_t axisNumber);
-    std::uint16_t GetAxisComponentsCode(std::uint64_t axisNumber);
-    std::uint16_t GetAxis2DCode(std::uint64_t groupNumber);
-    std::uint16_t GetAxis3DCode(std::uint64_t stageIndex);
     std::uint16_t GetAlignmentStatus(std::uint64_t unit);
     std::uint32_t GetAlignmentErrorAxis(std::uint64_t unit);
     std::uint16_t GetAlignmentAligningStatus(std::uint64_t unit);
@@ -221,7 +214,6 @@ class AdsConnection {
     // The result of the latest ADS call, 0 after a success; a successful port close stores
     // nothing, so the failure that closed the port stays readable (Diagnostics::LinkState).
     std::int32_t GetLastAdsError() const { return exchange_.LastResult(); }
-    std::int32_t GetSettleTime() const { return settleTime_; }
     std::int32_t GetPollPeriod() const { return status_.PollPeriod(); }
 
   private:
@@ -280,7 +272,6 @@ class AdsConnection {
     StatusService status_;
     FairMutex commandMutex_;
     std::atomic<bool> running_{true};
-    std::int32_t settleTime_ = 2;
     SystemInfo systemInfo_{};
 
     mutable std::mutex infoMutex_;

@@ -8,22 +8,6 @@ constexpr const char* kArgumentOutOfRange = "Exception : argument out of range";
 
 }  // namespace
 
-AxisState AdsConnection::GetAxisState(std::uint64_t axisNumber) {
-    return StatusService::Get(FreshSnapshot(), &StatusSnapshot::axisStates, axisNumber);
-}
-
-std::uint16_t AdsConnection::GetAxisComponentsCode(std::uint64_t axisNumber) {
-    return StatusService::Get(FreshSnapshot(), &StatusSnapshot::axisComponentsCodes, axisNumber);
-}
-
-std::uint16_t AdsConnection::GetAxis2DCode(std::uint64_t groupNumber) {
-    return StatusService::Get(FreshSnapshot(), &StatusSnapshot::axis2DCodes, groupNumber);
-}
-
-std::uint16_t AdsConnection::GetAxis3DCode(std::uint64_t stageIndex) {
-    return StatusService::Get(FreshSnapshot(), &StatusSnapshot::axis3DCodes, stageIndex);
-}
-
 std::uint16_t AdsConnection::GetAlignmentStatus(std::uint64_t unit) {
     return static_cast<std::uint16_t>(
         StatusService::Get(FreshSnapshot(), &StatusSnapshot::alignmentStatuses, unit).status);

@@ -33,5 +33,5 @@ void AdsConnection::WriteCommand(const char* symbol, const void* record, std::ui
         exchange_.WriteLocked(Orvane::Motion::Ads::NameWithNul(symbol),
                               {static_cast<const std::uint8_t*>(record), length});
     }
-    SleepUntilPrecisely(std::chrono::steady_clock::now() + std::chrono::milliseconds(settleTime_));
+    SleepUntilPrecisely(std::chrono::steady_clock::now() + kCommandSettleTime);
 }

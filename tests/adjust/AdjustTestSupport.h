@@ -15,6 +15,7 @@
 
 #include "link/AdsConnection.h"
 #include "support/ControllerFixture.h"
+#include "support/LinkProbe.h"
 
 namespace OrvTest {
 
@@ -62,7 +63,7 @@ inline Refusal CaptureRefusal(const std::function<void()>& call) {
 // controller reaches the snapshot with the next refresh.
 template <class Holds>
 bool LinkSeesAxis(std::uint64_t axisNumber, Holds holds) {
-    return WaitUntil([&] { return holds(AdsConnection::GetInstance().GetAxisState(axisNumber)); });
+    return WaitUntil([&] { return holds(OrvTest::AxisStateOf(axisNumber)); });
 }
 
 }  // namespace OrvTest

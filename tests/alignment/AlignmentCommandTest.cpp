@@ -10,6 +10,7 @@
 #include "alignment/AlignmentParameterBlock.h"
 #include "link/AdsConnection.h"
 #include "support/CutNumbers.h"
+#include "support/LinkProbe.h"
 #include "tests/alignment/AlignmentFixture.h"
 
 namespace {
@@ -48,8 +49,7 @@ TEST_F(AlignmentCommands, SetThenStartThenStopFlat) {
     EXPECT_EQ(Field<double>(set, 184), 123.0);
     EXPECT_EQ(Field<double>(set, 192), 500.0);  // default Z element
 
-    SetAndSee([](ControllerState&) {},
-              [] { return AdsConnection::GetInstance().GetAxisState(2).servoOn == 1; });
+    SetAndSee([](ControllerState&) {}, [] { return OrvTest::AxisStateOf(2).servoOn == 1; });
     ASSERT_EQ(unit.StartFlat(), Alignment::NoError);
     ASSERT_EQ(unit.Stop(), Alignment::NoError);
     writes = AlignmentWrites();
@@ -151,7 +151,7 @@ TEST_F(AlignmentCommands, StopChecksTheSearchAxesOfTheLastSet) {
                     s.axes[c.faultyAxis - 1].servoOn = false;
             },
             [&] {
-                const AxisState state = AdsConnection::GetInstance().GetAxisState(c.faultyAxis);
+                const AxisState state = OrvTest::AxisStateOf(c.faultyAxis);
                 return c.alarm ? state.servoAlarm == 1 : state.servoOn == 0;
             });
         const std::size_t before = AlignmentWrites().size();

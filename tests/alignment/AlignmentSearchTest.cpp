@@ -9,6 +9,7 @@
 #include "link/AdsConnection.h"
 #include "sim/alignment/OpticalSetup.h"
 #include "sim/alignment/SearchStatus.h"
+#include "support/LinkProbe.h"
 #include "tests/alignment/AlignmentFixture.h"
 
 namespace {
@@ -32,8 +33,7 @@ class AlignmentSearch : public StateFixture {
             Orvane::Sim::SetOpticalSetup(s, setup);
             for (std::size_t i = 0; i < 6; ++i) s.axes[i].servoOn = true;
         });
-        ASSERT_TRUE(OrvTest::WaitUntil(
-            [] { return AdsConnection::GetInstance().GetAxisState(3).servoOn == 1; }));
+        ASSERT_TRUE(OrvTest::WaitUntil([] { return OrvTest::AxisStateOf(3).servoOn == 1; }));
     }
 
     // Waits until the search has ended (any status but idle and aligning).

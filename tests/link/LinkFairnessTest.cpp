@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "link/LinkTestSupport.h"
+#include "support/LinkProbe.h"
 
 namespace {
 
@@ -63,14 +64,14 @@ TEST_F(FairnessTest, ReadersOfTheSnapshotSeeListsOfOneReadWhileTheLinkIsBusy) {
     Controller().Modify([](Orvane::Sim::ControllerState& state) {
         for (std::size_t i = 0; i < state.axes.size(); ++i) state.axes[i].position = 10.0 + i;
     });
-    ASSERT_TRUE(OrvTest::WaitUntil([&] { return link.GetAxisState(1).actualPosition == 10.0; }));
+    ASSERT_TRUE(OrvTest::WaitUntil([&] { return OrvTest::AxisStateOf(1).actualPosition == 10.0; }));
     std::atomic<bool> stop{false};
     std::thread commands([&] {
         std::array<std::uint8_t, 16> record{};
         while (!stop.load()) link.WriteCommand(kAxisCommand, record.data(), record.size());
     });
     for (int round = 0; round < 200; ++round) {
-        const auto snapshot = link.GetSnapshot();
+        const auto snapshot = OrvTest::FreshSnapshot();
         ASSERT_EQ(snapshot->axisStates.size(), link.GetUnitCounts().axisCount);
         ASSERT_EQ(snapshot->axisComponentsCodes.size(), snapshot->axisStates.size());
         for (std::size_t i = 0; i < snapshot->axisStates.size(); ++i) {
@@ -86,7 +87,7 @@ TEST_F(FairnessTest, ReadersOfTheSnapshotSeeListsOfOneReadWhileTheLinkIsBusy) {
 TEST_F(FairnessTest, ReadsGoOnDuringTheSettlePauseOfACommand) {
     constexpr int kCommands = 200;
     auto& link = AdsConnection::GetInstance();
-    const auto settle = std::chrono::milliseconds(link.GetSettleTime());
+    const auto settle = kCommandSettleTime;
     Controller().ClearJournal();
     std::atomic<bool> done{false};
     std::thread commands([&] {

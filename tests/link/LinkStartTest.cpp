@@ -12,6 +12,7 @@
 #include "link/LinkTestSupport.h"
 #include "orvmotion/AdsRoute.h"
 #include "orvmotion/System.h"
+#include "support/LinkProbe.h"
 
 namespace {
 
@@ -65,11 +66,11 @@ TEST_F(LinkStart, AnswersDefaultsWithoutTrafficBeforeAnAddress) {
 
     // Zero elements for the default counts; the Find forms wait for a decoded read.
     for (std::uint64_t axis = 1; axis <= 12; ++axis) {
-        const AxisState state = Link().GetAxisState(axis);
+        const AxisState state = OrvTest::AxisStateOf(axis);
         EXPECT_EQ(state.servoOn, 0) << "axis " << axis;
         EXPECT_EQ(state.moving, 0);
         EXPECT_EQ(state.actualPosition, 0.0);
-        EXPECT_EQ(Link().GetAxisComponentsCode(axis), 0);
+        EXPECT_EQ(OrvTest::AxisCodeOf(axis), 0);
         EXPECT_FALSE(Link().FindAxisState(axis).has_value());
         EXPECT_FALSE(Link().FindAxisComponentsCode(axis).has_value());
         EXPECT_FALSE(Link().FindAxis2DCode(axis).has_value());
@@ -90,7 +91,7 @@ TEST_F(LinkStart, AnswersDefaultsWithoutTrafficBeforeAnAddress) {
             EXPECT_STREQ(error.what(), "Exception : argument out of range");
         }
     };
-    expectOutOfRange([&] { Link().GetAxisState(13); });
+    expectOutOfRange([&] { OrvTest::AxisStateOf(13); });
     expectOutOfRange([&] { Link().GetOpticalPower(1); });
     expectOutOfRange([&] { Link().GetPowerMeterInfo(1); });
 
@@ -110,12 +111,12 @@ TEST_F(LinkStart, TakesOverTheControllersCountsAtConnection) {
     EXPECT_EQ(Link().GetVersionText(), "1.3.11");
     EXPECT_EQ(System::GetInstance().GetCurrentErrorCode(), System::NoError);
     // The accessors check against the lists, not the default counts.
-    EXPECT_NO_THROW(Link().GetAxisState(6));
-    EXPECT_THROW(Link().GetAxisState(7), std::runtime_error);
+    EXPECT_NO_THROW(OrvTest::AxisStateOf(6));
+    EXPECT_THROW(OrvTest::AxisStateOf(7), std::runtime_error);
     EXPECT_THROW(Link().GetAlignmentStatus(2), std::runtime_error);
     EXPECT_THROW(Link().GetPowerMeterInfo(2), std::runtime_error);
     EXPECT_THROW(Link().GetOpticalPower(4), std::runtime_error);
-    EXPECT_THROW(Link().GetAxisState(std::uint64_t{1} << 32 | 1), std::runtime_error);
+    EXPECT_THROW(OrvTest::AxisStateOf(std::uint64_t{1} << 32 | 1), std::runtime_error);
     EXPECT_TRUE(Link().FindAxisState(6).has_value());
     EXPECT_TRUE(Link().FindAxis3DCode(6).has_value());
     EXPECT_FALSE(Link().FindAxisState(7).has_value());
@@ -153,7 +154,7 @@ TEST_F(LinkStart, IsConnectedTurnsTrueOnlyWithTheFirstSnapshot) {
     ASSERT_TRUE(SpinUntilConnected());
     EXPECT_GE(Controller().ReadCount(OrvTest::kAggregateStatus), 1u)
         << "connected before the status was read";
-    EXPECT_EQ(Link().GetAxisState(2).actualPosition, 6.5);
+    EXPECT_EQ(OrvTest::AxisStateOf(2).actualPosition, 6.5);
 }
 
 // Each attempt reads the status after its pause instead of asking the refresh clock, whose
@@ -248,9 +249,9 @@ class LinkAtTheCountBound : public OrvTest::LinkFixture {
 };
 
 TEST_F(LinkAtTheCountBound, ConnectsAndReadsTheWholeRecord) {
-    EXPECT_EQ(Link().GetStatusLayout().totalSize, 17608);
+    EXPECT_EQ(OrvTest::StatusLayoutOf().totalSize, 17608);
     EXPECT_EQ(Link().GetUnitCounts().axisCount, 255);
-    EXPECT_NO_THROW(Link().GetAxisState(255));
+    EXPECT_NO_THROW(OrvTest::AxisStateOf(255));
     EXPECT_NO_THROW(Link().GetOpticalPower(255));
     EXPECT_EQ(System::GetInstance().GetCurrentErrorCode(), System::NoError);
 }
@@ -286,7 +287,7 @@ TEST_F(LinkReaddress, OneSupervisorMovesToTheNewAddress) {
     ASSERT_TRUE(WaitUntil([&] { return System::GetInstance().IsConnected(); }));
     EXPECT_EQ(Link().GetUnitCounts().axisCount, 3);
     EXPECT_EQ(System::GetInstance().GetCurrentErrorCode(), System::NoError);
-    EXPECT_NO_THROW(Link().GetAxisState(3));
+    EXPECT_NO_THROW(OrvTest::AxisStateOf(3));
 
     // Left alone, the link reads once a second: one supervisor, so the controller's status
     // reads never come closer than the supervisor's period.

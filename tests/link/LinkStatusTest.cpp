@@ -14,6 +14,7 @@
 #include "link/LinkTestSupport.h"
 #include "orvmotion/Diagnostics.h"
 #include "orvmotion/System.h"
+#include "support/LinkProbe.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class StatusLayoutTest : public OrvTest::LinkFixture,
 
 TEST_P(StatusLayoutTest, MatchesTheControllersStructure) {
     const LayoutCase& expected = GetParam();
-    const StatusLayout layout = Link().GetStatusLayout();
+    const StatusLayout layout = OrvTest::StatusLayoutOf();
     EXPECT_EQ(layout.totalSize, expected.total);
     EXPECT_EQ(layout.padding1, expected.padding1);
     EXPECT_EQ(layout.padding2, expected.padding2);
@@ -61,7 +62,7 @@ TEST_P(StatusLayoutTest, MatchesTheControllersStructure) {
     // What the link asked of the controller, which knows the structure's real size.
     Controller().ClearJournal();
     ASSERT_TRUE(WaitUntil([&] {
-        Link().GetAxisState(1);
+        OrvTest::AxisStateOf(1);
         return Controller().ReadCount(OrvTest::kAggregateStatus) > 0;
     }));
     for (const auto& entry : Controller().Journal()) {
@@ -100,7 +101,7 @@ TEST_P(StatusDecodeTest, DecodesEverySection) {
     std::vector<std::array<std::uint16_t, 3>> codesBefore;
     for (std::uint64_t n = 1; n <= 12; ++n) {
         codesBefore.push_back(
-            {Link().GetAxisComponentsCode(n), Link().GetAxis2DCode(n), Link().GetAxis3DCode(n)});
+            {OrvTest::AxisCodeOf(n), OrvTest::GroupCodeOf(n), OrvTest::StageCodeOf(n)});
     }
     std::vector<double> powersBefore;
     for (std::uint16_t channel = 1; channel <= 4; ++channel) {
@@ -145,7 +146,7 @@ TEST_P(StatusDecodeTest, DecodesEverySection) {
 
     for (std::uint64_t n = 1; n <= 12; ++n) {
         const std::size_t i = n - 1;
-        const AxisState axis = Link().GetAxisState(n);
+        const AxisState axis = OrvTest::AxisStateOf(n);
         EXPECT_EQ(axis.actualPosition, 1.5 * static_cast<double>(i) - 4.0);
         EXPECT_EQ(axis.servoOn, i % 2 == 0 ? 1 : 0);
         EXPECT_EQ(axis.servoAlarm, i == 1);
@@ -158,9 +159,9 @@ TEST_P(StatusDecodeTest, DecodesEverySection) {
         EXPECT_EQ(axis.ccwTorqueLimit, i == 8);
         EXPECT_EQ(axis.originReturnSucceeded, i == 9);
         // Below 1.3.0 the code lists exist and nothing fills them.
-        EXPECT_EQ(Link().GetAxisComponentsCode(n), AtLeast130() ? 10 + i : codesBefore[i][0]);
-        EXPECT_EQ(Link().GetAxis2DCode(n), AtLeast130() ? 40 + i : codesBefore[i][1]);
-        EXPECT_EQ(Link().GetAxis3DCode(n), AtLeast130() ? 200 + i : codesBefore[i][2]);
+        EXPECT_EQ(OrvTest::AxisCodeOf(n), AtLeast130() ? 10 + i : codesBefore[i][0]);
+        EXPECT_EQ(OrvTest::GroupCodeOf(n), AtLeast130() ? 40 + i : codesBefore[i][1]);
+        EXPECT_EQ(OrvTest::StageCodeOf(n), AtLeast130() ? 200 + i : codesBefore[i][2]);
     }
     for (std::uint64_t unit = 1; unit <= 2; ++unit) {
         const PowerMeterInfo info = Link().GetPowerMeterInfo(unit);
@@ -192,8 +193,8 @@ TEST_P(StatusDecodeTest, DecodesEverySection) {
     EXPECT_EQ(Link().GetOpticalPower(4), AtLeast133() ? 4.0 : powersBefore[3]);
     EXPECT_THROW(Link().GetOpticalPower(0), std::runtime_error);
     EXPECT_THROW(Link().GetOpticalPower(5), std::runtime_error);
-    EXPECT_THROW(Link().GetAxisState(0), std::runtime_error);
-    EXPECT_THROW(Link().GetAxisState(13), std::runtime_error);
+    EXPECT_THROW(OrvTest::AxisStateOf(0), std::runtime_error);
+    EXPECT_THROW(OrvTest::AxisStateOf(13), std::runtime_error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, StatusDecodeTest, ::testing::Values("1.3.11", "1.3.2", "1.2.9"));
@@ -214,17 +215,17 @@ TEST_F(StatusTest, AnswersTheLastSnapshotWhileTheControllerIsGone) {
         state.axes[2].servoOn = true;
         state.aligningStatuses[1] = 42;
     });
-    ASSERT_TRUE(WaitUntil([&] { return Link().GetAxisState(3).actualPosition == 12.5; }));
+    ASSERT_TRUE(WaitUntil([&] { return OrvTest::AxisStateOf(3).actualPosition == 12.5; }));
 
     Controller().GoOffline();
     ASSERT_TRUE(WaitUntil([&] {
-        Link().GetAxisState(1);
+        OrvTest::AxisStateOf(1);
         return !System::GetInstance().IsConnected();
     }));
     EXPECT_EQ(System::GetInstance().GetCurrentErrorCode(), System::ConnectionLostError);
     for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(Link().GetAxisState(3).actualPosition, 12.5);
-        EXPECT_EQ(Link().GetAxisState(3).servoOn, 1);
+        EXPECT_EQ(OrvTest::AxisStateOf(3).actualPosition, 12.5);
+        EXPECT_EQ(OrvTest::AxisStateOf(3).servoOn, 1);
         EXPECT_EQ(Link().GetAlignmentAligningStatus(2), 42);
         EXPECT_FALSE(System::GetInstance().IsEmergencyAsserted());
     }
@@ -235,7 +236,7 @@ TEST_F(StatusTest, AnswersTheLastSnapshotWhileTheControllerIsGone) {
 TEST_F(StatusTest, TheFailureThatLostTheLinkStaysTheLastAdsResult) {
     Controller().FailSymbol(OrvTest::kAggregateStatus, 0x710);
     ASSERT_TRUE(WaitUntil([&] {
-        Link().GetAxisState(1);
+        OrvTest::AxisStateOf(1);
         return !System::GetInstance().IsConnected();
     }));
     // The port was closed after the failure; the close's own success is not stored.
@@ -244,7 +245,7 @@ TEST_F(StatusTest, TheFailureThatLostTheLinkStaysTheLastAdsResult) {
 
 TEST_F(StatusTest, LostLinkReadsTheStatusOnlyInTheNextAttempts) {
     Controller().Modify([](ControllerState& state) { state.axes[0].position = 2.75; });
-    ASSERT_TRUE(WaitUntil([&] { return Link().GetAxisState(1).actualPosition == 2.75; }));
+    ASSERT_TRUE(WaitUntil([&] { return OrvTest::AxisStateOf(1).actualPosition == 2.75; }));
     // A loss logged while the fixture connected (a slow first attempt on a loaded machine)
     // is not this test's.
     const std::size_t linesBefore = OrvTest::ReadLines(LogFile()).size();
@@ -258,7 +259,7 @@ TEST_F(StatusTest, LostLinkReadsTheStatusOnlyInTheNextAttempts) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
             while (!stop.load()) {
-                if (Link().GetAxisState(1).actualPosition != 2.75) ++wrongAnswers;
+                if (OrvTest::AxisStateOf(1).actualPosition != 2.75) ++wrongAnswers;
                 System::GetInstance().IsEmergencyAsserted();
             }
         });
@@ -301,7 +302,7 @@ TEST_F(StatusTest, ReconnectsWithinAboutASecond) {
     EXPECT_TRUE(
         WaitUntil([] { return System::GetInstance().GetCurrentErrorCode() == System::NoError; }));
     Controller().Modify([](ControllerState& state) { state.axes[0].position = -7.0; });
-    EXPECT_TRUE(WaitUntil([&] { return Link().GetAxisState(1).actualPosition == -7.0; }));
+    EXPECT_TRUE(WaitUntil([&] { return OrvTest::AxisStateOf(1).actualPosition == -7.0; }));
 }
 
 TEST_F(StatusTest, ManyQueriesInOnePollPeriodReadOnce) {
@@ -318,7 +319,7 @@ TEST_F(StatusTest, ManyQueriesInOnePollPeriodReadOnce) {
         threads.emplace_back([&, t] {
             start.arrive_and_wait();
             for (std::uint64_t axis = 1; axis <= 12; ++axis) {
-                Link().GetAxisState(axis);
+                OrvTest::AxisStateOf(axis);
                 Link().GetAlignmentStatus(1 + (axis + t) % 2);
             }
         });
@@ -335,7 +336,7 @@ TEST_F(StatusTest, ReadsAtMostOncePerPollPeriod) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
-            for (int i = 0; i < 3000; ++i) Link().GetAxisState(1 + i % 12);
+            for (int i = 0; i < 3000; ++i) OrvTest::AxisStateOf(1 + i % 12);
         });
     }
     for (auto& thread : threads) thread.join();
@@ -367,7 +368,7 @@ TEST_F(ShortStatusTest, IsALostLinkNotAZeroSnapshot) {
         state.axes[2].position = 12.5;
         state.axes[2].servoOn = true;
     });
-    ASSERT_TRUE(WaitUntil([&] { return Link().GetAxisState(3).actualPosition == 12.5; }));
+    ASSERT_TRUE(WaitUntil([&] { return OrvTest::AxisStateOf(3).actualPosition == 12.5; }));
     AnnounceAxes(1);
     Controller().GoOffline();
     ASSERT_TRUE(WaitUntil([&] { return !Link().UpdateStatus(); }));
@@ -379,8 +380,8 @@ TEST_F(ShortStatusTest, IsALostLinkNotAZeroSnapshot) {
         WaitUntil([&] { return Controller().ReadCount(OrvTest::kAggregateStatus) >= 2; }, 6000ms));
     EXPECT_FALSE(System::GetInstance().IsConnected());
     EXPECT_EQ(System::GetInstance().GetCurrentErrorCode(), System::ConnectionLostError);
-    EXPECT_EQ(Link().GetAxisState(3).actualPosition, 12.5);
-    EXPECT_EQ(Link().GetAxisState(3).servoOn, 1);
+    EXPECT_EQ(OrvTest::AxisStateOf(3).actualPosition, 12.5);
+    EXPECT_EQ(OrvTest::AxisStateOf(3).servoOn, 1);
     EXPECT_EQ(OrvTest::ReadLines(LogFile()).size(), 1u);
 
     // Once the controller's counts match its structure again, the link comes back.

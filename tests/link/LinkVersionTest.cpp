@@ -11,6 +11,7 @@
 
 #include "link/LinkTestSupport.h"
 #include "orvmotion/System.h"
+#include "support/LinkProbe.h"
 #include "wire/ControllerVersion.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST_P(ConnectedVersionTest, GatesCountsAndErrorTwo) {
     EXPECT_EQ(system.GetCurrentErrorCode(),
               c.versionError ? System::VersionCheckError : System::NoError);
     Controller().Modify([](Orvane::Sim::ControllerState& state) { state.axes[0].position = 3.25; });
-    EXPECT_TRUE(WaitUntil([&] { return Link().GetAxisState(1).actualPosition == 3.25; }));
+    EXPECT_TRUE(WaitUntil([&] { return OrvTest::AxisStateOf(1).actualPosition == 3.25; }));
 
     const auto expectedLog = c.versionError ? std::vector<std::string>{"Version check error."}
                                             : std::vector<std::string>{};
@@ -249,7 +250,7 @@ TEST_F(UnwritableDirectoryTest, LinkWorksOnWithoutAFile) {
     Controller().GoOnline();
     ASSERT_TRUE(WaitUntil(ConnectedWithoutLoss));
     Controller().Modify([](Orvane::Sim::ControllerState& state) { state.axes[4].position = 8.0; });
-    EXPECT_TRUE(WaitUntil([&] { return Link().GetAxisState(5).actualPosition == 8.0; }));
+    EXPECT_TRUE(WaitUntil([&] { return OrvTest::AxisStateOf(5).actualPosition == 8.0; }));
     EXPECT_FALSE(std::filesystem::exists(gone_));
     EXPECT_FALSE(std::filesystem::exists(LogFile()));
 }

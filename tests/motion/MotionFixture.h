@@ -16,6 +16,7 @@
 #include "link/AdsConnection.h"
 #include "sim/ControllerState.h"
 #include "support/ControllerFixture.h"
+#include "support/LinkProbe.h"
 
 namespace OrvTest {
 
@@ -98,7 +99,7 @@ class MotionFixture : public ControllerFixture {
         if (link.IsEmergencyAsserted() != state.emergency) return false;
         for (std::size_t i = 0; i < state.axes.size(); ++i) {
             const auto& want = state.axes[i];
-            const AxisState got = link.GetAxisState(i + 1);
+            const AxisState got = OrvTest::AxisStateOf(i + 1);
             const bool same =
                 SamePosition(got.actualPosition, want.position) &&
                 (got.servoOn != 0) == want.servoOn && (got.servoAlarm != 0) == want.servoAlarm &&
@@ -111,10 +112,10 @@ class MotionFixture : public ControllerFixture {
                 (got.originReturnSucceeded != 0) == want.originReturnSucceeded;
             if (!same) return false;
             if (codes &&
-                (link.GetAxisComponentsCode(i + 1) !=
-                     want.axisCodeOverride.value_or(want.axisCode) ||
-                 link.GetAxis2DCode(i + 1) != want.axis2DCodeOverride.value_or(want.axis2DCode) ||
-                 link.GetAxis3DCode(i + 1) != want.axis3DCodeOverride.value_or(want.axis3DCode))) {
+                (OrvTest::AxisCodeOf(i + 1) != want.axisCodeOverride.value_or(want.axisCode) ||
+                 OrvTest::GroupCodeOf(i + 1) != want.axis2DCodeOverride.value_or(want.axis2DCode) ||
+                 OrvTest::StageCodeOf(i + 1) !=
+                     want.axis3DCodeOverride.value_or(want.axis3DCode))) {
                 return false;
             }
         }

@@ -13,6 +13,7 @@
 #include "orvmotion/Wait.h"
 #include "sim/ControllerState.h"
 #include "support/ControllerFixture.h"
+#include "support/LinkProbe.h"
 #include "support/StatusModes.h"
 
 namespace {
@@ -43,8 +44,7 @@ TEST_F(StatusPush, SnapshotFollowsTheControllerWithoutAStatusRead) {
         return entry.kind == JournalEntry::Kind::AddNotification;
     });
     ASSERT_NE(add, journal.end());
-    EXPECT_EQ(add->length,
-              static_cast<std::uint32_t>(AdsConnection::GetInstance().GetStatusLayout().totalSize));
+    EXPECT_EQ(add->length, static_cast<std::uint32_t>(OrvTest::StatusLayoutOf().totalSize));
     EXPECT_EQ(add->result, 0u);
 
     Controller().ClearJournal();
