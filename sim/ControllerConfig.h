@@ -75,8 +75,8 @@ struct ControllerConfig {
     std::string keyFile;
     std::string caFile;
     std::vector<std::string> trustedFingerprints;
-    // A handshake (with the connect message) not done in this time closes its connection;
-    // connections beyond maxHandshakes still in their handshake are closed at once.
+    // A handshake (with the connect message) not done in this time closes its connection; at
+    // maxHandshakes in their handshake, a newcomer closes the one in it longest.
     std::chrono::milliseconds handshakeTimeout{5000};
     std::size_t maxHandshakes = 32;
 

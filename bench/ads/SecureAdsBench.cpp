@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -324,13 +325,16 @@ std::vector<int> StuckCrowd(std::uint16_t port, int count, const std::string& fi
     return sockets;
 }
 
-// Connections the controller still holds open: no end of stream waiting on them.
+// Connections the controller still holds open: what it sent is read, and no end of stream
+// follows.
 int StillOpen(const std::vector<int>& sockets) {
     int open = 0;
     for (int socket : sockets) {
-        char byte = 0;
-        const ssize_t got = ::recv(socket, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
-        if (got > 0 || (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))) ++open;
+        std::array<char, 4096> bytes{};
+        ssize_t got = 0;
+        while ((got = ::recv(socket, bytes.data(), bytes.size(), MSG_DONTWAIT)) > 0) {
+        }
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) ++open;
     }
     return open;
 }

@@ -49,7 +49,8 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
           socket_(accepted.socket, kSweepPeriod),
           host_(HostOf(accepted.peer)),
           id_(id),
-          secure_(secure) {
+          secure_(secure),
+          greeting_(secure) {
         lastRequest_ = Clock::now().time_since_epoch().count();
     }
 
@@ -71,6 +72,8 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     const std::string& Host() const { return host_; }
     // A request of it was answered (or refused): the client does more than hold a slot.
     bool Asked() const { return asked_; }
+    // A secure connection still in its handshake or connect message.
+    bool Greeting() const { return greeting_; }
 
     // From the ticker: a notification frame goes out now, behind what is queued already. A
     // client that does not take them misses frames rather than growing the queue.
@@ -155,8 +158,12 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     bool Greet() {
         struct Counted {
             std::atomic<std::size_t>& count;
-            ~Counted() { --count; }
-        } counted{server_.handshaking_};
+            std::atomic<bool>& greeting;
+            ~Counted() {
+                greeting = false;
+                --count;
+            }
+        } counted{server_.handshaking_, greeting_};
         const auto deadline = Clock::now() + server_.config_.handshakeTimeout;
         tls_ = server_.tls_->Accept(socket_, deadline);
         if (!tls_) return false;
@@ -393,6 +400,7 @@ class AmsServer::Session : public std::enable_shared_from_this<Session> {
     std::size_t waiting_ = 0;  // bytes at the start of buffer_ waiting for room in it
     std::atomic<Clock::rep> lastRequest_{0};
     std::atomic<bool> asked_{false};
+    std::atomic<bool> greeting_;
     // When the bytes just received came, for the turn that sends their answers.
     std::optional<Clock::time_point> receivedAt_;
     std::optional<Clock::time_point> frameBegun_;
@@ -466,11 +474,11 @@ void AmsServer::AcceptLoop(tcp::acceptor& acceptor, bool secure) {
 }
 
 void AmsServer::Admit(AcceptedConnection accepted, bool secure) {
-    if (secure && handshaking_ >= config_.maxHandshakes) {
+    std::lock_guard lock(sessionsMutex_);
+    if (secure && handshaking_ >= config_.maxHandshakes && !CloseLongestGreeting()) {
         const BlockingSocket refused(accepted.socket, kSweepPeriod);  // closes it
         return;
     }
-    std::lock_guard lock(sessionsMutex_);
     const auto live = [this] {
         return std::count_if(sessions_.begin(), sessions_.end(),
                              [](const auto& session) { return !session->Closing(); });
@@ -491,6 +499,22 @@ void AmsServer::Admit(AcceptedConnection accepted, bool secure) {
         connectionCount_ = sessions_.size();
         if (secure) --handshaking_;
     }
+}
+
+// With sessionsMutex_ held. At the cap on handshakes the connection longest in its handshake
+// makes room for a newcomer, so that a crowd that stalls its handshakes cannot keep a client
+// out; false when every one of them is being closed already (their threads end within a
+// moment), so that at most the cap are in their handshake besides those.
+bool AmsServer::CloseLongestGreeting() {
+    const auto now = Clock::now();
+    std::shared_ptr<Session> longest;
+    for (const auto& session : sessions_) {
+        if (session->Closing() || !session->Greeting()) continue;
+        if (!longest || session->IdleFor(now) > longest->IdleFor(now)) longest = session;
+    }
+    if (!longest) return false;
+    longest->RequestClose();
+    return true;
 }
 
 // With sessionsMutex_ held. A connection that has asked nothing goes first, but only once it

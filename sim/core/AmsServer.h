@@ -99,6 +99,7 @@ class AmsServer {
     // Joins the threads of the connections that ended.
     void Reap();
     void EvictLeastUseful();
+    bool CloseLongestGreeting();
     void EnforceOutputBudget();
     // Charges `bytes` more of received requests to the budget; false when they do not fit.
     bool ChargeInput(std::size_t bytes);

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "orvmotion/AdsRoute.h"
 #include "orvmotion/AdsSecure.h"
 #include "orvmotion/Diagnostics.h"
 #include "secure/SecureFixture.h"
+#include "support/TestSocket.h"
 
 namespace OrvTest {
 namespace {
@@ -286,6 +288,49 @@ TEST(SecureTransport, RouteThatCannotWorkIsRefusedWhenGiven) {
         c.spoil(route);
         EXPECT_THROW(Ads::AddSecureRoute(netId, route), std::invalid_argument) << c.what;
     }
+}
+
+// Connections of the crowd the controller still holds (each waits up to 20 ms to tell).
+std::size_t StillOpen(const std::vector<std::unique_ptr<TestSocket>>& crowd) {
+    std::size_t open = 0;
+    for (const auto& socket : crowd) {
+        std::uint8_t byte = 0;
+        if (socket->Receive(&byte, 1, 20ms) < 0) ++open;
+    }
+    return open;
+}
+
+TEST(SecureTransport, StalledHandshakesCannotKeepAClientOut) {
+    const Certificates pki;
+    ControllerConfig config;
+    config.secureEnabled = true;
+    config.maxHandshakes = 4;
+    PskController(config, pki);
+    VirtualController controller(config);
+    controller.Start();
+    // Three times the cap of connections that never start their handshake.
+    std::vector<std::unique_ptr<TestSocket>> crowd;
+    for (int i = 0; i < 12; ++i)
+        crowd.push_back(std::make_unique<TestSocket>(controller.SecurePort()));
+    std::size_t open = crowd.size();
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while ((open = StillOpen(crowd)) > config.maxHandshakes &&
+           std::chrono::steady_clock::now() < deadline) {
+    }
+    EXPECT_LE(open, config.maxHandshakes)
+        << "more connections held in their handshake than the cap";
+
+    Ads::SecureRoute route;
+    route.host = "127.0.0.1";
+    route.tcpPort = controller.SecurePort();
+    PskRoute(route, pki);
+    Ads::AddSecureRoute(config.netId.data(), route);
+    Ads::SetTimeouts(3000ms, 3000ms);
+    EXPECT_EQ(Diag::ReadSystemInfo(config.netId.data()).result, 0)
+        << "the stalled crowd kept a client out";
+    EXPECT_FALSE(controller.Journal().empty());
+    EXPECT_LE(StillOpen(crowd), config.maxHandshakes - 1);
+    controller.Stop();
 }
 
 }  // namespace
