@@ -51,7 +51,9 @@ grep -q '"online":false' "$folder/retained.log" || fail "the retained state is n
 "$tool" "${options[@]}" publish --mqtt "mqtt://127.0.0.1:$broker_port" \
     >"$folder/publish2.log" 2>&1 &
 pids+=($!)
-within 10 grep -q '"online":true' "$folder/first.log" || fail "no second online state"
+# The first publisher's line is there already: the second's is a second one.
+within 10 bash -c "[[ \$(grep -c '\"online\":true' '$folder/first.log') -ge 2 ]]" ||
+    fail "no second online state"
 # Subscribed before the broker goes, in a session it keeps: a publisher that reconnects before
 # a new subscriber would subscribe must not lose the runs for the check. The retained state
 # arriving shows the subscription is in place.
