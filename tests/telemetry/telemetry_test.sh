@@ -5,7 +5,8 @@
 # Checks: the retained online state and the will that marks the station offline when the
 # publisher is killed; a finished run's message with its record id; runs finished while the
 # broker is away delivered once each when it is back; a broker refusing the credentials makes
-# `publish` end with exit status 3. Every wait is bounded.
+# `publish` end with exit status 3; a publisher started before the broker connects once it is
+# there. Every wait is bounded.
 set -euo pipefail
 tool=$1
 source "$(dirname "$0")/test_support.sh" orvmotion-mqtt
@@ -85,4 +86,17 @@ timeout 30 "$tool" "${options[@]}" publish --mqtt "mqtt://station@127.0.0.1:$bro
 [[ $status == 3 ]] || fail "publish with wrong credentials ended with $status, not 3"
 grep -q 'BrokerRefused' "$folder/refused.log" || fail "the refusal is not named"
 if grep -q 'secret-pw' "$folder/refused.log"; then fail "the password was printed"; fi
+stop_broker
+
+# 4. a publisher started while no broker listens connects once one does (a station of its own:
+# step 2's publisher, once connected, comes back by itself)
+early=(--net-id 127.0.0.1.1.1 --route "127.0.0.1:$sim_port" --records "$records" --station line-4)
+"$tool" "${early[@]}" publish --mqtt "mqtt://127.0.0.1:$broker_port" >"$folder/early.log" 2>&1 &
+pids+=($!)
+within 10 grep -q '^publishing to' "$folder/early.log" || fail "publish did not start"
+sleep 3  # its first attempts find nobody
+start_broker "allow_anonymous true"
+subscribe orvmotion/line-4/state early-state.log
+within 20 grep -q '"online":true' "$folder/early-state.log" ||
+    fail "a publisher started before the broker never connected"
 echo "telemetry: all checks passed"

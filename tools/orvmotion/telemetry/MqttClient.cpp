@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -16,6 +17,8 @@ namespace OrvTool::Telemetry {
 namespace {
 
 constexpr int kKeepAliveSeconds = 30;
+constexpr std::chrono::seconds kFirstRetry{1};
+constexpr std::chrono::seconds kLastRetry{30};
 
 void StartLibrary() {
     static std::once_flag once;
@@ -53,17 +56,45 @@ MqttClient::MqttClient(MqttSettings settings, OnConnect onConnect, OnAcknowledge
             throw UsageError("--mqtt-ca: cannot use '" + settings_.caFile + "' for TLS");
         }
     }
-    mosquitto_reconnect_delay_set(client_, 1, 30, true);
-    // Async: a broker that is away now is tried again by the loop, with the back-off above.
-    mosquitto_connect_async(client_, settings_.url.host.c_str(), settings_.url.port,
-                            kKeepAliveSeconds);
+    mosquitto_reconnect_delay_set(client_, kFirstRetry.count(), kLastRetry.count(), true);
+    if (!Connect()) connector_ = std::thread([this] { ConnectWhenTheBrokerIsBack(); });
+}
+
+// Starts the network thread once a connection is under way; false: the broker is not there.
+bool MqttClient::Connect() {
+    const int result = mosquitto_connect_async(client_, settings_.url.host.c_str(),
+                                               settings_.url.port, kKeepAliveSeconds);
+    // A failed TLS handshake is not tried again: the tool ends on it (see TlsFailure).
+    if (result != MOSQ_ERR_SUCCESS && result != MOSQ_ERR_TLS) return false;
     if (mosquitto_loop_start(client_) != MOSQ_ERR_SUCCESS) {
+        if (connector_.joinable()) return true;  // nothing to throw to; stays unconnected
         mosquitto_destroy(client_);
         throw ToolError(kExitConnection, "MqttError", "cannot start the MQTT client's thread");
     }
+    return true;
+}
+
+// The same back-off as libmosquitto's own reconnection.
+void MqttClient::ConnectWhenTheBrokerIsBack() {
+    std::chrono::seconds delay = kFirstRetry;
+    std::unique_lock lock(connectorMutex_);
+    while (!connectorWake_.wait_for(lock, delay, [this] { return stopping_; })) {
+        if (Connect()) return;
+        delay = std::min(delay * 2, kLastRetry);
+    }
+}
+
+void MqttClient::StopConnecting() {
+    {
+        std::lock_guard lock(connectorMutex_);
+        stopping_ = true;
+    }
+    connectorWake_.notify_all();
+    if (connector_.joinable()) connector_.join();
 }
 
 MqttClient::~MqttClient() {
+    StopConnecting();
     mosquitto_disconnect(client_);
     mosquitto_loop_stop(client_, true);
     mosquitto_destroy(client_);
@@ -81,6 +112,7 @@ int MqttClient::Publish(const std::string& topic, const std::string& payload, in
 }
 
 void MqttClient::Close(const std::string& topic, const std::string& payload) {
+    StopConnecting();
     if (connected_.load()) {
         Publish(topic, payload, 1, true);
         // The loop thread sends it; a moment for it to leave before the disconnect.

@@ -7,9 +7,11 @@
 // Threads: the callbacks run on libmosquitto's network thread; the calls are thread-safe.
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "MqttUrl.h"
 
@@ -52,6 +54,10 @@ class MqttClient {
     static std::string ConnectText(int code);
 
   private:
+    bool Connect();
+    void ConnectWhenTheBrokerIsBack();
+    void StopConnecting();
+
     static void Connected(mosquitto*, void* self, int code);
     static void Disconnected(mosquitto*, void* self, int code);
     static void Published(mosquitto*, void* self, int messageId);
@@ -62,6 +68,12 @@ class MqttClient {
     OnAcknowledged onAcknowledged_;
     mosquitto* client_ = nullptr;
     std::atomic<bool> connected_{false};
+    // Until the first connection is made: libmosquitto's loop tries again only a connection
+    // that was once made, so a broker away at the start is tried again from here.
+    std::thread connector_;
+    std::mutex connectorMutex_;  // guards stopping_
+    std::condition_variable connectorWake_;
+    bool stopping_ = false;
     mutable std::mutex tlsMutex_;  // guards the two below
     std::string tlsFailure_;
     bool untrusted_ = false;
