@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "tool/ToolFixture.h"
 
@@ -294,7 +295,10 @@ TEST_F(ToolCommandsTest, SubscribePrintsEachPushedValueWithItsStamp) {
         ++lines;
     }
     EXPECT_EQ(lines, 3u) << cyclic.out;
-    EXPECT_EQ(cyclic.out.substr(0, 2), "20") << cyclic.out;  // the stamp's year
+    // Samples 5 ms apart need the stamp's fraction to be told apart.
+    EXPECT_TRUE(
+        std::regex_search(cyclic.out, std::regex(R"(^20\d\d-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{6}Z )")))
+        << cyclic.out;
 
     const ToolResult machine = Tool({"--json", "subscribe", "MAIN.machine.mAOutCurrentValue",
                                      "--size", "8", "--on-change", "--count", "1"});

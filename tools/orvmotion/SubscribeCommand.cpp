@@ -30,10 +30,12 @@ struct SubscribeOptions {
     std::int64_t count = 0;  // samples; 0 = until Ctrl-C
 };
 
-// UTC with microseconds, as the controller's 100 ns stamps allow.
+// UTC with microseconds, as the controller's 100 ns stamps allow. The fraction is written by
+// hand: fmt drops it from a time point's %S.
 std::string StampText(std::chrono::system_clock::time_point time) {
-    const auto micros = std::chrono::time_point_cast<std::chrono::microseconds>(time);
-    return fmt::format("{:%Y-%m-%dT%H:%M:%S}Z", micros);
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(time);
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(time - seconds);
+    return fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:06}Z", seconds, micros.count());
 }
 
 std::string Hex(std::span<const std::uint8_t> bytes) {
