@@ -184,6 +184,31 @@ TEST_F(ToolDoctorTest, MissingNetIdFailsTheAddressCheck) {
               (std::vector<std::string>{"FAIL", "skip", "skip", "skip", "skip", "skip"}));
 }
 
+// The address check also fails on the options given with a sound Net ID; its advice then
+// names what is wrong instead of sending the user after the Net ID.
+TEST_F(ToolDoctorTest, AddressCheckAdviceNamesTheOptionThatFailed) {
+    const struct {
+        std::vector<std::string> options;
+        std::string advice;
+    } cases[] = {
+        {{"--net-id", "127.0.0.1"}, "give --net-id"},
+        {{"--net-id", "127.0.0.1.1.1", "--route", "127.0.0.1:x"}, "give --net-id"},
+        {{"--net-id", "127.0.0.1.1.1", "--secure", "--cert", "a.pem", "--key", "a.key"},
+         "correct the Secure ADS option named above"},
+        {{"--net-id", "127.0.0.1.1.1", "--timeout", "0"}, "correct the option named above"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.begin(), "--json");
+        arguments.push_back("doctor");
+        const ToolResult result = RunProgram(ORVMOTION_TOOL_PATH, arguments);
+        EXPECT_EQ(result.exitCode, 3) << result.err;
+        const json check = json::parse(result.out)["checks"][0];
+        EXPECT_EQ(check["state"], "FAIL") << check;
+        EXPECT_EQ(check.value("advice", "").rfind(c.advice, 0), 0u) << check;
+    }
+}
+
 TEST_F(ToolDoctorTest, CommandWithoutControllerEndsBoundedNamingTheAdsError) {
     const std::string route = Route();
     Controller().Stop();

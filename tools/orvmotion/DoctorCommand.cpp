@@ -83,6 +83,21 @@ struct Findings {
     Orvane::Motion::Ads::SecureProbe secure;
 };
 
+// Only a missing or malformed Net ID or route calls for them; any other option the address
+// step refuses (the Secure ADS ones, --local-net-id, --timeout) is named by its failure.
+std::string AddressAdvice(const GlobalOptions& options) {
+    try {
+        ParseNetId(options.netId);
+        if (!options.route.empty()) ParseRoute(options.route);
+    } catch (const ToolError&) {
+        return "give --net-id (the controller's AMS Net ID) and, unless its first four numbers "
+               "are its IP address, --route HOST[:PORT]";
+    }
+    return options.secure.enabled ? "correct the Secure ADS option named above "
+                                    "(docs/secure-ads.md shows each way to authenticate)"
+                                  : "correct the option named above";
+}
+
 Check CheckAddress(Tool& tool, Findings& found) {
     try {
         found.netId = tool.ConfigureTransport();
@@ -93,10 +108,7 @@ Check CheckAddress(Tool& tool, Findings& found) {
                         found.route.port, tool.options.route.empty() ? " (from the Net ID)" : ""),
             "", 0};
     } catch (const ToolError& error) {
-        return {"address", "FAIL", error.what(),
-                "give --net-id (the controller's AMS Net ID) and, unless its first four numbers "
-                "are its IP address, --route HOST[:PORT]",
-                0};
+        return {"address", "FAIL", error.what(), AddressAdvice(tool.options), 0};
     }
 }
 
