@@ -90,6 +90,18 @@ TEST_F(ToolRecordsTest, ARecordedSearchKeepsItsParametersEndAndProfiles) {
     }
     EXPECT_TRUE(peakX);
 
+    // The text line says where the run went.
+    std::vector<std::string> text = Records();
+    for (const char* word : {"align", "flat", "--unit", "1", "--wait", "--record", "--params"}) {
+        text.emplace_back(word);
+    }
+    text.push_back((folder_ / "flat.json").string());
+    const ToolResult plain = Tool(text);
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_NE(plain.out.find("; recorded as run " + std::to_string(id + 1) + " in sqlite:"),
+              std::string::npos)
+        << plain.out;
+
     const ToolResult listed = Runs({"runs", "list", "--serial", "SN-42"});
     EXPECT_NE(listed.out.find("1 of 1 runs"), std::string::npos) << listed.out;
     const ToolResult csv =

@@ -91,10 +91,10 @@ void RunSearch(Tool& tool, const UnitRunOptions& options) {
         const std::optional<double> powerAfter = ChannelPower(tool, unit);
         if (recorder) {
             const int phase = unit.GetAligningStatus();
-            recorder->Finish(tool, {status, AlignmentStatusName(status), phase,
-                                    AligningPhaseName(phase), powerBefore, powerAfter,
-                                    AxesNamed(*target.mode.table, params),
-                                    RecordingNamesOf(RecordingFamily::Alignment), options.unit});
+            recorder->Finish(tool,
+                             {status, AlignmentStatusName(status), phase, AligningPhaseName(phase),
+                              powerBefore, powerAfter, AxesNamed(*target.mode.table, params),
+                              RecordingNamesOf(RecordingFamily::Alignment), options.unit});
             document["record"] = recorder->Note();
         }
         RequireDone(end, what);
@@ -105,6 +105,7 @@ void RunSearch(Tool& tool, const UnitRunOptions& options) {
         text = fmt::format("alignment {}: {} search done in {:.1f} s ({}), power {} -> {}", number,
                            options.action, outcome.seconds, end.stateText,
                            ChannelPowerText(powerBefore), ChannelPowerText(powerAfter));
+        if (recorder) text += recorder->Mention();
     }
     tool.Emit(document, text);
 }

@@ -53,11 +53,10 @@ void RunStart(Tool& tool, const UnitRunOptions& options) {
             RunEnd(outcome, status, RunStatusName(status, "Adjusting"), unit.GetErrorAxisID());
         if (recorder) {
             const int phase = unit.GetAdjustingStatus();
-            recorder->Finish(tool, {status, RunStatusName(status, "Adjusting"), phase,
-                                    AdjustingPhaseName(phase), std::nullopt, std::nullopt,
-                                    AxesNamed(table, params),
-                                    RecordingNamesOf(RecordingFamily::AngleAdjustment),
-                                    options.unit});
+            recorder->Finish(
+                tool, {status, RunStatusName(status, "Adjusting"), phase, AdjustingPhaseName(phase),
+                       std::nullopt, std::nullopt, AxesNamed(table, params),
+                       RecordingNamesOf(RecordingFamily::AngleAdjustment), options.unit});
             document["record"] = recorder->Note();
         }
         RequireDone(end, what);
@@ -66,6 +65,7 @@ void RunStart(Tool& tool, const UnitRunOptions& options) {
         document.update(end.state);
         text = fmt::format("angle adjustment {}: done in {:.1f} s ({})", number, outcome.seconds,
                            end.stateText);
+        if (recorder) text += recorder->Mention();
     }
     tool.Emit(document, text);
 }

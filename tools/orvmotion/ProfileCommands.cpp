@@ -113,6 +113,7 @@ void RunScanStart(Tool& tool, const UnitRunOptions& options) {
         document["packets"] = profile.GetProfilePacketSumIndex();
         text = fmt::format("profile 1: scan done in {:.1f} s ({}), {} recorded", outcome.seconds,
                            end.stateText, Plural(profile.GetProfilePacketSumIndex(), "packet"));
+        if (recorder) text += recorder->Mention();
     }
     tool.Emit(document, text);
 }

@@ -71,6 +71,12 @@ class RunRecorder {
     virtual void Finish(const Tool& tool, const RecordedEnd& end) = 0;
     // For the command's output: {"id": ..., "records": location}.
     virtual nlohmann::json Note() const = 0;
+    // For the command's text line: "; recorded as run N in LOCATION".
+    std::string Mention() const {
+        const nlohmann::json note = Note();
+        return "; recorded as run " + std::to_string(note.at("id").get<std::int64_t>()) + " in " +
+               note.at("records").get<std::string>();
+    }
 };
 
 }  // namespace OrvTool
