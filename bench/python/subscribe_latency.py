@@ -32,17 +32,8 @@ def callback_block(ctl, first, count):
         seen["at"] = time.perf_counter()
         arrived.set()
 
-    latencies = []
     with orvmotion.subscribe_value(OUTPUTS, "d", changed, cycle=0.001):
-        arrived.wait(5)  # the value at subscribing
-        for i in range(first, first + count):
-            arrived.clear()
-            began = time.perf_counter()
-            ctl.io.set_analog_output(1, value_of(i))
-            if not arrived.wait(5):
-                raise SystemExit(f"change {i}: no callback")
-            latencies.append(seen["at"] - began)
-    return latencies
+        return timed_changes(ctl, first, count, arrived, seen)
 
 
 def iterator_block(ctl, first, count):
@@ -50,7 +41,6 @@ def iterator_block(ctl, first, count):
     # than the sample to come.
     arrived = threading.Event()
     seen = {}
-    latencies = []
     with orvmotion.subscribe_value(OUTPUTS, "d", cycle=0.001) as samples:
 
         def consume():
@@ -60,15 +50,22 @@ def iterator_block(ctl, first, count):
 
         consumer = threading.Thread(target=consume)
         consumer.start()
-        arrived.wait(5)  # the value at subscribing
-        for i in range(first, first + count):
-            arrived.clear()
-            began = time.perf_counter()
-            ctl.io.set_analog_output(1, value_of(i))
-            if not arrived.wait(5):
-                raise SystemExit(f"change {i}: no sample")
-            latencies.append(seen["at"] - began)
+        latencies = timed_changes(ctl, first, count, arrived, seen)
     consumer.join()
+    return latencies
+
+
+def timed_changes(ctl, first, count, arrived, seen):
+    """Writes values first.. and times each until `arrived` says it came (at seen["at"])."""
+    latencies = []
+    arrived.wait(5)  # the value at subscribing
+    for i in range(first, first + count):
+        arrived.clear()
+        began = time.perf_counter()
+        ctl.io.set_analog_output(1, value_of(i))
+        if not arrived.wait(5):
+            raise SystemExit(f"change {i}: nothing arrived")
+        latencies.append(seen["at"] - began)
     return latencies
 
 

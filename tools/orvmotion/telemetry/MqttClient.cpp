@@ -57,21 +57,25 @@ MqttClient::MqttClient(MqttSettings settings, OnConnect onConnect, OnAcknowledge
         }
     }
     mosquitto_reconnect_delay_set(client_, kFirstRetry.count(), kLastRetry.count(), true);
-    if (!Connect()) connector_ = std::thread([this] { ConnectWhenTheBrokerIsBack(); });
+    switch (Connect()) {
+        case Attempt::Started:
+            return;
+        case Attempt::BrokerAway:
+            connector_ = std::thread([this] { ConnectWhenTheBrokerIsBack(); });
+            return;
+        case Attempt::NoThread:
+            mosquitto_destroy(client_);
+            throw ToolError(kExitConnection, "MqttError", "cannot start the MQTT client's thread");
+    }
 }
 
-// Starts the network thread once a connection is under way; false: the broker is not there.
-bool MqttClient::Connect() {
+// Starts the network thread once a connection is under way.
+MqttClient::Attempt MqttClient::Connect() {
     const int result = mosquitto_connect_async(client_, settings_.url.host.c_str(),
                                                settings_.url.port, kKeepAliveSeconds);
     // A failed TLS handshake is not tried again: the tool ends on it (see TlsFailure).
-    if (result != MOSQ_ERR_SUCCESS && result != MOSQ_ERR_TLS) return false;
-    if (mosquitto_loop_start(client_) != MOSQ_ERR_SUCCESS) {
-        if (connector_.joinable()) return true;  // nothing to throw to; stays unconnected
-        mosquitto_destroy(client_);
-        throw ToolError(kExitConnection, "MqttError", "cannot start the MQTT client's thread");
-    }
-    return true;
+    if (result != MOSQ_ERR_SUCCESS && result != MOSQ_ERR_TLS) return Attempt::BrokerAway;
+    return mosquitto_loop_start(client_) == MOSQ_ERR_SUCCESS ? Attempt::Started : Attempt::NoThread;
 }
 
 // The same back-off as libmosquitto's own reconnection.
@@ -79,7 +83,8 @@ void MqttClient::ConnectWhenTheBrokerIsBack() {
     std::chrono::seconds delay = kFirstRetry;
     std::unique_lock lock(connectorMutex_);
     while (!connectorWake_.wait_for(lock, delay, [this] { return stopping_; })) {
-        if (Connect()) return;
+        // Without a thread there is nobody to tell: the client stays unconnected.
+        if (Connect() != Attempt::BrokerAway) return;
         delay = std::min(delay * 2, kLastRetry);
     }
 }

@@ -54,7 +54,8 @@ class MqttClient {
     static std::string ConnectText(int code);
 
   private:
-    bool Connect();
+    enum class Attempt { Started, BrokerAway, NoThread };
+    Attempt Connect();
     void ConnectWhenTheBrokerIsBack();
     void StopConnecting();
 
